@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The text fields of the main window's state. The values here are the
+// window's design values; the start-up sequence replaces each with the stored
+// one. Counters stay decimal text and are converted only where they are raised.
+struct AppState {
+    QString quake2Dir = QStringLiteral("C:\\Quake2");
+    QString q3testDir = QStringLiteral("C:\\q3test");
+    QString playerName = QStringLiteral("new user");
+    QString timesLoaded = QStringLiteral("0");
+    QString gamesLaunched = QStringLiteral("0");
+    QString lastListPath;
+    QString quake2Config;
+    QString q3testConfig;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// Everything modal or outside the process goes through this one interface,
+// so that tests can script the answers and see what was shown.
+
+inline const QString kProgramTitle = QStringLiteral("vexto");
+
+enum class BoxIcon { None, Information, Warning, Error };
+enum class BoxButtons { Ok, YesNo, YesNoCancel };
+enum class BoxAnswer { Ok, Yes, No, Cancel };
+
+struct MessageBoxSpec {
+    QString text; // a lone carriage return breaks the line
+    QString title = kProgramTitle;
+    BoxIcon icon = BoxIcon::None;
+    BoxButtons buttons = BoxButtons::Ok;
+};
+
+struct InputBoxSpec {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+struct FileDialogSpec {
+    QString title;
+    QString fileName; // the starting file name
+    QStringList nameFilters;
+    QString defaultSuffix;
+};
+
+// A mounted file system, offered by the drive lists of the directory windows.
+struct Drive {
+    QString rootPath;
+    QString label;
+};
+
+class Desktop
+{
+public:
+    virtual ~Desktop() = default;
+
+    virtual BoxAnswer showMessage(QWidget *parent, const MessageBoxSpec &box) = 0;
+    // The text typed; "" when the user cancels.
+    virtual QString askText(QWidget *parent, const InputBoxSpec &box) = 0;
+    // The chosen path; "" when the user cancels.
+    virtual QString chooseOpenFile(QWidget *parent, const FileDialogSpec &dialog) = 0;
+    virtual QString chooseSaveFile(QWidget *parent, const FileDialogSpec &dialog) = 0;
+    // Nothing when the user cancels.
+    virtual std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) = 0;
+    virtual void setClipboardText(const QString &text) = 0;
+    // Starts a program with its arguments, not through a shell, and does not wait for it.
+    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+    virtual QDateTime now() = 0;
+    // The mounted file systems, "/" first.
+    virtual QList<Drive> drives() = 0;
+};

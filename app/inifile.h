@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The two settings-file operations. A file holds sections ("[name]") with
+// key=value lines; section and key names are matched without regard to case,
+// values exactly as stored. Lines the program does not know are kept.
+
+// The value of key in section, cut to its first 254 characters; "" when the
+// file, the section or the key is missing.
+QString ReadIniValue(const QString &fileName, const QString &section, const QString &key);
+
+// Stores key=value in section, creating the file, the section (at the end of
+// the file) or the key (at the end of its section) as needed. The change is on
+// disk when the call returns; a failed write is silent and leaves the old file
+// whole. Line breaks cannot be stored in a value and are dropped.
+void WriteIniValue(const QString &fileName, const QString &section, const QString &key,
+                   const QString &value);

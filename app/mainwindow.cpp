@@ -1,0 +1,159 @@
+#include "app/mainwindow.h"
+
+#include "app/shutdown.h"
+#include "app/startup.h"
+#include "list/serverlistdelegate.h"
+#include "list/serverlistmodel.h"
+#include "ui/optiontoggles.h"
+#include "ui/splashwindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTableView>
+
+Main::Main(Desktop &desktop, SettingsPaths paths, QWidget *parent)
+    : QMainWindow(parent), m_desktop(desktop), m_paths(std::move(paths)),
+      m_servers(new ServerListModel(this))
+{
+    setObjectName(QStringLiteral("Main"));
+    // A fixed frame without a maximize button. Unlike the old program the
+    // window keeps its taskbar entry: on most Linux desktops a minimized
+    // window without one cannot be brought back.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("| vexto v0.99"));
+    setWindowIcon(QIcon(QStringLiteral(":/vexto/vexto.png")));
+    ui.setupUi(this, m_servers);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    connectCommands();
+}
+
+Main::~Main() = default;
+
+void Main::connectCommands()
+{
+    ConnectOptionToggles(*this);
+    connect(ui.mnuchangename, &QAction::triggered, this, [this] { ChangePlayerName(*this); });
+    connect(ui.mnuq2dir, &QAction::triggered, this,
+            [this] { openDirectoryWindow(GameDirectory::Quake2); });
+    connect(ui.mnusetq3, &QAction::triggered, this,
+            [this] { openDirectoryWindow(GameDirectory::Q3Test); });
+    connect(ui.mnuexit, &QAction::triggered, this, &QWidget::close);
+}
+
+void Main::start()
+{
+    RunStartupSequence(*this);
+    if (!m_splash && !m_quake2Directory && !m_q3testDirectory)
+        show();
+}
+
+BoxAnswer Main::message(const MessageBoxSpec &box)
+{
+    return m_desktop.showMessage(this, box);
+}
+
+BoxAnswer Main::messageUnderRule(const MessageBoxSpec &box)
+{
+    const ModalBoxRule rule = leaveTopMostBand();
+    return message(box);
+}
+
+ModalBoxRule Main::leaveTopMostBand()
+{
+    return ModalBoxRule(this, ui.mnualwaysontop);
+}
+
+bool Main::gridLines() const
+{
+    return ui.ListView1->showGrid();
+}
+
+void Main::setGridLines(bool on)
+{
+    ui.ListView1->setShowGrid(on);
+}
+
+bool Main::fullRowSelect() const
+{
+    return ui.listDelegate->fullRowSelect();
+}
+
+void Main::setFullRowSelect(bool on)
+{
+    ui.listDelegate->setFullRowSelect(on);
+    ui.ListView1->viewport()->update();
+}
+
+void Main::raiseProgress(int step)
+{
+    ui.ProgressBar1->setValue(ui.ProgressBar1->value() + step);
+}
+
+QList<QWidget *> Main::entryControls() const
+{
+    return {ui.Text1, ui.Text2, ui.Text3, ui.Combo1};
+}
+
+SplashWindow *Main::splashWindow() const
+{
+    return m_splash;
+}
+
+void Main::openSplash()
+{
+    if (!m_splash)
+        m_splash = new SplashWindow(*this);
+    m_splash->open();
+}
+
+void Main::closeSplash()
+{
+    if (m_splash)
+        m_splash->close();
+}
+
+DirectoryWindow *Main::directoryWindow(GameDirectory which) const
+{
+    return which == GameDirectory::Quake2 ? m_quake2Directory : m_q3testDirectory;
+}
+
+DirectoryWindow *Main::openDirectoryWindow(GameDirectory which)
+{
+    QPointer<DirectoryWindow> &window =
+        which == GameDirectory::Quake2 ? m_quake2Directory : m_q3testDirectory;
+    if (window) {
+        window->raise();
+        window->activateWindow();
+    } else {
+        window = new DirectoryWindow(*this, which);
+        window->open();
+    }
+    return window;
+}
+
+void Main::showAfterSideWindow()
+{
+    if (!m_closing)
+        show();
+}
+
+void Main::closeEvent(QCloseEvent *event)
+{
+    // The close cannot be cancelled, and the shut-down runs once.
+    event->accept();
+    if (m_closing)
+        return;
+    m_closing = true;
+    WriteSettingsAtExit(*this);
+    // Ending the program closes every window of it.
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible())
+            child->close();
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/appstate.h"
+#include "app/desktop.h"
+#include "app/mainui.h"
+#include "app/modalboxrule.h"
+#include "app/settingspaths.h"
+#include "launch/directorywindow.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class ServerListModel;
+class SplashWindow;
+
+// The main window. It owns all state of a run: the server list, the
+// application state, the option check marks of its menu and the colours of
+// its controls. Its creation is followed by the start-up sequence and its
+// closing runs the shut-down.
+class Main : public QMainWindow
+{
+    Q_OBJECT
+public:
+    Main(Desktop &desktop, SettingsPaths paths, QWidget *parent = nullptr);
+    ~Main() override;
+
+    // Runs the start-up sequence, then shows the window unless the splash or a
+    // directory window keeps it hidden until it closes.
+    void start();
+
+    MainUi ui;
+    AppState state;
+    ServerListModel *servers() const { return m_servers; }
+    Desktop &desktop() const { return m_desktop; }
+    const SettingsPaths &paths() const { return m_paths; }
+
+    // A message box of this window, shown as it is.
+    BoxAnswer message(const MessageBoxSpec &box);
+    // A message box shown with this window out of the top-most band.
+    BoxAnswer messageUnderRule(const MessageBoxSpec &box);
+    // Keeps this window out of the top-most band while the result lives.
+    ModalBoxRule leaveTopMostBand();
+
+    bool gridLines() const;
+    void setGridLines(bool on);
+    bool fullRowSelect() const;
+    void setFullRowSelect(bool on);
+
+    void raiseProgress(int step);
+
+    // The entry controls, which share one text and one background colour.
+    QList<QWidget *> entryControls() const;
+
+    SplashWindow *splashWindow() const;
+    void openSplash();
+    // Closes the splash without showing this window.
+    void closeSplash();
+
+    DirectoryWindow *directoryWindow(GameDirectory which) const;
+    // Opens the window, or brings it forward when it is open.
+    DirectoryWindow *openDirectoryWindow(GameDirectory which);
+
+    // Called when a side window that hid this window closes.
+    void showAfterSideWindow();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void connectCommands();
+
+    Desktop &m_desktop;
+    const SettingsPaths m_paths;
+    ServerListModel *m_servers;
+    QPointer<SplashWindow> m_splash;
+    QPointer<DirectoryWindow> m_quake2Directory;
+    QPointer<DirectoryWindow> m_q3testDirectory;
+    bool m_closing = false;
+};

@@ -1,0 +1,150 @@
+#include "app/qtdesktop.h"
+
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStorageInfo>
+
+namespace {
+
+QMessageBox::Icon messageIcon(BoxIcon icon)
+{
+    switch (icon) {
+    case BoxIcon::Information: return QMessageBox::Information;
+    case BoxIcon::Warning: return QMessageBox::Warning;
+    case BoxIcon::Error: return QMessageBox::Critical;
+    case BoxIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons messageButtons(BoxButtons buttons)
+{
+    switch (buttons) {
+    case BoxButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case BoxButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case BoxButtons::Ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+BoxAnswer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Yes: return BoxAnswer::Yes;
+    case QMessageBox::No: return BoxAnswer::No;
+    case QMessageBox::Cancel: return BoxAnswer::Cancel;
+    default: return BoxAnswer::Ok;
+    }
+}
+
+QString runFileDialog(QWidget *parent, const FileDialogSpec &spec, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, spec.title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilters(spec.nameFilters);
+    dialog.setDefaultSuffix(spec.defaultSuffix);
+    if (!spec.fileName.isEmpty())
+        dialog.selectFile(spec.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+// File systems that hold no user directories.
+bool isSystemVolume(const QStorageInfo &volume)
+{
+    static const QStringList systemRoots{QStringLiteral("/proc"), QStringLiteral("/sys"),
+                                         QStringLiteral("/dev"), QStringLiteral("/run"),
+                                         QStringLiteral("/boot/efi")};
+    const QString root = volume.rootPath();
+    for (const QString &systemRoot : systemRoots) {
+        if (root == systemRoot || root.startsWith(systemRoot + u'/'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString boxDisplayText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+    return shown;
+}
+
+BoxAnswer QtDesktop::showMessage(QWidget *parent, const MessageBoxSpec &box)
+{
+    QMessageBox message(messageIcon(box.icon), box.title, boxDisplayText(box.text),
+                        messageButtons(box.buttons), parent);
+    message.setTextFormat(Qt::PlainText); // names from list files are never markup
+    return answerOf(message.exec());
+}
+
+QString QtDesktop::askText(QWidget *parent, const InputBoxSpec &box)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(box.title);
+    dialog.setLabelText(box.prompt);
+    dialog.setTextValue(box.defaultText);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue();
+}
+
+QString QtDesktop::chooseOpenFile(QWidget *parent, const FileDialogSpec &dialog)
+{
+    return runFileDialog(parent, dialog, QFileDialog::AcceptOpen);
+}
+
+QString QtDesktop::chooseSaveFile(QWidget *parent, const FileDialogSpec &dialog)
+{
+    return runFileDialog(parent, dialog, QFileDialog::AcceptSave);
+}
+
+std::optional<QColor> QtDesktop::chooseColour(QWidget *parent, const QColor &initial)
+{
+    const QColor colour = QColorDialog::getColor(initial, parent);
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour;
+}
+
+void QtDesktop::setClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+bool QtDesktop::startProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+QDateTime QtDesktop::now()
+{
+    return QDateTime::currentDateTime();
+}
+
+QList<Drive> QtDesktop::drives()
+{
+    QList<Drive> drives{{QStringLiteral("/"), QStringLiteral("/")}};
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isRoot() || !volume.isValid() || !volume.isReady() || isSystemVolume(volume))
+            continue;
+        const QString name = volume.displayName();
+        const QString label = name == volume.rootPath()
+                                  ? name
+                                  : QStringLiteral("%1 (%2)").arg(volume.rootPath(), name);
+        drives.append({volume.rootPath(), label});
+    }
+    return drives;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/desktop.h"
+
+// The desktop as Qt's widgets and services offer it.
+class QtDesktop final : public Desktop
+{
+public:
+    BoxAnswer showMessage(QWidget *parent, const MessageBoxSpec &box) override;
+    QString askText(QWidget *parent, const InputBoxSpec &box) override;
+    QString chooseOpenFile(QWidget *parent, const FileDialogSpec &dialog) override;
+    QString chooseSaveFile(QWidget *parent, const FileDialogSpec &dialog) override;
+    std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) override;
+    void setClipboardText(const QString &text) override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+    QDateTime now() override;
+    QList<Drive> drives() override;
+};
+
+// A box's text as shown: carriage returns, alone or before a line feed, become line breaks.
+QString boxDisplayText(const QString &text);

@@ -1,0 +1,175 @@
+#include "app/startup.h"
+
+#include "app/counter.h"
+#include "app/mainwindow.h"
+#include "app/settingskeys.h"
+#include "app/stayontop.h"
+#include "app/twips.h"
+#include "ui/controlcolours.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QScreen>
+#include <QTableView>
+
+namespace {
+
+const QString kNamePrompt = QStringLiteral("what would you like your player name to be?");
+const QString kNameTitle = QStringLiteral("insert player name");
+
+QString askPlayerName(Main &main)
+{
+    return main.desktop().askText(&main, {kNamePrompt, kNameTitle, main.state.playerName});
+}
+
+bool readsYes(const Main &main, const IniKey &key)
+{
+    return readKey(main.paths().settingsFile, key) == Keys::yes;
+}
+
+void tickWhenYes(Main &main, const IniKey &key, QAction *option)
+{
+    if (readsYes(main, key))
+        option->setChecked(true);
+}
+
+void greetNewPlayer(Main &main)
+{
+    const ModalBoxRule rule = main.leaveTopMostBand();
+    main.message({QStringLiteral("hello and welcome to vexto, please input your player name in "
+                                 "the following dialog.")});
+    main.state.playerName = askPlayerName(main);
+}
+
+void askForUnsetDirectories(Main &main)
+{
+    const ModalBoxRule rule = main.leaveTopMostBand();
+    const bool quake2Unset = main.state.quake2Dir.isEmpty();
+    const bool q3testUnset = main.state.q3testDir.isEmpty();
+    if (quake2Unset && q3testUnset) {
+        main.message({QStringLiteral("your quake2 and q3test directories are not set, the "
+                                     "following windows will help you do so.")});
+        main.closeSplash();
+        main.openDirectoryWindow(GameDirectory::Quake2);
+        main.openDirectoryWindow(GameDirectory::Q3Test);
+    } else if (quake2Unset) {
+        main.closeSplash();
+        main.message({QStringLiteral("your quake 2 directory is not set, the following window "
+                                     "will assist you in setting it.")});
+        main.openDirectoryWindow(GameDirectory::Quake2);
+    } else if (q3testUnset) {
+        main.closeSplash();
+        main.message({QStringLiteral("your q3test directory is not set, the following window "
+                                     "will assist you in setting it.")});
+        main.openDirectoryWindow(GameDirectory::Q3Test);
+    }
+}
+
+// Applies a stored colour to controls. A key that is missing or empty keeps
+// the controls' own colour; text that is not a number fails.
+bool applyStoredColour(const Main &main, const IniKey &key, const QList<QWidget *> &controls,
+                       void (*setColour)(QWidget *, OleColor))
+{
+    const QString stored = readKey(main.paths().settingsFile, key);
+    if (stored.isEmpty())
+        return true;
+    const std::optional<OleColor> colour = oleColorFromText(stored);
+    if (!colour)
+        return false;
+    for (QWidget *control : controls)
+        setColour(control, *colour);
+    return true;
+}
+
+bool applyStoredColours(const Main &main)
+{
+    const QList<QWidget *> entries = main.entryControls();
+    const QList<QWidget *> list{main.ui.ListView1};
+    return applyStoredColour(main, Keys::entryForeColour, entries, setForeColour)
+        && applyStoredColour(main, Keys::entryBackColour, entries, setBackColour)
+        && applyStoredColour(main, Keys::listForeColour, list, setForeColour)
+        && applyStoredColour(main, Keys::listBackColour, list, setBackColour);
+}
+
+} // namespace
+
+void RunStartupSequence(Main &main)
+{
+    MainUi &ui = main.ui;
+    AppState &state = main.state;
+    const QString &settingsFile = main.paths().settingsFile;
+
+    ui.Combo1->addItems({QStringLiteral("quake2"), QStringLiteral("q3test")});
+    ui.Combo1->setCurrentIndex(0);
+
+    if (readsYes(main, Keys::splash)) {
+        main.hide();
+        main.openSplash();
+        ui.mnusplash->setChecked(true);
+    }
+
+    const QRect divider = ui.Frame1->geometry();
+    ui.Frame1->setGeometry(divider.x(), divider.y(), main.screen()->geometry().width(), twips(50));
+
+    if (readsYes(main, Keys::listLines)) {
+        ui.mnulistlines->setChecked(true);
+        main.setGridLines(true);
+    }
+    if (readsYes(main, Keys::highlightServer)) {
+        ui.mnuhighserve->setChecked(true);
+        main.setFullRowSelect(false);
+    }
+    tickWhenYes(main, Keys::pingWhenAdded, ui.mnupingadd);
+    tickWhenYes(main, Keys::clearConfirmation, ui.mnuclearconfirm);
+    tickWhenYes(main, Keys::autoLoadList, ui.mnuautoload);
+    if (readsYes(main, Keys::stayOnTop)) {
+        ui.mnualwaysontop->setChecked(true);
+        SetStayOnTop(&main, 1);
+    }
+    tickWhenYes(main, Keys::closeOnConnect, ui.mnuclosecon);
+    tickWhenYes(main, Keys::minimizeOnConnect, ui.mnuminiconnect);
+    // The one option that is on by default: only a stored "no" turns it off.
+    if (readKey(settingsFile, Keys::autoSaveList) == Keys::no)
+        ui.mnuautosave->setChecked(false);
+    if (readsYes(main, Keys::quake2ConfigFlag)) {
+        ui.mnuconfigselect->setChecked(true);
+        state.quake2Config = readKey(main.paths().configNameFile, Keys::quake2ConfigName);
+    }
+    if (readsYes(main, Keys::quake3ConfigFlag)) {
+        ui.mnuconfig3->setChecked(true);
+        state.q3testConfig = readKey(main.paths().configNameFile, Keys::quake3ConfigName);
+    }
+
+    state.quake2Dir = readKey(settingsFile, Keys::quake2Dir);
+    state.q3testDir = readKey(settingsFile, Keys::q3testDir);
+    state.playerName = readKey(settingsFile, Keys::playerName);
+    state.timesLoaded = readKey(settingsFile, Keys::timesLoaded);
+    state.gamesLaunched = readKey(settingsFile, Keys::gamesLaunched);
+
+    // Without settings the count starts at 0; text that is not a number ends the sequence.
+    const std::optional<QString> timesLoaded = raisedCounter(state.timesLoaded);
+    if (!timesLoaded)
+        return;
+    state.timesLoaded = *timesLoaded;
+
+    if (state.playerName.isEmpty())
+        greetNewPlayer(main);
+
+    // Two blanks before the dash after start-up, one after a change of name.
+    main.setWindowTitle(QStringLiteral("| vexto 0.99  - ") + state.playerName);
+
+    askForUnsetDirectories(main);
+
+    if (!applyStoredColours(main))
+        return;
+
+    state.lastListPath = readKey(settingsFile, Keys::lastList);
+}
+
+void ChangePlayerName(Main &main)
+{
+    const ModalBoxRule rule = main.leaveTopMostBand();
+    main.state.playerName = askPlayerName(main);
+    main.setWindowTitle(QStringLiteral("| vexto 0.99 - ") + main.state.playerName);
+}

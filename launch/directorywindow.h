@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include "app/desktop.h"
+
+class Main;
+class QComboBox;
+class QPushButton;
+class QTreeWidget;
+
+enum class GameDirectory { Quake2, Q3Test };
+
+// "quake 2 path" (Form7) and "q3test path" (Form8): a drive list and a
+// directory list; "set" stores the open directory in the application state
+// and, at once, in the settings file. While the window is open the main
+// window is hidden; closing it shows the main window again.
+class DirectoryWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    DirectoryWindow(Main &main, GameDirectory which);
+
+    // The opening steps, then shows the window centred on the screen.
+    void open();
+
+    // The directory open in the directory list: the one the user opened, not
+    // one merely highlighted.
+    QString openDirectory() const { return m_openDirectory; }
+    void showDirectory(const QString &path);
+
+    QComboBox *Drive1;
+    QTreeWidget *Dir1;
+    QPushButton *Command1;
+    QPushButton *Command2;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void chooseDrive(int index);
+    void storeOpenDirectory();
+
+    Main &m_main;
+    GameDirectory m_which;
+    QList<Drive> m_drives;
+    QString m_openDirectory;
+};

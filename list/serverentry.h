@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// One bookmarked server. Every field is text, numbers included, and none is
+// validated: a list file may bring anything.
+struct ServerEntry {
+    QString name;
+    QString address;
+    QString port;
+    QString ping;
+    QString game; // "q2" (Quake 2), "q3" (Q3Test), or anything a list file brought
+
+    friend bool operator==(const ServerEntry &, const ServerEntry &) = default;
+};

@@ -1,0 +1,75 @@
+#include "list/serverlistmodel.h"
+
+namespace {
+
+const QString &field(const ServerEntry &entry, int column)
+{
+    switch (column) {
+    case ServerListModel::AddressColumn: return entry.address;
+    case ServerListModel::PortColumn: return entry.port;
+    case ServerListModel::PingColumn: return entry.ping;
+    case ServerListModel::GameColumn: return entry.game;
+    default: return entry.name;
+    }
+}
+
+} // namespace
+
+int ServerListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+int ServerListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ServerListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    return field(m_entries.at(index.row()), index.column());
+}
+
+QVariant ServerListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case NameColumn: return QStringLiteral("server name");
+    case AddressColumn: return QStringLiteral("ip address");
+    case PortColumn: return QStringLiteral("port");
+    case PingColumn: return QStringLiteral("ping");
+    case GameColumn: return QStringLiteral("game");
+    default: return {};
+    }
+}
+
+void ServerListModel::append(const ServerEntry &entry)
+{
+    const int row = int(m_entries.size());
+    beginInsertRows({}, row, row);
+    m_entries.append(entry);
+    endInsertRows();
+}
+
+void ServerListModel::removeEntry(int row)
+{
+    if (row < 0 || row >= m_entries.size())
+        return;
+    beginRemoveRows({}, row, row);
+    m_entries.removeAt(row);
+    endRemoveRows();
+}
+
+void ServerListModel::clear()
+{
+    if (m_entries.isEmpty())
+        return;
+    beginResetModel();
+    m_entries.clear();
+    endResetModel();
+}

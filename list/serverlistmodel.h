@@ -1,0 +1,32 @@
+#pragma once
+
+#include "list/serverentry.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+// The server list shown by the main window's list view: entries in insertion
+// order, never sorted, duplicates allowed. Rows count from 0 here; the
+// program's positions count from 1.
+class ServerListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // Columns left to right; sub-item numbers 1 to 4 are address, port, ping, game.
+    enum Column { NameColumn, AddressColumn, PortColumn, PingColumn, GameColumn, ColumnCount };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const QList<ServerEntry> &entries() const { return m_entries; }
+    void append(const ServerEntry &entry);
+    void removeEntry(int row);
+    void clear();
+
+private:
+    QList<ServerEntry> m_entries;
+};

@@ -1,0 +1,52 @@
+#include "support/testfiles.h"
+
+#include <QDir>
+#include <QFile>
+
+TestSettings::TestSettings()
+{
+    QDir(m_root.path()).mkpath(QStringLiteral("program"));
+    QDir(m_root.path()).mkpath(QStringLiteral("config"));
+}
+
+SettingsPaths TestSettings::paths() const
+{
+    return {m_root.filePath(QStringLiteral("program/vexto.ini")),
+            m_root.filePath(QStringLiteral("config/vexto.ini"))};
+}
+
+void TestSettings::writeSettings(const QByteArray &contents) const
+{
+    writeFile(paths().settingsFile, contents);
+}
+
+QByteArray TestSettings::settings() const
+{
+    return readFile(paths().settingsFile);
+}
+
+void TestSettings::writeConfigNames(const QByteArray &contents) const
+{
+    writeFile(paths().configNameFile, contents);
+}
+
+QByteArray TestSettings::configNames() const
+{
+    return readFile(paths().configNameFile);
+}
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(contents);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/settingspaths.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary program directory and configuration directory, each with its
+// vexto.ini path; nothing is written until a test writes it.
+class TestSettings
+{
+public:
+    TestSettings();
+
+    SettingsPaths paths() const;
+    QString dir() const { return m_root.path(); }
+
+    void writeSettings(const QByteArray &contents) const;
+    QByteArray settings() const;
+    void writeConfigNames(const QByteArray &contents) const;
+    QByteArray configNames() const;
+
+private:
+    QTemporaryDir m_root;
+};
+
+void writeFile(const QString &path, const QByteArray &contents);
+QByteArray readFile(const QString &path);

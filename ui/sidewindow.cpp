@@ -1,0 +1,25 @@
+#include "ui/sidewindow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+void setUpSideWindow(QWidget *window, const char *objectName, const QString &caption,
+                     QSize clientSize, bool toolFrame)
+{
+    window->setObjectName(QString::fromLatin1(objectName));
+    window->setWindowFlags((toolFrame ? Qt::Tool : Qt::Dialog) | Qt::CustomizeWindowHint
+                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(caption);
+    window->setFixedSize(clientSize);
+}
+
+void showCentred(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+    window->show();
+}

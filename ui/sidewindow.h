@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+// The small windows beside the main window: fixed size, a close box only, no
+// taskbar entry; each closing destroys the window.
+void setUpSideWindow(QWidget *window, const char *objectName, const QString &caption,
+                     QSize clientSize, bool toolFrame = true);
+
+void showCentred(QWidget *window);

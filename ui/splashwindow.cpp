@@ -1,0 +1,73 @@
+#include "ui/splashwindow.h"
+
+#include "app/mainwindow.h"
+#include "app/stayontop.h"
+#include "app/twips.h"
+#include "ui/sidewindow.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+SplashWindow::SplashWindow(Main &main) : QFrame(&main), m_main(main)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+    setFixedSize(twipsSize(3795, 1950));
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(twipsRect(120, 120, 3570, 1335));
+    Picture1->setPixmap(QPixmap(QStringLiteral(":/vexto/splash.png")));
+    Picture1->setScaledContents(true);
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+    Picture1->setAccessibleName(QStringLiteral("vexto"));
+    Picture1->setAccessibleDescription(QStringLiteral("click to continue"));
+    Picture1->installEventFilter(this);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipsRect(120, 1560, 3495, 255));
+    Label1->setAlignment(Qt::AlignCenter);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(6.75);
+    Label1->setFont(arial);
+}
+
+void SplashWindow::open()
+{
+    showCentred(this);
+    SetStayOnTop(this, 1);
+    Label1->setText(QStringLiteral("vexto version 0.99 - build date: august 1st, 1999"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Picture1->setFocus();
+}
+
+bool SplashWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Picture1) {
+        const bool clicked = event->type() == QEvent::MouseButtonRelease
+                             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        // The keyboard's way to click the picture.
+        const bool pressed = event->type() == QEvent::KeyPress
+                             && QList{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}.contains(
+                                 static_cast<QKeyEvent *>(event)->key());
+        if (clicked || pressed) {
+            pictureClicked();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void SplashWindow::pictureClicked()
+{
+    hide();
+    m_main.showAfterSideWindow();
+    close();
+}
