@@ -2,6 +2,7 @@
 
 #include "list/serverlistdelegate.h"
 #include "app/twips.h"
+#include "app/typinglimit.h"
 #include "list/serverlistmodel.h"
 
 #include <QComboBox>
@@ -34,12 +35,12 @@ Control *place(QWidget *parent, const char *name, QRect twipsGeometry)
 }
 
 QLineEdit *entryField(QWidget *parent, const char *name, QRect geometry, const QString &text,
-                      int maxLength, const QString &toolTip)
+                      int limit, const QString &toolTip)
 {
     auto *field = place<QLineEdit>(parent, name, geometry);
     field->setFont(arial(8.25));
     field->setAlignment(Qt::AlignCenter);
-    field->setMaxLength(maxLength); // binds typing only: setText() takes any length
+    setTypingLimit(field, limit);
     field->setText(text);
     field->setToolTip(toolTip);
     field->setAccessibleName(toolTip);

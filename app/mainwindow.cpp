@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTableView>
@@ -29,7 +28,7 @@ Main::Main(Desktop &desktop, SettingsPaths paths, QWidget *parent)
     setWindowTitle(QStringLiteral("| vexto v0.99"));
     setWindowIcon(QIcon(QStringLiteral(":/vexto/vexto.png")));
     ui.setupUi(this, m_servers);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setFixedSize(sizeHint());
     connectCommands();
 }
 

@@ -1,0 +1,28 @@
+#include "app/typinglimit.h"
+
+#include <QLineEdit>
+
+namespace {
+const char *const kLimitProperty = "vextoTypingLimit";
+}
+
+void setTypingLimit(QLineEdit *field, int limit)
+{
+    field->setProperty(kLimitProperty, limit);
+    field->setMaxLength(limit);
+    // Once the user shortens a long text, the field's length follows it down.
+    QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString &text) {
+        field->setMaxLength(qMax(typingLimit(field), int(text.size())));
+    });
+}
+
+int typingLimit(const QLineEdit *field)
+{
+    return field->property(kLimitProperty).toInt();
+}
+
+void setFieldText(QLineEdit *field, const QString &text)
+{
+    field->setMaxLength(qMax(typingLimit(field), int(text.size())));
+    field->setText(text);
+}

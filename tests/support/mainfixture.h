@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/mainwindow.h"
+#include "support/scripteddesktop.h"
+#include "support/testfiles.h"
+
+#include <memory>
+
+// A main window on temporary settings files and a scripted desktop.
+struct MainFixture {
+    TestSettings files;
+    ScriptedDesktop desktop;
+    std::unique_ptr<Main> main = std::make_unique<Main>(desktop, files.paths());
+
+    // Settings that let the start-up run through without a question.
+    static constexpr const char *kSettled = "[settings]\r\nname=player\r\ntimes=1\r\n"
+                                            "[dir]\r\nq2=/games/quake2\r\nq3=/games/q3test\r\n";
+
+    Main &started()
+    {
+        main->start();
+        return *main;
+    }
+};
