@@ -14,6 +14,17 @@
 #include <QProgressBar>
 #include <QTableView>
 
+namespace {
+
+// A side window that is up; one that has closed may await its deletion.
+template<typename Window>
+Window *openWindow(const QPointer<Window> &window)
+{
+    return window && window->isVisible() ? window.data() : nullptr;
+}
+
+} // namespace
+
 Main::Main(Desktop &desktop, SettingsPaths paths, QWidget *parent)
     : QMainWindow(parent), m_desktop(desktop), m_paths(std::move(paths)),
       m_servers(new ServerListModel(this))
@@ -48,7 +59,8 @@ void Main::connectCommands()
 void Main::start()
 {
     RunStartupSequence(*this);
-    if (!m_splash && !m_quake2Directory && !m_q3testDirectory)
+    if (!splashWindow() && !directoryWindow(GameDirectory::Quake2)
+        && !directoryWindow(GameDirectory::Q3Test))
         show();
 }
 
@@ -101,12 +113,12 @@ QList<QWidget *> Main::entryControls() const
 
 SplashWindow *Main::splashWindow() const
 {
-    return m_splash;
+    return openWindow(m_splash);
 }
 
 void Main::openSplash()
 {
-    if (!m_splash)
+    if (!splashWindow())
         m_splash = new SplashWindow(*this);
     m_splash->open();
 }
@@ -119,14 +131,14 @@ void Main::closeSplash()
 
 DirectoryWindow *Main::directoryWindow(GameDirectory which) const
 {
-    return which == GameDirectory::Quake2 ? m_quake2Directory : m_q3testDirectory;
+    return openWindow(which == GameDirectory::Quake2 ? m_quake2Directory : m_q3testDirectory);
 }
 
 DirectoryWindow *Main::openDirectoryWindow(GameDirectory which)
 {
     QPointer<DirectoryWindow> &window =
         which == GameDirectory::Quake2 ? m_quake2Directory : m_q3testDirectory;
-    if (window) {
+    if (openWindow(window)) {
         window->raise();
         window->activateWindow();
     } else {
