@@ -1,1 +1,261 @@
-int main(){}
+#include "app/inifile.h"
+#include "app/stayontop.h"
+#include "app/twips.h"
+#include "support/mainfixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList shownDirectories(const QTreeWidget *list)
+{
+    QStringList names;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(list)); *it; ++it)
+        names.append((*it)->text(0));
+    return names;
+}
+
+QTreeWidgetItem *itemNamed(QTreeWidget *list, const QString &name)
+{
+    const QList<QTreeWidgetItem *> found = list->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+} // namespace
+
+class TestDirectoryWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void windowsAsDesigned_data();
+    void windowsAsDesigned();
+    void opensAtTheCurrentDirectory();
+    void doubleClickOpensADirectory();
+    void setStoresAtOnceAndShowsTheMainWindow_data();
+    void setStoresAtOnceAndShowsTheMainWindow();
+    void cancelAndCloseBoxKeepTheOldDirectory_data();
+    void cancelAndCloseBoxKeepTheOldDirectory();
+    void driveChange_data();
+    void driveChange();
+    void firstOfTwoWindowsToCloseShowsTheMainWindow();
+    void menuBringsAnOpenWindowForward();
+    void opensTopMostWithAlwaysOnTop();
+
+private:
+    std::unique_ptr<MainFixture> m_fixture;
+    QTemporaryDir m_games;
+    QString m_savedCurrent;
+};
+
+void TestDirectoryWindow::init()
+{
+    QDir(m_games.path()).mkpath("quake2/baseq2");
+    QDir(m_games.path()).mkpath("q3test");
+    QDir(m_games.path()).mkpath(".hidden");
+    m_savedCurrent = QDir::currentPath();
+    QDir::setCurrent(m_games.path());
+    m_fixture = std::make_unique<MainFixture>();
+    m_fixture->files.writeSettings(MainFixture::kSettled);
+    m_fixture->desktop.driveList = {{"/", "/"}, {m_games.path(), "games"}, {"/no/such/drive", "gone"}};
+    m_fixture->started();
+}
+
+void TestDirectoryWindow::cleanup()
+{
+    m_fixture.reset();
+    QDir::setCurrent(m_savedCurrent);
+}
+
+void TestDirectoryWindow::windowsAsDesigned_data()
+{
+    QTest::addColumn<GameDirectory>("which");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("quake 2") << GameDirectory::Quake2 << "Form7" << "quake 2 path" << twipsSize(2535, 3870);
+    QTest::newRow("q3test") << GameDirectory::Q3Test << "Form8" << "q3test path" << twipsSize(2550, 3885);
+}
+
+void TestDirectoryWindow::windowsAsDesigned()
+{
+    QFETCH(GameDirectory, which);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QSize, size);
+    Main &main = *m_fixture->main;
+    DirectoryWindow *window = main.openDirectoryWindow(which);
+    QCOMPARE(window->objectName(), name);
+    QCOMPARE(window->windowTitle(), caption);
+    QCOMPARE(window->size(), size);
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(window->windowType(), Qt::Tool); // no taskbar entry
+    QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window->Drive1->geometry(), twipsRect(120, 120, 2295, 330));
+    QCOMPARE(window->Dir1->geometry(), twipsRect(120, 480, 2295, 2730));
+    QCOMPARE(window->Command1->geometry(), twipsRect(120, 3360, 1335, 375));
+    QCOMPARE(window->Command1->text(), QStringLiteral("set"));
+    QCOMPARE(window->Command2->geometry(), twipsRect(1440, 3360, 975, 375));
+    QCOMPARE(window->Command2->text(), QStringLiteral("cancel"));
+    QVERIFY(window->isVisible());
+    QVERIFY(!main.isVisible());
+    QVERIFY(!isStayOnTop(window));
+}
+
+void TestDirectoryWindow::opensAtTheCurrentDirectory()
+{
+    DirectoryWindow *window = m_fixture->main->openDirectoryWindow(GameDirectory::Quake2);
+    QCOMPARE(window->openDirectory(), m_games.path());
+    QCOMPARE(window->Drive1->currentText(), QStringLiteral("games")); // the drive that holds it
+    const QStringList shown = shownDirectories(window->Dir1);
+    QCOMPARE(shown.first(), QStringLiteral("/"));
+    QCOMPARE(shown.mid(shown.size() - 4),
+             (QStringList{QDir(m_games.path()).dirName(), ".hidden", "q3test", "quake2"}));
+    QCOMPARE(window->Dir1->currentItem()->text(0), QDir(m_games.path()).dirName());
+}
+
+void TestDirectoryWindow::doubleClickOpensADirectory()
+{
+    DirectoryWindow *window = m_fixture->main->openDirectoryWindow(GameDirectory::Quake2);
+    QTreeWidgetItem *quake2 = itemNamed(window->Dir1, "quake2");
+    window->Dir1->setCurrentItem(quake2);
+    QCOMPARE(window->openDirectory(), m_games.path()); // highlighted is not open
+    emit window->Dir1->itemActivated(quake2, 0);
+    QCOMPARE(window->openDirectory(), m_games.filePath("quake2"));
+    QCOMPARE(shownDirectories(window->Dir1).last(), QStringLiteral("baseq2"));
+    emit window->Dir1->itemActivated(itemNamed(window->Dir1, "/"), 0);
+    QCOMPARE(window->openDirectory(), QStringLiteral("/"));
+}
+
+void TestDirectoryWindow::setStoresAtOnceAndShowsTheMainWindow_data()
+{
+    QTest::addColumn<GameDirectory>("which");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("quake 2") << GameDirectory::Quake2 << "q2";
+    QTest::newRow("q3test") << GameDirectory::Q3Test << "q3";
+}
+
+void TestDirectoryWindow::setStoresAtOnceAndShowsTheMainWindow()
+{
+    QFETCH(GameDirectory, which);
+    QFETCH(QString, key);
+    Main &main = *m_fixture->main;
+    DirectoryWindow *window = main.openDirectoryWindow(which);
+    window->showDirectory(m_games.filePath("quake2"));
+    window->Command1->click();
+    const QString chosen = m_games.filePath("quake2");
+    QCOMPARE(which == GameDirectory::Quake2 ? main.state.quake2Dir : main.state.q3testDir, chosen);
+    QCOMPARE(ReadIniValue(m_fixture->files.paths().settingsFile, "dir", key), chosen);
+    QVERIFY(!window->isVisible());
+    QVERIFY(main.isVisible());
+}
+
+void TestDirectoryWindow::cancelAndCloseBoxKeepTheOldDirectory_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestDirectoryWindow::cancelAndCloseBoxKeepTheOldDirectory()
+{
+    QFETCH(bool, closeBox);
+    Main &main = *m_fixture->main;
+    main.ui.mnuq2dir->trigger();
+    DirectoryWindow *window = main.directoryWindow(GameDirectory::Quake2);
+    QVERIFY(window);
+    QCOMPARE(main.state.quake2Dir, QStringLiteral("/games/quake2"));
+    window->showDirectory(m_games.filePath("q3test"));
+    if (closeBox)
+        window->close();
+    else
+        window->Command2->click();
+    QCOMPARE(main.state.quake2Dir, QStringLiteral("/games/quake2"));
+    QCOMPARE(m_fixture->files.settings(), QByteArray(MainFixture::kSettled));
+    QVERIFY(main.isVisible());
+}
+
+void TestDirectoryWindow::driveChange_data()
+{
+    QTest::addColumn<GameDirectory>("which");
+    QTest::addColumn<int>("drive");
+    QTest::addColumn<QString>("error"); // "" for none
+    QTest::newRow("readable drive") << GameDirectory::Quake2 << 1 << "";
+    QTest::newRow("missing drive, quake 2") << GameDirectory::Quake2 << 2 << "error: could not locate drive";
+    QTest::newRow("missing drive, q3test") << GameDirectory::Q3Test << 2 << "error: could not locate drive!";
+}
+
+void TestDirectoryWindow::driveChange()
+{
+    QFETCH(GameDirectory, which);
+    QFETCH(int, drive);
+    QFETCH(QString, error);
+    Main &main = *m_fixture->main;
+    DirectoryWindow *window = main.openDirectoryWindow(which);
+    window->showDirectory(m_games.filePath("quake2/baseq2"));
+    window->Drive1->setCurrentIndex(0);
+    window->showDirectory(m_games.filePath("quake2/baseq2"));
+    window->Drive1->setCurrentIndex(drive);
+    if (error.isEmpty()) {
+        QCOMPARE(window->openDirectory(), m_games.path());
+        QVERIFY(m_fixture->desktop.shown.isEmpty());
+        return;
+    }
+    QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{error});
+    const ScriptedDesktop::Shown &box = m_fixture->desktop.shown.first();
+    QCOMPARE(box.title, QStringLiteral("error"));
+    QCOMPARE(box.icon, BoxIcon::Error);
+    QCOMPARE(box.buttons, BoxButtons::Ok);
+    QCOMPARE(box.owner.data(), window);
+    // The drive list shows the pick; "set" stores the directory shown before.
+    QCOMPARE(window->Drive1->currentIndex(), drive);
+    QCOMPARE(window->openDirectory(), m_games.filePath("quake2/baseq2"));
+    window->Command1->click();
+    QCOMPARE(which == GameDirectory::Quake2 ? main.state.quake2Dir : main.state.q3testDir,
+             m_games.filePath("quake2/baseq2"));
+}
+
+void TestDirectoryWindow::firstOfTwoWindowsToCloseShowsTheMainWindow()
+{
+    Main &main = *m_fixture->main;
+    DirectoryWindow *quake2 = main.openDirectoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *q3test = main.openDirectoryWindow(GameDirectory::Q3Test);
+    QVERIFY(!main.isVisible());
+    q3test->Command2->click();
+    QVERIFY(main.isVisible());
+    QVERIFY(quake2->isVisible());
+}
+
+void TestDirectoryWindow::menuBringsAnOpenWindowForward()
+{
+    Main &main = *m_fixture->main;
+    main.ui.mnuq2dir->trigger();
+    DirectoryWindow *first = main.directoryWindow(GameDirectory::Quake2);
+    first->showDirectory(m_games.filePath("q3test"));
+    main.ui.mnuq2dir->trigger();
+    QCOMPARE(main.directoryWindow(GameDirectory::Quake2), first);
+    QCOMPARE(first->openDirectory(), m_games.filePath("q3test"));
+    // The q3test window cannot be reached from the menu.
+    QVERIFY(!main.ui.mnusetq3->isEnabled());
+}
+
+void TestDirectoryWindow::opensTopMostWithAlwaysOnTop()
+{
+    Main &main = *m_fixture->main;
+    main.ui.mnualwaysontop->trigger();
+    DirectoryWindow *window = main.openDirectoryWindow(GameDirectory::Quake2);
+    QVERIFY(isStayOnTop(window));
+    window->close();
+    main.ui.mnualwaysontop->trigger();
+    QVERIFY(!isStayOnTop(main.openDirectoryWindow(GameDirectory::Quake2)));
+}
+
+QTEST_MAIN(TestDirectoryWindow)
+#include "tst_directorywindow.moc"
