@@ -43,9 +43,17 @@ BoxAnswer answerOf(int button)
     }
 }
 
+// Boxes stand over their window; over a hidden one (during the start-up, or
+// behind a directory window) they would stand at its stale place, so they are
+// centred on the screen instead.
+QWidget *dialogParent(QWidget *window)
+{
+    return window && window->isVisible() ? window : nullptr;
+}
+
 QString runFileDialog(QWidget *parent, const FileDialogSpec &spec, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, spec.title);
+    QFileDialog dialog(dialogParent(parent), spec.title);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -85,14 +93,14 @@ QString boxDisplayText(const QString &text)
 BoxAnswer QtDesktop::showMessage(QWidget *parent, const MessageBoxSpec &box)
 {
     QMessageBox message(messageIcon(box.icon), box.title, boxDisplayText(box.text),
-                        messageButtons(box.buttons), parent);
+                        messageButtons(box.buttons), dialogParent(parent));
     message.setTextFormat(Qt::PlainText); // names from list files are never markup
     return answerOf(message.exec());
 }
 
 QString QtDesktop::askText(QWidget *parent, const InputBoxSpec &box)
 {
-    QInputDialog dialog(parent);
+    QInputDialog dialog(dialogParent(parent));
     dialog.setWindowTitle(box.title);
     dialog.setLabelText(box.prompt);
     dialog.setTextValue(box.defaultText);
@@ -113,7 +121,7 @@ QString QtDesktop::chooseSaveFile(QWidget *parent, const FileDialogSpec &dialog)
 
 std::optional<QColor> QtDesktop::chooseColour(QWidget *parent, const QColor &initial)
 {
-    const QColor colour = QColorDialog::getColor(initial, parent);
+    const QColor colour = QColorDialog::getColor(initial, dialogParent(parent));
     if (!colour.isValid())
         return std::nullopt;
     return colour;
