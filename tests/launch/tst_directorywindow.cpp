@@ -1,4 +1,5 @@
 #include "app/inifile.h"
+#include "app/qtdesktop.h"
 #include "app/stayontop.h"
 #include "app/twips.h"
 #include "support/mainfixture.h"
@@ -48,6 +49,7 @@ private slots:
     void firstOfTwoWindowsToCloseShowsTheMainWindow();
     void menuBringsAnOpenWindowForward();
     void opensTopMostWithAlwaysOnTop();
+    void realDriveListStartsAtTheRoot();
 
 private:
     std::unique_ptr<MainFixture> m_fixture;
@@ -255,6 +257,22 @@ void TestDirectoryWindow::opensTopMostWithAlwaysOnTop()
     window->close();
     main.ui.mnualwaysontop->trigger();
     QVERIFY(!isStayOnTop(main.openDirectoryWindow(GameDirectory::Quake2)));
+}
+
+void TestDirectoryWindow::realDriveListStartsAtTheRoot()
+{
+    const QList<Drive> drives = QtDesktop().drives();
+    QVERIFY(!drives.isEmpty());
+    QCOMPARE(drives.first().rootPath, QStringLiteral("/"));
+    QStringList roots;
+    for (const Drive &drive : drives) {
+        QVERIFY2(QFileInfo(drive.rootPath).isDir(), qPrintable(drive.rootPath));
+        QVERIFY2(!drive.rootPath.startsWith("/proc") && !drive.rootPath.startsWith("/sys"),
+                 qPrintable(drive.rootPath));
+        roots.append(drive.rootPath);
+    }
+    roots.removeDuplicates();
+    QCOMPARE(roots.size(), drives.size());
 }
 
 QTEST_MAIN(TestDirectoryWindow)
