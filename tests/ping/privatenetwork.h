@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A network namespace of this process's own, so that echo tests can use test
+// addresses without a packet ever leaving the machine. Only loopback exists
+// in it; the given addresses are added to it.
+struct PrivateNetwork {
+    bool ready = false;
+    QString whyNot;
+};
+
+// Moves the process into a new network namespace (inside a new user namespace
+// when not root). Call it first in main, before any thread starts.
+PrivateNetwork enterPrivateNetwork(const QStringList &addresses);
+
+// Writes a sysctl of the current network namespace, such as
+// "net/ipv4/icmp_echo_ignore_all".
+bool setNetworkSysctl(const char *name, const char *value);

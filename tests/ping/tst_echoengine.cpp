@@ -1,0 +1,286 @@
+#include "ping/echoengine.h"
+#include "privatenetwork.h"
+#include "responder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Test addresses, present only inside the private network.
+const QString kAnswers47 = QStringLiteral("192.0.2.1");
+const QString kSilent = QStringLiteral("192.0.2.2");
+const QString kUnreachable = QStringLiteral("192.0.2.3");
+const QString kTtlExpired = QStringLiteral("192.0.2.4");
+const QString kParameterProblem = QStringLiteral("192.0.2.5");
+const QString kTooLate = QStringLiteral("192.0.2.6");
+const QString kStrangers = QStringLiteral("192.0.2.7");
+const QString kRouter = QStringLiteral("192.0.2.254");
+
+PrivateNetwork g_network;
+
+EchoReply clearedReply()
+{
+    EchoReply reply;
+    std::memset(&reply, 0, sizeof reply);
+    return reply;
+}
+
+QString dotted(qint32 address)
+{
+    const auto value = quint32(address);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(value & 0xFF).arg((value >> 8) & 0xFF).arg((value >> 16) & 0xFF).arg(value >> 24);
+}
+
+// An engine that opens only sockets of one kind, and counts what it opened.
+struct Engine {
+    explicit Engine(IcmpSocketKind only)
+        : engine([this](const QString &text) { warnings.append(text); },
+                 [this, only](IcmpSocketKind kind) {
+                     if (kind != only) {
+                         errno = EACCES;
+                         return -1;
+                     }
+                     ++opened;
+                     return openIcmpSocket(kind);
+                 })
+    {
+    }
+    QStringList warnings;
+    int opened = 0;
+    EchoEngine engine;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(IcmpSocketKind)
+
+class TestEchoEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void loopbackAnswers_data();
+    void loopbackAnswers();
+    void inThePrivateNetwork_data();
+    void inThePrivateNetwork();
+    void replyAfter47Milliseconds_data();
+    void replyAfter47Milliseconds();
+    void silentHostTimesOut_data();
+    void silentHostTimesOut();
+    void addressZeroIsNeverSent();
+    void rejectedAddressTouchesNothing();
+    void forbiddenEchoIsToldOnce();
+
+private:
+    void requireNetwork();
+    std::unique_ptr<Responder> m_responder;
+};
+
+void TestEchoEngine::initTestCase()
+{
+    if (!g_network.ready)
+        return;
+    QVERIFY(setNetworkSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
+    // Our group, 0 inside the namespace, may open datagram ICMP sockets here.
+    QVERIFY(setNetworkSysctl("net/ipv4/ping_group_range", "0 0"));
+    using B = Responder::Behaviour;
+    m_responder = std::make_unique<Responder>(QHash<QString, B>{
+        {kAnswers47, {B::Reply, 47}},
+        {kSilent, {B::Silent}},
+        {kUnreachable, {B::Error, 0, 3, 1, kRouter}},
+        {kTtlExpired, {B::Error, 0, 11, 0, kRouter}},
+        {kParameterProblem, {B::Error, 0, 12, 0, kRouter}},
+        {kTooLate, {B::Reply, 260}},
+        {kStrangers, {B::Strangers}},
+    });
+    QVERIFY(m_responder->isRunning());
+}
+
+void TestEchoEngine::requireNetwork()
+{
+    if (!g_network.ready)
+        QSKIP(qPrintable("no private network namespace could be made here (" + g_network.whyNot + ")"));
+}
+
+void TestEchoEngine::loopbackAnswers_data()
+{
+    QTest::addColumn<IcmpSocketKind>("kind");
+    QTest::newRow("datagram socket") << IcmpSocketKind::Datagram;
+    QTest::newRow("raw socket") << IcmpSocketKind::Raw;
+}
+
+void TestEchoEngine::loopbackAnswers()
+{
+    QFETCH(IcmpSocketKind, kind);
+    // In the private network the kernel answers loopback only while we let it.
+    if (g_network.ready)
+        QVERIFY(setNetworkSysctl("net/ipv4/icmp_echo_ignore_all", "0"));
+    Engine probe(kind);
+    if (!probe.engine.SocketsInitialize()) {
+        if (g_network.ready)
+            setNetworkSysctl("net/ipv4/icmp_echo_ignore_all", "1");
+        QSKIP("this user may not open that kind of ICMP socket here");
+    }
+    Engine tested(kind);
+    EchoReply reply = clearedReply();
+    const std::optional<qint32> result = tested.engine.PingAddress(QStringLiteral("127.0.0.1"), reply);
+    if (g_network.ready)
+        QVERIFY(setNetworkSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
+    QCOMPARE(result, std::optional<qint32>(0));
+    QCOMPARE(reply.status, 0);
+    QCOMPARE(reply.roundTripTime, 0); // under a millisecond
+    QCOMPARE(dotted(reply.replyAddress), QStringLiteral("127.0.0.1"));
+    QCOMPARE(reply.dataSize, qint16(9));
+    QCOMPARE(QByteArray(reply.data, 10), QByteArray("Echo This\0", 10));
+    QCOMPARE(reply.dataPointer, quint32(reinterpret_cast<quintptr>(reply.data)));
+    QVERIFY(reply.options.ttl > 0);
+    QVERIFY(tested.warnings.isEmpty());
+}
+
+void TestEchoEngine::inThePrivateNetwork_data()
+{
+    QTest::addColumn<IcmpSocketKind>("kind");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("from");
+    for (IcmpSocketKind kind : {IcmpSocketKind::Datagram, IcmpSocketKind::Raw}) {
+        const char *name = kind == IcmpSocketKind::Datagram ? "datagram" : "raw";
+        QTest::addRow("%s: host unreachable", name) << kind << kUnreachable << 11003 << kRouter;
+        QTest::addRow("%s: ttl expired", name) << kind << kTtlExpired << 11013 << kRouter;
+        QTest::addRow("%s: parameter problem", name) << kind << kParameterProblem << 11015 << kRouter;
+        QTest::addRow("%s: reply after the time-out", name) << kind << kTooLate << 11010 << "0.0.0.0";
+        QTest::addRow("%s: only strangers' replies", name) << kind << kStrangers << 11010 << "0.0.0.0";
+    }
+}
+
+void TestEchoEngine::inThePrivateNetwork()
+{
+    requireNetwork();
+    QFETCH(IcmpSocketKind, kind);
+    QFETCH(QString, address);
+    QFETCH(int, status);
+    QFETCH(QString, from);
+    Engine tested(kind);
+    EchoReply reply = clearedReply();
+    std::memcpy(reply.data, "kept", 4);
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<qint32> result = tested.engine.PingAddress(address, reply);
+    QVERIFY(clock.elapsed() < 400);
+    QCOMPARE(reply.status, status);
+    QCOMPARE(result, std::optional<qint32>(-status));
+    QCOMPARE(dotted(reply.replyAddress), from);
+    QVERIFY(reply.roundTripTime < 200);
+    if (status == 11010)
+        QCOMPARE(reply.roundTripTime, 0);
+    QCOMPARE(QByteArray(reply.data, 4), QByteArray("kept")); // an error carries no reply data
+    QCOMPARE(reply.dataSize, qint16(0));
+    QVERIFY(tested.opened > 0);
+}
+
+void TestEchoEngine::replyAfter47Milliseconds_data()
+{
+    loopbackAnswers_data();
+}
+
+void TestEchoEngine::replyAfter47Milliseconds()
+{
+    requireNetwork();
+    QFETCH(IcmpSocketKind, kind);
+    Engine tested(kind);
+    EchoReply reply = clearedReply();
+    const std::optional<qint32> result = tested.engine.PingAddress(kAnswers47, reply);
+    QCOMPARE(reply.status, 0);
+    QVERIFY2(reply.roundTripTime >= 47 && reply.roundTripTime < 150,
+             qPrintable(QString::number(reply.roundTripTime)));
+    QCOMPARE(result, std::optional<qint32>(reply.roundTripTime));
+    QCOMPARE(dotted(reply.replyAddress), kAnswers47);
+    QCOMPARE(reply.dataSize, qint16(9));
+    QCOMPARE(QByteArray(reply.data, 9), QByteArray("Echo This"));
+}
+
+void TestEchoEngine::silentHostTimesOut_data()
+{
+    loopbackAnswers_data();
+}
+
+void TestEchoEngine::silentHostTimesOut()
+{
+    requireNetwork();
+    QFETCH(IcmpSocketKind, kind);
+    Engine tested(kind);
+    EchoReply reply = clearedReply();
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<qint32> result = tested.engine.PingAddress(kSilent, reply);
+    const qint64 waited = clock.elapsed();
+    QCOMPARE(result, std::optional<qint32>(-11010));
+    QCOMPARE(reply.status, 11010);
+    QCOMPARE(reply.roundTripTime, 0);
+    QVERIFY2(waited >= 195 && waited < 400, qPrintable(QString::number(waited)));
+}
+
+void TestEchoEngine::addressZeroIsNeverSent()
+{
+    for (const QString &address : {QStringLiteral("localhost"), QStringLiteral("q2.example.net"),
+                                   QStringLiteral("0.0.0.0"), QString()}) {
+        Engine tested(IcmpSocketKind::Datagram);
+        EchoReply reply = clearedReply();
+        reply.roundTripTime = 99;
+        QCOMPARE(tested.engine.PingAddress(address, reply), std::optional<qint32>(-11018));
+        QCOMPARE(reply.status, 11018);
+        QCOMPARE(reply.roundTripTime, 0);
+        QVERIFY(tested.opened <= 1); // at most the permission check, never an echo
+    }
+}
+
+void TestEchoEngine::rejectedAddressTouchesNothing()
+{
+    Engine tested(IcmpSocketKind::Datagram);
+    EchoReply reply = clearedReply();
+    reply.status = 7;
+    QCOMPARE(tested.engine.PingAddress(QStringLiteral("1.2.x.4"), reply), std::nullopt);
+    QCOMPARE(tested.engine.PingAddress(QStringLiteral("1.2.3.4.5"), reply), std::nullopt);
+    QCOMPARE(reply.status, 7);
+    QCOMPARE(tested.opened, 0);
+}
+
+void TestEchoEngine::forbiddenEchoIsToldOnce()
+{
+    QStringList warnings;
+    EchoEngine engine([&](const QString &text) { warnings.append(text); },
+                      [](IcmpSocketKind) {
+                          errno = EPERM;
+                          return -1;
+                      });
+    QVERIFY(!engine.SocketsInitialize());
+    QVERIFY(engine.SocketsCleanup());
+    for (int i = 0; i < 3; ++i) {
+        EchoReply reply = clearedReply();
+        QCOMPARE(engine.PingAddress(QStringLiteral("127.0.0.1"), reply), std::optional<qint32>(-11050));
+        QCOMPARE(reply.status, 11050);
+    }
+    QCOMPARE(warnings, QStringList{EchoEngine::kNotPermitted});
+    QCOMPARE(EchoEngine::kNotPermitted,
+             QStringLiteral("ICMP echo is not permitted for this user. Allow it with the sysctl "
+                            "net.ipv4.ping_group_range, or give the vexto program the cap_net_raw "
+                            "capability (setcap cap_net_raw+ep)."));
+}
+
+int main(int argc, char *argv[])
+{
+    // Before any thread exists: a namespace cannot be entered afterwards.
+    g_network = enterPrivateNetwork({kAnswers47, kSilent, kUnreachable, kTtlExpired,
+                                     kParameterProblem, kTooLate, kStrangers});
+    QCoreApplication application(argc, argv);
+    TestEchoEngine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_echoengine.moc"
