@@ -9,6 +9,7 @@
 #include <optional>
 
 class QWidget;
+struct EchoReply;
 
 // Everything modal or outside the process goes through this one interface,
 // so that tests can script the answers and see what was shown.
@@ -61,6 +62,10 @@ public:
     virtual void setClipboardText(const QString &text) = 0;
     // Starts a program with its arguments, not through a shell, and does not wait for it.
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+    // One ICMP echo (the echo engine's PingAddress): the round-trip time or
+    // the negated status; nothing when the address is rejected. A warning the
+    // engine has for the user stands over parent.
+    virtual std::optional<qint32> ping(QWidget *parent, const QString &address, EchoReply &reply) = 0;
     virtual QDateTime now() = 0;
     // The mounted file systems, "/" first.
     virtual QList<Drive> drives() = 0;

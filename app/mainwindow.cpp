@@ -4,7 +4,9 @@
 #include "app/startup.h"
 #include "list/serverlistdelegate.h"
 #include "list/serverlistmodel.h"
+#include "ping/pingerwindow.h"
 #include "ui/optiontoggles.h"
+#include "ui/sidewindow.h"
 #include "ui/splashwindow.h"
 
 #include <QAction>
@@ -53,6 +55,7 @@ void Main::connectCommands()
             [this] { openDirectoryWindow(GameDirectory::Quake2); });
     connect(ui.mnusetq3, &QAction::triggered, this,
             [this] { openDirectoryWindow(GameDirectory::Q3Test); });
+    connect(ui.mnupinger, &QAction::triggered, this, &Main::openPinger);
     connect(ui.mnuexit, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -139,13 +142,28 @@ DirectoryWindow *Main::openDirectoryWindow(GameDirectory which)
     QPointer<DirectoryWindow> &window =
         which == GameDirectory::Quake2 ? m_quake2Directory : m_q3testDirectory;
     if (openWindow(window)) {
-        window->raise();
-        window->activateWindow();
+        bringForward(window);
     } else {
         window = new DirectoryWindow(*this, which);
         window->open();
     }
     return window;
+}
+
+PingerWindow *Main::pingerWindow() const
+{
+    return openWindow(m_pinger);
+}
+
+void Main::openPinger()
+{
+    if (pingerWindow()) {
+        bringForward(m_pinger);
+    } else {
+        m_pinger = new PingerWindow(*this);
+        m_pinger->open();
+    }
+    m_pinger->Text3->setText(ui.Text1->text());
 }
 
 void Main::showAfterSideWindow()

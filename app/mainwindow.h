@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class PingerWindow;
 class ServerListModel;
 class SplashWindow;
 
@@ -60,6 +61,10 @@ public:
     // Opens the window, or brings it forward when it is open.
     DirectoryWindow *openDirectoryWindow(GameDirectory which);
 
+    PingerWindow *pingerWindow() const;
+    // Opens the advanced ping window, or brings it forward, with the address field's text.
+    void openPinger();
+
     // Called when a side window that hid this window closes.
     void showAfterSideWindow();
 
@@ -73,6 +78,7 @@ private:
     const SettingsPaths m_paths;
     ServerListModel *m_servers;
     QPointer<SplashWindow> m_splash;
+    QPointer<PingerWindow> m_pinger;
     QPointer<DirectoryWindow> m_quake2Directory;
     QPointer<DirectoryWindow> m_q3testDirectory;
     bool m_closing = false;

@@ -90,6 +90,13 @@ QString boxDisplayText(const QString &text)
     return shown;
 }
 
+QtDesktop::QtDesktop()
+    : m_echo([this](const QString &warning) {
+          showMessage(m_pingParent, {warning, kProgramTitle, BoxIcon::Warning});
+      })
+{
+}
+
 BoxAnswer QtDesktop::showMessage(QWidget *parent, const MessageBoxSpec &box)
 {
     QMessageBox message(messageIcon(box.icon), box.title, boxDisplayText(box.text),
@@ -135,6 +142,12 @@ void QtDesktop::setClipboardText(const QString &text)
 bool QtDesktop::startProgram(const QString &program, const QStringList &arguments)
 {
     return QProcess::startDetached(program, arguments);
+}
+
+std::optional<qint32> QtDesktop::ping(QWidget *parent, const QString &address, EchoReply &reply)
+{
+    m_pingParent = parent;
+    return m_echo.PingAddress(address, reply);
 }
 
 QDateTime QtDesktop::now()

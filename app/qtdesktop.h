@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/desktop.h"
+#include "ping/echoengine.h"
 
 // The desktop as Qt's widgets and services offer it.
 class QtDesktop final : public Desktop
 {
 public:
+    QtDesktop();
+
     BoxAnswer showMessage(QWidget *parent, const MessageBoxSpec &box) override;
     QString askText(QWidget *parent, const InputBoxSpec &box) override;
     QString chooseOpenFile(QWidget *parent, const FileDialogSpec &dialog) override;
@@ -13,8 +16,13 @@ public:
     std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) override;
     void setClipboardText(const QString &text) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
+    std::optional<qint32> ping(QWidget *parent, const QString &address, EchoReply &reply) override;
     QDateTime now() override;
     QList<Drive> drives() override;
+
+private:
+    EchoEngine m_echo;
+    QWidget *m_pingParent = nullptr;
 };
 
 // A box's text as shown: carriage returns, alone or before a line feed, become line breaks.

@@ -23,3 +23,9 @@ void showCentred(QWidget *window)
     window->move(frame.topLeft());
     window->show();
 }
+
+void bringForward(QWidget *window)
+{
+    window->raise();
+    window->activateWindow();
+}

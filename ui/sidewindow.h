@@ -11,3 +11,6 @@ void setUpSideWindow(QWidget *window, const char *objectName, const QString &cap
                      QSize clientSize, bool toolFrame = true);
 
 void showCentred(QWidget *window);
+
+// Raises a window that is open and gives it the focus.
+void bringForward(QWidget *window);

@@ -1,6 +1,10 @@
 #include "support/scripteddesktop.h"
 
 #include "app/stayontop.h"
+#include "ping/addresstolong.h"
+#include "ping/echoreply.h"
+
+#include <cstring>
 
 namespace {
 
@@ -74,6 +78,45 @@ bool ScriptedDesktop::startProgram(const QString &program, const QStringList &ar
 {
     started.append({program, arguments});
     return startSucceeds;
+}
+
+ScriptedDesktop::Echo ScriptedDesktop::Echo::reply(qint32 milliseconds, qint32 from)
+{
+    Echo echo;
+    echo.status = EchoStatus::Success;
+    echo.roundTripTime = milliseconds;
+    echo.replyAddress = from;
+    echo.dataPointer = 0x0012F5A8;
+    return echo;
+}
+
+ScriptedDesktop::Echo ScriptedDesktop::Echo::error(qint32 status, qint32 from, qint32 milliseconds)
+{
+    Echo echo;
+    echo.status = status;
+    echo.roundTripTime = milliseconds;
+    echo.replyAddress = from;
+    return echo;
+}
+
+std::optional<qint32> ScriptedDesktop::ping(QWidget *, const QString &address, EchoReply &reply)
+{
+    pinged.append(address);
+    if (!AddressToLong(address))
+        return std::nullopt;
+    // Writes what the real engine writes; everything else keeps the caller's content.
+    const Echo echo = echoes.value(address);
+    reply.status = echo.status;
+    reply.roundTripTime = echo.roundTripTime;
+    if (echo.status == EchoStatus::ReqTimedOut)
+        return -echo.status;
+    reply.replyAddress = echo.replyAddress;
+    if (echo.status != EchoStatus::Success)
+        return -echo.status;
+    reply.dataSize = qint16(echo.data.size());
+    std::memcpy(reply.data, echo.data.constData(), size_t(qMin(echo.data.size(), qsizetype(250))));
+    reply.dataPointer = echo.dataPointer;
+    return echo.roundTripTime;
 }
 
 QDateTime ScriptedDesktop::now()

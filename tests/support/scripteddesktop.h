@@ -2,7 +2,9 @@
 
 #include "app/desktop.h"
 
+#include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,6 +23,17 @@ public:
         QPointer<QWidget> owner;
         bool ownerTopMost = false; // whether the owning window was top-most while the box stood
     };
+    // What the scripted echo engine answers for an address.
+    struct Echo {
+        qint32 status = 11010;  // 0 for a reply
+        qint32 roundTripTime = 0;
+        qint32 replyAddress = 0;
+        quint32 dataPointer = 0;
+        QByteArray data = "Echo This"; // a reply's data
+
+        static Echo reply(qint32 milliseconds, qint32 from = 0);
+        static Echo error(qint32 status, qint32 from, qint32 milliseconds = 0);
+    };
     struct Started {
         QString program;
         QStringList arguments;
@@ -35,11 +48,14 @@ public:
     bool startSucceeds = true;
     QDateTime clock = QDateTime(QDate(1999, 8, 1), QTime(9, 5));
     QList<Drive> driveList{{QStringLiteral("/"), QStringLiteral("/")}};
+    // Addresses not listed time out; addresses the engine rejects give nothing.
+    QHash<QString, Echo> echoes;
 
     QList<Shown> shown;
     QList<FileDialogSpec> fileDialogs;
     QList<QColor> colourDialogs; // the starting colour of each
     QList<Started> started;
+    QStringList pinged;
     QString clipboard;
 
     // The texts of the boxes shown, in order.
@@ -52,9 +68,11 @@ public:
     std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) override;
     void setClipboardText(const QString &text) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
+    std::optional<qint32> ping(QWidget *parent, const QString &address, EchoReply &reply) override;
     QDateTime now() override;
     QList<Drive> drives() override;
 
 private:
     QString nextFileAnswer(const FileDialogSpec &dialog);
 };
+Q_DECLARE_METATYPE(ScriptedDesktop::Echo)

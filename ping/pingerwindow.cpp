@@ -1,0 +1,108 @@
+#include "ping/pingerwindow.h"
+
+#include "app/mainwindow.h"
+#include "app/stayontop.h"
+#include "app/twips.h"
+#include "ping/echoreply.h"
+#include "ui/sidewindow.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstring>
+
+namespace {
+
+QFont arial()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+template<typename Control>
+Control *place(QWidget *parent, const QString &name, QRect geometry)
+{
+    auto *control = new Control(parent);
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    control->setFont(arial());
+    return control;
+}
+
+// Result boxes top to bottom: the box's index, its label's caption and width.
+struct ResultRow {
+    int index;
+    const char *caption;
+    int labelWidth;
+};
+constexpr ResultRow kRows[PingerWindow::kResults] = {
+    {0, "returned", 735}, {1, "dec address", 975}, {2, "time", 855},
+    {3, "packet size", 975}, {5, "data pointer", 975}, {4, "data returned", 975}};
+
+// The reply data before its first zero byte.
+QString replyData(const EchoReply &reply)
+{
+    return QString::fromLatin1(reply.data, qsizetype(strnlen(reply.data, sizeof reply.data)));
+}
+
+} // namespace
+
+PingerWindow::PingerWindow(Main &main) : QWidget(&main), m_main(main)
+{
+    setUpSideWindow(this, "Form1", QStringLiteral("pinger"), twipsSize(2910, 3975));
+
+    Text3 = place<QLineEdit>(this, QStringLiteral("Text3"), twipsRect(120, 120, 2655, 285));
+    Text3->setText(QStringLiteral("0.0.0.0"));
+    Text3->setAccessibleName(QStringLiteral("ip address"));
+    Text4 = place<QLineEdit>(this, QStringLiteral("Text4"), twipsRect(120, 480, 2655, 285));
+    Text4->setText(QStringLiteral("hello?"));
+    Command2 = place<QPushButton>(this, QStringLiteral("Command2"), twipsRect(120, 840, 2655, 255));
+    Command2->setText(QStringLiteral("ping!"));
+    Frame1 = place<QGroupBox>(this, QStringLiteral("Frame1"), twipsRect(120, 1200, 2655, 2655));
+    Frame1->setTitle(QStringLiteral("information"));
+
+    for (int row = 0; row < kResults; ++row) {
+        const ResultRow &design = kRows[row];
+        const int top = 360 + 360 * row;
+        QLineEdit *box = place<QLineEdit>(Frame1, QStringLiteral("Text1(%1)").arg(design.index),
+                                          twipsRect(120, top, 1335, 285));
+        QLabel *label = place<QLabel>(Frame1, QStringLiteral("Label%1").arg(design.index + 1),
+                                      twipsRect(1560, top, design.labelWidth, 255));
+        label->setText(QLatin1String(design.caption));
+        label->setBuddy(box);
+        box->setAccessibleName(label->text());
+        Text1[design.index] = box;
+        labels[design.index] = label;
+    }
+
+    connect(Command2, &QPushButton::clicked, this, &PingerWindow::ping);
+    connect(Text3, &QLineEdit::returnPressed, this, &PingerWindow::ping);
+}
+
+void PingerWindow::open()
+{
+    if (m_main.ui.mnualwaysontop->isChecked())
+        SetStayOnTop(this, 1);
+    showCentred(this);
+}
+
+void PingerWindow::ping()
+{
+    EchoReply reply;
+    std::memset(&reply, 0, sizeof reply);
+    if (!m_main.desktop().ping(this, Text3->text(), reply)) {
+        Text1[0]->setText(QStringLiteral("invalid ip address"));
+        return;
+    }
+    Text1[0]->setText(EchoStatusText(reply.status));
+    Text1[1]->setText(QString::number(reply.replyAddress));
+    Text1[2]->setText(QString::number(reply.roundTripTime) + QStringLiteral(" ms"));
+    Text1[3]->setText(QString::number(reply.dataSize) + QStringLiteral(" bytes"));
+    if (reply.data[0] != '\0')
+        Text1[4]->setText(replyData(reply));
+    Text1[5]->setText(QString::number(qint32(reply.dataPointer)));
+}

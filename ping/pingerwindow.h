@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class Main;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The advanced ping window (Form1, "pinger"): one echo to the address in
+// Text3, with every field of the reply shown in the six result boxes.
+class PingerWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kResults = 6;
+
+    explicit PingerWindow(Main &main);
+
+    // The opening steps, then shows the window centred on the screen.
+    void open();
+    void ping();
+
+    QLineEdit *Text3;
+    QLineEdit *Text4;
+    QPushButton *Command2;
+    QGroupBox *Frame1;
+    QLineEdit *Text1[kResults];
+    QLabel *labels[kResults]; // Label1 to Label6, beside Text1(0) to Text1(5)
+
+private:
+    Main &m_main;
+};

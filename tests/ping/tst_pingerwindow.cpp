@@ -1,0 +1,224 @@
+#include "app/stayontop.h"
+#include "app/twips.h"
+#include "ping/addresstolong.h"
+#include "list/serverlistmodel.h"
+#include "ping/pingerwindow.h"
+#include "support/mainfixture.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QStringList results(const PingerWindow *window)
+{
+    QStringList texts;
+    for (const QLineEdit *box : window->Text1)
+        texts.append(box->text());
+    return texts;
+}
+
+qint32 address(const char *dotted)
+{
+    return *AddressToLong(QString::fromLatin1(dotted));
+}
+
+} // namespace
+
+class TestPingerWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void windowAsDesigned();
+    void resultBoxesAsDesigned_data();
+    void resultBoxesAsDesigned();
+    void opensWithTheAddressField();
+    void reopeningBringsItForward();
+    void fillsTheResultBoxes_data();
+    void fillsTheResultBoxes();
+    void timeOutAfterAReplyKeepsTheData();
+    void rejectedAddressIsSaid();
+    void topMostOnlyWhenOpenedSo();
+
+private:
+    std::unique_ptr<MainFixture> m_fixture;
+};
+
+void TestPingerWindow::init()
+{
+    m_fixture = std::make_unique<MainFixture>();
+    m_fixture->files.writeSettings(MainFixture::kSettled);
+    m_fixture->started();
+}
+
+void TestPingerWindow::windowAsDesigned()
+{
+    Main &main = *m_fixture->main;
+    main.ui.mnupinger->trigger();
+    PingerWindow *window = main.pingerWindow();
+    QVERIFY(window);
+    QCOMPARE(window->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("pinger"));
+    QCOMPARE(window->size(), twipsSize(2910, 3975));
+    QCOMPARE(window->windowType(), Qt::Tool);
+    QCOMPARE(window->Text3->geometry(), twipsRect(120, 120, 2655, 285));
+    QCOMPARE(window->Text4->geometry(), twipsRect(120, 480, 2655, 285));
+    QCOMPARE(window->Text4->text(), QStringLiteral("hello?"));
+    QCOMPARE(window->Command2->geometry(), twipsRect(120, 840, 2655, 255));
+    QCOMPARE(window->Command2->text(), QStringLiteral("ping!"));
+    QCOMPARE(window->Frame1->geometry(), twipsRect(120, 1200, 2655, 2655));
+    QCOMPARE(window->Frame1->title(), QStringLiteral("information"));
+    QCOMPARE(window->Text3->font().pointSizeF(), 8.25);
+    QCOMPARE(results(window), QStringList(6));
+    QVERIFY(main.isVisible()); // the pinger does not hide the main window
+}
+
+void TestPingerWindow::resultBoxesAsDesigned_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("labelWidth");
+    QTest::newRow("Text1(0)") << 0 << 360 << "returned" << 735;
+    QTest::newRow("Text1(1)") << 1 << 720 << "dec address" << 975;
+    QTest::newRow("Text1(2)") << 2 << 1080 << "time" << 855;
+    QTest::newRow("Text1(3)") << 3 << 1440 << "packet size" << 975;
+    QTest::newRow("Text1(5)") << 5 << 1800 << "data pointer" << 975;
+    QTest::newRow("Text1(4)") << 4 << 2160 << "data returned" << 975;
+}
+
+void TestPingerWindow::resultBoxesAsDesigned()
+{
+    QFETCH(int, index);
+    QFETCH(int, top);
+    QFETCH(QString, label);
+    QFETCH(int, labelWidth);
+    m_fixture->main->openPinger();
+    const PingerWindow *window = m_fixture->main->pingerWindow();
+    QCOMPARE(window->Text1[index]->objectName(), QStringLiteral("Text1(%1)").arg(index));
+    QCOMPARE(window->Text1[index]->parentWidget(), window->Frame1);
+    QCOMPARE(window->Text1[index]->geometry(), twipsRect(120, top, 1335, 285));
+    QCOMPARE(window->labels[index]->text(), label);
+    QCOMPARE(window->labels[index]->geometry(), twipsRect(1560, top, labelWidth, 255));
+    QCOMPARE(window->labels[index]->buddy(), window->Text1[index]);
+}
+
+void TestPingerWindow::opensWithTheAddressField()
+{
+    Main &main = *m_fixture->main;
+    main.ui.Text1->setText(QStringLiteral("10.0.0.5"));
+    main.ui.mnupinger->trigger();
+    QCOMPARE(main.pingerWindow()->Text3->text(), QStringLiteral("10.0.0.5"));
+}
+
+void TestPingerWindow::reopeningBringsItForward()
+{
+    Main &main = *m_fixture->main;
+    m_fixture->desktop.echoes["192.168.0.1"] = ScriptedDesktop::Echo::reply(12, address("192.168.0.1"));
+    main.ui.Text1->setText(QStringLiteral("192.168.0.1"));
+    main.ui.mnupinger->trigger();
+    PingerWindow *window = main.pingerWindow();
+    window->Command2->click();
+    const QStringList before = results(window);
+    main.ui.Text1->setText(QStringLiteral("anything at all"));
+    main.ui.mnupinger->trigger();
+    QCOMPARE(main.pingerWindow(), window);
+    QCOMPARE(window->Text3->text(), QStringLiteral("anything at all"));
+    QCOMPARE(results(window), before);
+
+    window->close();
+    main.ui.mnupinger->trigger();
+    QVERIFY(main.pingerWindow() != window); // afresh, with empty results
+    QCOMPARE(results(main.pingerWindow()), QStringList(6));
+    QCOMPARE(main.pingerWindow()->Text4->text(), QStringLiteral("hello?"));
+}
+
+void TestPingerWindow::fillsTheResultBoxes_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<ScriptedDesktop::Echo>("echo");
+    QTest::addColumn<QStringList>("shown"); // Text1(0) to Text1(5)
+    using Echo = ScriptedDesktop::Echo;
+    Echo reply = Echo::reply(47, address("192.168.0.1"));
+    reply.dataPointer = 0x0012F5A8;
+    QTest::newRow("reply") << "192.168.0.1" << reply
+                           << QStringList{"0   [ ip success ]", "16820416", "47 ms", "9 bytes",
+                                          "Echo This", "1242536"};
+    Echo negative = Echo::reply(3, address("10.0.0.200"));
+    negative.dataPointer = 0x80000000u;
+    QTest::newRow("negative address and pointer")
+        << "10.0.0.200" << negative
+        << QStringList{"0   [ ip success ]", "-939524086", "3 ms", "9 bytes", "Echo This", "-2147483648"};
+    QTest::newRow("time-out") << "192.168.0.9" << Echo()
+                              << QStringList{"11010   [ ip req timed out ]", "0", "0 ms", "0 bytes", "", "0"};
+    QTest::newRow("router says unreachable")
+        << "192.168.0.7" << Echo::error(11003, address("192.168.0.254"), 30)
+        << QStringList{"11003   [ ip dest host unreachable ]", "-33511232", "30 ms", "0 bytes", "", "0"};
+}
+
+void TestPingerWindow::fillsTheResultBoxes()
+{
+    QFETCH(QString, address);
+    QFETCH(ScriptedDesktop::Echo, echo);
+    QFETCH(QStringList, shown);
+    if (echo.status != 11010)
+        m_fixture->desktop.echoes[address] = echo;
+    Main &main = *m_fixture->main;
+    main.openPinger();
+    PingerWindow *window = main.pingerWindow();
+    window->Text3->setText(address);
+    window->Text4->setText(QStringLiteral("typed, never read"));
+    QTest::mouseClick(window->Command2, Qt::LeftButton);
+    QCOMPARE(results(window), shown);
+    QCOMPARE(m_fixture->desktop.pinged, QStringList{address});
+    QCOMPARE(window->Text3->text(), address);
+    QCOMPARE(main.servers()->rowCount(), 0);
+}
+
+void TestPingerWindow::timeOutAfterAReplyKeepsTheData()
+{
+    m_fixture->desktop.echoes["192.168.0.1"] = ScriptedDesktop::Echo::reply(5, address("192.168.0.1"));
+    m_fixture->main->openPinger();
+    PingerWindow *window = m_fixture->main->pingerWindow();
+    window->Text3->setText(QStringLiteral("192.168.0.1"));
+    window->Command2->click();
+    window->Text3->setText(QStringLiteral("192.168.0.2"));
+    window->Command2->click();
+    QCOMPARE(results(window),
+             (QStringList{"11010   [ ip req timed out ]", "0", "0 ms", "0 bytes", "Echo This", "0"}));
+}
+
+void TestPingerWindow::rejectedAddressIsSaid()
+{
+    m_fixture->main->openPinger();
+    PingerWindow *window = m_fixture->main->pingerWindow();
+    window->Text1[2]->setText(QStringLiteral("earlier"));
+    window->Text3->setText(QStringLiteral("1.2.3.x"));
+    window->Command2->click();
+    QCOMPARE(window->Text1[0]->text(), QStringLiteral("invalid ip address"));
+    QCOMPARE(window->Text1[2]->text(), QStringLiteral("earlier"));
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
+}
+
+void TestPingerWindow::topMostOnlyWhenOpenedSo()
+{
+    Main &main = *m_fixture->main;
+    main.openPinger();
+    QVERIFY(!isStayOnTop(main.pingerWindow()));
+    main.ui.mnualwaysontop->trigger();
+    main.openPinger(); // already open: only brought forward
+    QVERIFY(!isStayOnTop(main.pingerWindow()));
+    main.pingerWindow()->close();
+    main.openPinger();
+    QVERIFY(isStayOnTop(main.pingerWindow()));
+    main.ui.mnualwaysontop->trigger();
+    QVERIFY(isStayOnTop(main.pingerWindow()));
+}
+
+QTEST_MAIN(TestPingerWindow)
+#include "tst_pingerwindow.moc"
