@@ -1,6 +1,6 @@
 #include "ping/echoengine.h"
-#include "privatenetwork.h"
-#include "responder.h"
+#include "support/privatenetwork.h"
+#include "support/responder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

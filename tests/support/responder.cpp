@@ -1,6 +1,6 @@
-#include "responder.h"
+#include "support/responder.h"
 
-#include "packets.h"
+#include "support/packets.h"
 
 #include <netinet/in.h>
 #include <poll.h>
