@@ -2,8 +2,6 @@
 
 #include "app/textfile.h"
 
-#include <QFile>
-
 #include <optional>
 
 namespace {
@@ -69,16 +67,6 @@ KeyPlace findKey(const QStringList &lines, const QString &section, const QString
     return place;
 }
 
-std::optional<QStringList> readLines(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.exists())
-        return QStringList();
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return splitLines(decodeText(file.readAll()));
-}
-
 QString withoutLineBreaks(QString text)
 {
     text.remove(u'\r');
@@ -90,7 +78,7 @@ QString withoutLineBreaks(QString text)
 
 QString ReadIniValue(const QString &fileName, const QString &section, const QString &key)
 {
-    const std::optional<QStringList> lines = readLines(fileName);
+    const std::optional<QStringList> lines = readTextLines(fileName);
     if (!lines)
         return {};
     const KeyPlace place = findKey(*lines, section, key);
@@ -103,7 +91,7 @@ QString ReadIniValue(const QString &fileName, const QString &section, const QStr
 void WriteIniValue(const QString &fileName, const QString &section, const QString &key,
                    const QString &value)
 {
-    std::optional<QStringList> lines = readLines(fileName);
+    std::optional<QStringList> lines = readTextLines(fileName);
     if (!lines)
         return; // an unreadable file is not replaced by one that lacks its lines
     const QString cleanSection = withoutLineBreaks(section);

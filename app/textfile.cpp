@@ -1,5 +1,7 @@
 #include "app/textfile.h"
 
+#include <QFile>
+#include <QIODevice>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -65,32 +67,91 @@ QString decodeMixed(const QByteArray &bytes)
 
 QString decodeText(const QByteArray &bytes)
 {
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(view);
+    QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return decodeMixed(view.toByteArray());
+    return decodeMixed(bytes);
 }
 
-QStringList splitLines(const QString &text)
+LineReader::LineReader(QIODevice &device, qsizetype longestLine)
+    : m_device(device), m_longestLine(longestLine)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
+}
+
+// Reads more of the file into the buffer; false when there is no more.
+bool LineReader::fill()
+{
+    if (m_deviceDone)
+        return false;
+    constexpr qint64 kChunk = 1 << 16;
+    m_buffer.remove(0, m_position);
+    m_position = 0;
+    const qsizetype kept = m_buffer.size();
+    m_buffer.resize(kept + kChunk);
+    const qint64 read = m_device.read(m_buffer.data() + kept, kChunk);
+    m_buffer.resize(kept + qMax<qint64>(read, 0));
+    if (read < 0)
+        m_failed = true;
+    if (read <= 0)
+        m_deviceDone = true;
+    return read > 0;
+}
+
+std::optional<QString> LineReader::next()
+{
+    if (m_failed)
+        return std::nullopt;
+    qsizetype end = m_position;
+    for (;;) {
+        while (end < m_buffer.size() && m_buffer.at(end) != '\r' && m_buffer.at(end) != '\n')
+            ++end;
+        if (end - m_position > m_longestLine) {
+            m_failed = true;
+            return std::nullopt;
+        }
+        // A CR at the end of the buffer may be the first half of a CRLF.
+        const bool needMore = end == m_buffer.size()
+                              || (m_buffer.at(end) == '\r' && end + 1 == m_buffer.size());
+        if (!needMore || m_deviceDone)
+            break;
+        const qsizetype scanned = end - m_position;
+        if (!fill() && m_failed)
+            return std::nullopt;
+        end = m_position + scanned;
     }
-    if (start < size)
-        lines.append(text.mid(start));
+    if (end == m_position && end == m_buffer.size())
+        return std::nullopt; // the end of the file
+
+    QByteArrayView line(m_buffer.constData() + m_position, end - m_position);
+    if (m_atStart) {
+        m_atStart = false;
+        if (line.startsWith("\xEF\xBB\xBF"))
+            line = line.sliced(3);
+    }
+    QString text = decodeText(line.toByteArray());
+    m_position = end;
+    if (m_position < m_buffer.size()) {
+        const bool crlf = m_buffer.at(m_position) == '\r' && m_position + 1 < m_buffer.size()
+                          && m_buffer.at(m_position + 1) == '\n';
+        m_position += crlf ? 2 : 1;
+    }
+    return text;
+}
+
+std::optional<QStringList> readTextLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QStringList();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    LineReader reader(file);
+    QStringList lines;
+    while (const std::optional<QString> line = reader.next())
+        lines.append(*line);
+    if (reader.failed())
+        return std::nullopt;
     return lines;
 }
 

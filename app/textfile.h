@@ -4,15 +4,47 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+#include <optional>
+
+class QIODevice;
+
 // Text files of the program (settings and list files): read as UTF-8, where a
 // byte that is not part of valid UTF-8 stands for its Latin-1 character (files
 // brought over from old Windows installations); written as UTF-8 with CRLF.
 
 QString decodeText(const QByteArray &bytes);
 
-// Splits at CRLF, CR or LF. A line break after the last line does not start
-// another line, so "a\r\nb\r\n" is two lines.
-QStringList splitLines(const QString &text);
+// Reads a text file line by line, without holding more than a line of it.
+// Lines end at CRLF, CR or LF; a line break after the last line does not
+// start another line, so "a\r\nb\r\n" is two lines.
+class LineReader
+{
+public:
+    static constexpr qsizetype kNoLimit = std::numeric_limits<qsizetype>::max();
+
+    // Lines longer than longestLine bytes cannot be read.
+    explicit LineReader(QIODevice &device, qsizetype longestLine = kNoLimit);
+
+    // The next line; nothing at the end of the file or when it cannot be read.
+    std::optional<QString> next();
+    // Whether reading stopped at a line that could not be read.
+    bool failed() const { return m_failed; }
+
+private:
+    bool fill();
+
+    QIODevice &m_device;
+    const qsizetype m_longestLine;
+    QByteArray m_buffer;
+    qsizetype m_position = 0;
+    bool m_atStart = true;
+    bool m_failed = false;
+    bool m_deviceDone = false;
+};
+
+// Every line of a file; nothing when it cannot be read. A missing file has no lines.
+std::optional<QStringList> readTextLines(const QString &path);
 
 // Writes every line followed by CRLF. The old file stays whole until the new
 // one is complete and on disk; returns false when the file could not be written.

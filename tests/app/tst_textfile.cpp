@@ -2,6 +2,7 @@
 #include "support/testfiles.h"
 #include "support/filesizelimit.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,8 +14,10 @@ class TestTextFile : public QObject
 private slots:
     void decodesUtf8WithLatin1Fallback_data();
     void decodesUtf8WithLatin1Fallback();
-    void splitsAtEveryLineEnd_data();
-    void splitsAtEveryLineEnd();
+    void readsLineByLine_data();
+    void readsLineByLine();
+    void crlfAcrossTheReadBufferIsOneBreak();
+    void tooLongLineCannotBeRead();
     void writesCrlfAfterEveryLine();
     void failedWriteKeepsTheOldFile();
 };
@@ -31,7 +34,6 @@ void TestTextFile::decodesUtf8WithLatin1Fallback_data()
     QTest::newRow("overlong form is not utf-8") << QByteArray("\xC0\xAF") << QStringLiteral("À¯");
     QTest::newRow("surrogate is not utf-8") << QByteArray("\xED\xA0\x80")
                                            << QString::fromLatin1("\xED\xA0\x80");
-    QTest::newRow("byte order mark dropped") << QByteArray("\xEF\xBB\xBFx=1") << QStringLiteral("x=1");
     QTest::newRow("four-byte sequence") << QByteArray("\xF0\x9F\x8E\xAE")
                                         << QString::fromUtf8("\xF0\x9F\x8E\xAE");
 }
@@ -43,26 +45,61 @@ void TestTextFile::decodesUtf8WithLatin1Fallback()
     QCOMPARE(decodeText(bytes), text);
 }
 
-void TestTextFile::splitsAtEveryLineEnd_data()
+void TestTextFile::readsLineByLine_data()
 {
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("crlf") << QStringLiteral("a\r\nb\r\n") << QStringList{"a", "b"};
-    QTest::newRow("lf") << QStringLiteral("a\nb\n") << QStringList{"a", "b"};
-    QTest::newRow("cr") << QStringLiteral("a\rb\r") << QStringList{"a", "b"};
-    QTest::newRow("mixed") << QStringLiteral("a\r\nb\nc\rd") << QStringList{"a", "b", "c", "d"};
-    QTest::newRow("no final break") << QStringLiteral("a\r\nb") << QStringList{"a", "b"};
-    QTest::newRow("empty lines kept") << QStringLiteral("\r\n\r\nx\r\n\r\n")
-                                      << QStringList{"", "", "x", ""};
-    QTest::newRow("lf cr is two breaks") << QStringLiteral("a\n\rb") << QStringList{"a", "", "b"};
-    QTest::newRow("empty text") << QString() << QStringList{};
+    QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("lf") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("cr") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("no final break") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n\r\n") << QStringList{"", "", "x", ""};
+    QTest::newRow("lf cr is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("byte order mark dropped") << QByteArray("\xEF\xBB\xBFx=1\r\n\xEF\xBB\xBF")
+                                             << QStringList{"x=1", QString(QChar(0xFEFF))}; // only the first is a mark
+    QTest::newRow("latin-1 line among utf-8") << QByteArray("\xC3\xBC\r\n\xFC\r\n")
+                                              << QStringList{"ü", "ü"};
 }
 
-void TestTextFile::splitsAtEveryLineEnd()
+void TestTextFile::readsLineByLine()
 {
-    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
-    QCOMPARE(splitLines(text), lines);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    LineReader reader(buffer);
+    QStringList read;
+    while (const std::optional<QString> line = reader.next())
+        read.append(*line);
+    QCOMPARE(read, lines);
+    QVERIFY(!reader.failed());
+}
+
+void TestTextFile::crlfAcrossTheReadBufferIsOneBreak()
+{
+    // The reader takes the file in pieces of 64 KiB; the break straddles two.
+    QByteArray bytes = QByteArray((1 << 16) - 1, 'x') + "\r\nnext\r\n";
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    LineReader reader(buffer);
+    QCOMPARE(reader.next()->size(), (1 << 16) - 1);
+    QCOMPARE(reader.next(), std::optional<QString>("next"));
+    QCOMPARE(reader.next(), std::nullopt);
+    QVERIFY(!reader.failed());
+}
+
+void TestTextFile::tooLongLineCannotBeRead()
+{
+    QByteArray bytes = "short\r\n" + QByteArray(3 << 20, 'x') + "\r\nafter\r\n";
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    LineReader reader(buffer, 1000);
+    QCOMPARE(reader.next(), std::optional<QString>("short"));
+    QCOMPARE(reader.next(), std::nullopt);
+    QVERIFY(reader.failed());
+    QCOMPARE(reader.next(), std::nullopt);
 }
 
 void TestTextFile::writesCrlfAfterEveryLine()
