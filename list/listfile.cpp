@@ -1,0 +1,84 @@
+#include "list/listfile.h"
+
+#include "app/textfile.h"
+#include "ping/fileexists.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRecordLines = 5;
+constexpr qsizetype kLongestLine = 64 * 1024;
+
+bool isTextLine(const QString &line)
+{
+    return std::none_of(line.cbegin(), line.cend(),
+                        [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+}
+
+bool allEmpty(const QStringList &lines)
+{
+    return std::all_of(lines.cbegin(), lines.cend(), [](const QString &line) { return line.isEmpty(); });
+}
+
+ServerEntry entryOf(QStringList record)
+{
+    record.resize(kRecordLines);
+    return {record[0], record[1], record[3], record[2], record[4]};
+}
+
+bool isReadOnly(const QString &path)
+{
+    const QFileInfo file(path);
+    // The mode bits, not only access(): root may write anywhere but should not replace a
+    // file its owner made read-only.
+    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return file.exists() && (!file.isWritable() || !(file.permissions() & kAnyWrite));
+}
+
+} // namespace
+
+ListFileContents ReadListFile(const QString &path)
+{
+    ListFileContents contents;
+    QFile file(path);
+    if (!FileExists(path) || !file.open(QIODevice::ReadOnly))
+        return contents;
+    LineReader reader(file, kLongestLine);
+    for (;;) {
+        QStringList record;
+        while (record.size() < kRecordLines) {
+            const std::optional<QString> line = reader.next();
+            if (!line)
+                break;
+            if (!isTextLine(*line))
+                return contents;
+            record.append(*line);
+        }
+        if (reader.failed())
+            return contents;
+        const bool cutOff = record.size() < kRecordLines;
+        if (cutOff && allEmpty(record)) {
+            contents.complete = true; // the end of the file, perhaps after blank lines
+            return contents;
+        }
+        if (!allEmpty(record))
+            contents.entries.append(entryOf(record));
+        if (cutOff)
+            return contents;
+    }
+}
+
+bool WriteListFile(const QString &path, const QList<ServerEntry> &entries)
+{
+    if (isReadOnly(path))
+        return false;
+    QStringList lines;
+    lines.reserve(entries.size() * kRecordLines);
+    for (const ServerEntry &entry : entries)
+        lines << entry.name << entry.address << entry.ping << entry.port << entry.game;
+    return writeLinesAtomically(path, lines);
+}

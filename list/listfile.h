@@ -1,0 +1,26 @@
+#pragma once
+
+#include "list/serverentry.h"
+
+#include <QList>
+#include <QString>
+
+// List files: five lines per server (name, address, ping, port, game; the
+// ping stands before the port), CRLF after every line, no header.
+
+struct ListFileContents {
+    QList<ServerEntry> entries; // what was read, also when reading stopped early
+    bool complete = false;      // read to the end of the file
+};
+
+// Reads a list file record by record. A record of five empty lines adds
+// nothing; any other record adds one entry with its five fields as read.
+// Blank lines at the end are no record. Reading stops, incomplete, at a file
+// that cannot be opened, a line that cannot be read (too long, or holding
+// control characters: not a text file), and at a record that the file cuts
+// off, which still adds what it holds.
+ListFileContents ReadListFile(const QString &path);
+
+// Writes the entries, replacing the file: the old file stays whole until the
+// new one is complete. A read-only file is not replaced. False on failure.
+bool WriteListFile(const QString &path, const QList<ServerEntry> &entries);
