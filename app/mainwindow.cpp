@@ -2,8 +2,11 @@
 
 #include "app/shutdown.h"
 #include "app/startup.h"
+#include "list/entrycommands.h"
+#include "list/listcommands.h"
 #include "list/serverlistdelegate.h"
 #include "list/serverlistmodel.h"
+#include "ping/pingcommands.h"
 #include "ping/pingerwindow.h"
 #include "ui/optiontoggles.h"
 #include "ui/sidewindow.h"
@@ -28,8 +31,8 @@ Window *openWindow(const QPointer<Window> &window)
 } // namespace
 
 Main::Main(Desktop &desktop, SettingsPaths paths, QWidget *parent)
-    : QMainWindow(parent), m_desktop(desktop), m_paths(std::move(paths)),
-      m_servers(new ServerListModel(this))
+    : QMainWindow(parent), CommonDialog1(desktop, this), m_desktop(desktop),
+      m_paths(std::move(paths)), m_servers(new ServerListModel(this))
 {
     setObjectName(QStringLiteral("Main"));
     // A fixed frame without a maximize button. Unlike the old program the
@@ -49,6 +52,9 @@ Main::~Main() = default;
 
 void Main::connectCommands()
 {
+    ConnectEntryCommands(*this);
+    ConnectListCommands(*this);
+    ConnectPingCommands(*this);
     ConnectOptionToggles(*this);
     connect(ui.mnuchangename, &QAction::triggered, this, [this] { ChangePlayerName(*this); });
     connect(ui.mnuq2dir, &QAction::triggered, this,
@@ -107,6 +113,22 @@ void Main::setFullRowSelect(bool on)
 void Main::raiseProgress(int step)
 {
     ui.ProgressBar1->setValue(ui.ProgressBar1->value() + step);
+}
+
+void Main::setProgress(int value)
+{
+    ui.ProgressBar1->setValue(value);
+}
+
+int Main::selectedRow() const
+{
+    const QModelIndexList rows = ui.ListView1->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void Main::selectRow(int row)
+{
+    ui.ListView1->selectRow(row);
 }
 
 QList<QWidget *> Main::entryControls() const
@@ -180,6 +202,7 @@ void Main::closeEvent(QCloseEvent *event)
         return;
     m_closing = true;
     WriteSettingsAtExit(*this);
+    SaveListAtExit(*this);
     // Ending the program closes every window of it.
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() && child->isVisible())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appstate.h"
+#include "app/commondialog.h"
 #include "app/desktop.h"
 #include "app/mainui.h"
 #include "app/modalboxrule.h"
@@ -31,6 +32,7 @@ public:
 
     MainUi ui;
     AppState state;
+    CommonDialog CommonDialog1;
     ServerListModel *servers() const { return m_servers; }
     Desktop &desktop() const { return m_desktop; }
     const SettingsPaths &paths() const { return m_paths; }
@@ -48,6 +50,14 @@ public:
     void setFullRowSelect(bool on);
 
     void raiseProgress(int step);
+    void setProgress(int value);
+
+    // The row of the selected server, or -1 when none is selected.
+    int selectedRow() const;
+    void selectRow(int row);
+
+    // Whether the window has closed, or is closing: long commands stop then.
+    bool isClosing() const { return m_closing; }
 
     // The entry controls, which share one text and one background colour.
     QList<QWidget *> entryControls() const;

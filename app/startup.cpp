@@ -5,6 +5,7 @@
 #include "app/settingskeys.h"
 #include "app/stayontop.h"
 #include "app/twips.h"
+#include "list/listcommands.h"
 #include "ui/controlcolours.h"
 
 #include <QAction>
@@ -165,6 +166,8 @@ void RunStartupSequence(Main &main)
         return;
 
     state.lastListPath = readKey(settingsFile, Keys::lastList);
+
+    AutoLoadLastList(main);
 }
 
 void ChangePlayerName(Main &main)

@@ -56,6 +56,25 @@ void ServerListModel::append(const ServerEntry &entry)
     endInsertRows();
 }
 
+void ServerListModel::append(const QList<ServerEntry> &entries)
+{
+    if (entries.isEmpty())
+        return;
+    const int first = int(m_entries.size());
+    beginInsertRows({}, first, first + int(entries.size()) - 1);
+    m_entries.append(entries);
+    endInsertRows();
+}
+
+void ServerListModel::setPing(int row, const QString &ping)
+{
+    if (row < 0 || row >= m_entries.size())
+        return;
+    m_entries[row].ping = ping;
+    const QModelIndex changed = index(row, PingColumn);
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
 void ServerListModel::removeEntry(int row)
 {
     if (row < 0 || row >= m_entries.size())

@@ -24,6 +24,8 @@ public:
 
     const QList<ServerEntry> &entries() const { return m_entries; }
     void append(const ServerEntry &entry);
+    void append(const QList<ServerEntry> &entries);
+    void setPing(int row, const QString &ping);
     void removeEntry(int row);
     void clear();
 

@@ -92,15 +92,12 @@ void TestShutdown::barRisesBy70InStepsOf5()
     MainFixture fixture;
     fixture.files.writeSettings(MainFixture::kSettled);
     Main &main = fixture.started();
-    QSignalSpy bar(main.ui.ProgressBar1, &QProgressBar::valueChanged);
+    const BarRecorder bar(main);
     main.close();
-    QList<int> values;
-    for (const QList<QVariant> &change : bar)
-        values.append(change.at(0).toInt());
     QList<int> expected;
     for (int value = 5; value <= 70; value += 5)
         expected.append(value);
-    QCOMPARE(values, expected);
+    QCOMPARE(bar.values(), expected);
 }
 
 void TestShutdown::configNamesOnlyWhileTicked_data()
@@ -159,12 +156,12 @@ void TestShutdown::exitClosesEveryWindowOnce()
     DirectoryWindow *q3 = main.directoryWindow(GameDirectory::Q3Test);
     QVERIFY(q3);
     main.show(); // as if the window had been brought back
-    QSignalSpy bar(main.ui.ProgressBar1, &QProgressBar::valueChanged);
+    const BarRecorder bar(main);
     main.ui.mnuexit->trigger();
     QVERIFY(!main.isVisible());
     QVERIFY(!q3->isVisible());
     main.close(); // a second close runs nothing again
-    QCOMPARE(bar.count(), 14);
+    QCOMPARE(bar.values().size(), 14);
 }
 
 QTEST_MAIN(TestShutdown)

@@ -4,6 +4,9 @@
 #include "support/scripteddesktop.h"
 #include "support/testfiles.h"
 
+#include <QProgressBar>
+#include <QSignalSpy>
+
 #include <memory>
 
 // A main window on temporary settings files and a scripted desktop.
@@ -21,4 +24,22 @@ struct MainFixture {
         main->start();
         return *main;
     }
+};
+
+// The values the progress bar takes, in order.
+class BarRecorder
+{
+public:
+    explicit BarRecorder(Main &main) : m_spy(main.ui.ProgressBar1, &QProgressBar::valueChanged) {}
+
+    QList<int> values() const
+    {
+        QList<int> values;
+        for (const QList<QVariant> &change : m_spy)
+            values.append(change.at(0).toInt());
+        return values;
+    }
+
+private:
+    QSignalSpy m_spy;
 };

@@ -1,0 +1,151 @@
+#include "list/entrycommands.h"
+
+#include "app/mainwindow.h"
+#include "app/twips.h"
+#include "app/typinglimit.h"
+#include "list/serverlistmodel.h"
+#include "ping/echoreply.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+
+#include <cstring>
+
+namespace {
+
+// The game selector's positions and the tags they stand for.
+const QString kQuake2 = QStringLiteral("q2");
+const QString kQ3test = QStringLiteral("q3");
+
+// The mouse and keys of the list view.
+class ListViewEvents : public QObject
+{
+public:
+    explicit ListViewEvents(Main &main) : QObject(&main), m_main(main) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton && hasServers())
+                PopUpListMenu(m_main);
+            break;
+        case QEvent::ContextMenu:
+            // The keyboard's way to the same menu (the menu key, Shift+F10).
+            if (static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard
+                && hasServers())
+                PopUpListMenu(m_main);
+            return true;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool hasServers() const { return m_main.servers()->rowCount() > 0; }
+
+    Main &m_main;
+};
+
+// The ping column's text for a ping when added: only an echo reply counts.
+QString pingText(Main &main, const QString &address)
+{
+    EchoReply reply;
+    std::memset(&reply, 0, sizeof reply);
+    if (!main.desktop().ping(&main, address, reply) || reply.status != EchoStatus::Success)
+        return QStringLiteral("0");
+    return QString::number(reply.roundTripTime);
+}
+
+} // namespace
+
+void AddServer(Main &main)
+{
+    const MainUi &ui = main.ui;
+    if (ui.Text1->text().isEmpty()) {
+        main.message({QStringLiteral("no ip address was given!"), QStringLiteral("error"), BoxIcon::Error});
+        return;
+    }
+    main.raiseProgress(20);
+    const int index = ui.Combo1->currentIndex();
+    const QString game = index == 0 ? kQuake2 : index == 1 ? kQ3test : QString();
+    main.servers()->append({ui.Text2->text(), ui.Text1->text(), ui.Text3->text(), QString(), game});
+    const int row = main.servers()->rowCount() - 1;
+    main.raiseProgress(20);
+
+    QString ping;
+    if (ui.mnupingadd->isChecked()) {
+        ping = pingText(main, ui.Text1->text());
+        main.raiseProgress(20);
+    }
+    if (ping.isEmpty() || ping == u'0')
+        ping = QStringLiteral("?");
+    main.raiseProgress(10);
+    main.servers()->setPing(row, ping);
+    main.raiseProgress(20);
+    main.raiseProgress(10);
+    main.setProgress(0);
+}
+
+void RemoveServer(Main &main)
+{
+    if (main.servers()->rowCount() == 0) {
+        main.messageUnderRule(
+            {QStringLiteral("no server to remove!"), QStringLiteral("error"), BoxIcon::Error});
+        return;
+    }
+    main.servers()->removeEntry(main.selectedRow());
+    main.setProgress(0);
+}
+
+void ShowEntryInFields(Main &main)
+{
+    const int row = main.selectedRow();
+    if (row < 0)
+        return;
+    const ServerEntry &entry = main.servers()->entries().at(row);
+    // Text put there by the program is taken whole, past the typing limits.
+    setFieldText(main.ui.Text2, entry.name);
+    setFieldText(main.ui.Text1, entry.address);
+    setFieldText(main.ui.Text3, entry.port);
+    if (entry.game == kQuake2)
+        main.ui.Combo1->setCurrentIndex(0);
+    else if (entry.game == kQ3test)
+        main.ui.Combo1->setCurrentIndex(1);
+}
+
+void PopUpListMenu(Main &main)
+{
+    const QTableView *list = main.ui.ListView1;
+    // A fixed point of the client area; it does not follow the mouse.
+    const QPoint point(list->width() - twips(555), list->height() - twips(555));
+    QMenu *menu = main.ui.mnufile;
+    menu->setDefaultAction(main.ui.mnureping);
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [menu] { menu->setDefaultAction(nullptr); },
+                     Qt::SingleShotConnection);
+    menu->popup(main.centralWidget()->mapToGlobal(point));
+}
+
+void ConnectEntryCommands(Main &main)
+{
+    const MainUi &ui = main.ui;
+    const auto add = [&main] { AddServer(main); };
+    QObject::connect(ui.Command1, &QPushButton::clicked, &main, add);
+    for (QLineEdit *field : {ui.Text1, ui.Text2, ui.Text3})
+        QObject::connect(field, &QLineEdit::returnPressed, &main, add);
+    const auto remove = [&main] { RemoveServer(main); };
+    QObject::connect(ui.Command2, &QPushButton::clicked, &main, remove);
+    QObject::connect(ui.mnudelete, &QAction::triggered, &main, remove);
+    QObject::connect(ui.ListView1, &QTableView::clicked, &main, [&main] { ShowEntryInFields(main); });
+    auto *events = new ListViewEvents(main);
+    ui.ListView1->viewport()->installEventFilter(events);
+    ui.ListView1->installEventFilter(events);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+class Main;
+
+// The commands of the entry fields and the server list view.
+
+// Appends a server built from the entry fields, pinging it first when "ping
+// when added" is ticked.
+void AddServer(Main &main);
+// Removes the selected server.
+void RemoveServer(Main &main);
+// Copies the selected server into the entry fields.
+void ShowEntryInFields(Main &main);
+// Pops up the "list" menu at its fixed place over the list, "re-ping" as its default item.
+void PopUpListMenu(Main &main);
+
+// Wires the entry fields, the two buttons and the list view's mouse and keys.
+void ConnectEntryCommands(Main &main);

@@ -1,0 +1,186 @@
+#include "list/listcommands.h"
+
+#include "app/mainwindow.h"
+#include "app/settingskeys.h"
+#include "list/listfile.h"
+#include "list/serverlistmodel.h"
+
+#include <QAction>
+
+namespace {
+
+const QString kSaveTitle = QStringLiteral("save quake server list");
+const QString kOpenTitle = QStringLiteral("open quake server list");
+// What a dialog of the old program held when nothing was chosen.
+const QString kBarePattern = QStringLiteral("*.vxt");
+
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+void tellSaveFailed(Main &main)
+{
+    main.message({QStringLiteral("an error occurred while saving the list, please try again."),
+                  QStringLiteral("error"), BoxIcon::Error});
+}
+
+// The current list file when it is the one the settings file remembers;
+// otherwise nothing, and the save dialog must ask.
+bool isRememberedList(const Main &main)
+{
+    const QString &path = main.state.lastListPath;
+    return !path.isEmpty() && path == readKey(main.paths().settingsFile, Keys::lastList);
+}
+
+QString askSavePath(Main &main)
+{
+    main.CommonDialog1.title = kSaveTitle;
+    return main.CommonDialog1.showSave();
+}
+
+// Writes the list, with the bar steps of the old program's delete, create and write.
+bool writeList(Main &main, const QString &target)
+{
+    main.raiseProgress(10);
+    main.raiseProgress(10);
+    const bool written = WriteListFile(target, main.servers()->entries());
+    if (written)
+        main.raiseProgress(20);
+    return written;
+}
+
+// The save of "save" and of "new". A failed or cancelled save keeps the list
+// and the current list path.
+SaveOutcome SaveList(Main &main)
+{
+    main.raiseProgress(5);
+    main.raiseProgress(5);
+    QString target = main.state.lastListPath;
+    if (!isRememberedList(main)) {
+        main.raiseProgress(5);
+        target = askSavePath(main);
+        if (target.isEmpty()) {
+            main.setProgress(0);
+            return SaveOutcome::Cancelled;
+        }
+        main.raiseProgress(20);
+    }
+    if (!writeList(main, target)) {
+        main.setProgress(0);
+        tellSaveFailed(main);
+        return SaveOutcome::Failed;
+    }
+    main.state.lastListPath = target;
+    main.raiseProgress(5);
+    return SaveOutcome::Saved;
+}
+
+} // namespace
+
+void NewList(Main &main)
+{
+    if (main.servers()->rowCount() == 0) {
+        main.state.lastListPath.clear();
+        return;
+    }
+    const BoxAnswer answer = main.messageUnderRule({QStringLiteral("save current list?"),
+                                                    QStringLiteral("save current list?"),
+                                                    BoxIcon::None, BoxButtons::YesNoCancel});
+    if (answer == BoxAnswer::Yes) {
+        if (SaveList(main) == SaveOutcome::Saved)
+            main.servers()->clear();
+        main.setProgress(0);
+    } else if (answer == BoxAnswer::No) {
+        main.servers()->clear();
+        main.state.lastListPath.clear();
+    }
+}
+
+void OpenList(Main &main)
+{
+    main.CommonDialog1.title = kOpenTitle;
+    const QString path = main.CommonDialog1.showOpen();
+    if (path.isEmpty() || path == kBarePattern)
+        return;
+    const ListFileContents contents = ReadListFile(path);
+    main.servers()->append(contents.entries);
+    if (!contents.complete) {
+        main.setProgress(0);
+        main.message({QStringLiteral("an error occurred while reading the list file, some servers "
+                                     "may be missing."),
+                      QStringLiteral("error"), BoxIcon::Error});
+        return;
+    }
+    main.state.lastListPath = path;
+    main.raiseProgress(60);
+    main.setProgress(0);
+}
+
+void SaveListCommand(Main &main)
+{
+    if (main.servers()->rowCount() == 0) {
+        main.messageUnderRule({QStringLiteral("no servers to save!"), QStringLiteral("error"), BoxIcon::Error});
+        return;
+    }
+    SaveList(main);
+    main.setProgress(0);
+}
+
+void CopyIp(Main &main)
+{
+    if (main.servers()->rowCount() == 0) {
+        main.messageUnderRule({QStringLiteral("no ip to copy!"), QStringLiteral("error"), BoxIcon::Error});
+        return;
+    }
+    const int row = main.selectedRow();
+    if (row < 0)
+        return;
+    main.setProgress(100);
+    const ServerEntry &entry = main.servers()->entries().at(row);
+    main.desktop().setClipboardText(entry.address + u':' + entry.port);
+    main.setProgress(0);
+}
+
+void ClearList(Main &main)
+{
+    if (main.servers()->rowCount() == 0)
+        return;
+    if (main.ui.mnuclearconfirm->isChecked()
+        && main.message({QStringLiteral("do you really want to clear the whole list?"),
+                         QStringLiteral("list clear confirmation"), BoxIcon::None, BoxButtons::YesNo})
+               != BoxAnswer::Yes)
+        return;
+    main.servers()->clear();
+}
+
+void AutoLoadLastList(Main &main)
+{
+    if (!main.ui.mnuautoload->isChecked() || main.state.lastListPath.isEmpty())
+        return;
+    // Silent, without the bar, and the current list path stays as it is.
+    main.servers()->append(ReadListFile(main.state.lastListPath).entries);
+}
+
+void SaveListAtExit(Main &main)
+{
+    if (main.servers()->rowCount() == 0 || !main.ui.mnuautosave->isChecked())
+        return;
+    // A list that never had a file goes on to the save dialog too, rather than being lost.
+    const bool hasFile = !main.state.lastListPath.isEmpty() && main.state.lastListPath != kBarePattern;
+    main.raiseProgress(5);
+    main.CommonDialog1.fileName = hasFile ? main.state.lastListPath : QString();
+    main.setProgress(0);
+    SaveList(main);
+    main.setProgress(0);
+}
+
+void ConnectListCommands(Main &main)
+{
+    const MainUi &ui = main.ui;
+    const auto command = [&main](QAction *action, void (*run)(Main &)) {
+        QObject::connect(action, &QAction::triggered, &main, [&main, run] { run(main); });
+    };
+    command(ui.mnunew, NewList);
+    command(ui.mnuopen, OpenList);
+    command(ui.mnuupdate, SaveListCommand);
+    command(ui.mnnucopy, CopyIp);
+    command(ui.mnuclear, ClearList);
+}
