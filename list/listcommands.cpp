@@ -22,12 +22,17 @@ void tellSaveFailed(Main &main)
                   QStringLiteral("error"), BoxIcon::Error});
 }
 
-// The current list file when it is the one the settings file remembers;
-// otherwise nothing, and the save dialog must ask.
+bool hasListFile(const Main &main)
+{
+    return !main.state.lastListPath.isEmpty() && main.state.lastListPath != kBarePattern;
+}
+
+// Whether the current list file is the one the settings file remembers; when
+// it is not, the save dialog asks.
 bool isRememberedList(const Main &main)
 {
-    const QString &path = main.state.lastListPath;
-    return !path.isEmpty() && path == readKey(main.paths().settingsFile, Keys::lastList);
+    return hasListFile(main)
+           && main.state.lastListPath == readKey(main.paths().settingsFile, Keys::lastList);
 }
 
 QString askSavePath(Main &main)
@@ -164,9 +169,8 @@ void SaveListAtExit(Main &main)
     if (main.servers()->rowCount() == 0 || !main.ui.mnuautosave->isChecked())
         return;
     // A list that never had a file goes on to the save dialog too, rather than being lost.
-    const bool hasFile = !main.state.lastListPath.isEmpty() && main.state.lastListPath != kBarePattern;
     main.raiseProgress(5);
-    main.CommonDialog1.fileName = hasFile ? main.state.lastListPath : QString();
+    main.CommonDialog1.fileName = hasListFile(main) ? main.state.lastListPath : QString();
     main.setProgress(0);
     SaveList(main);
     main.setProgress(0);

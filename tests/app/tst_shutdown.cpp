@@ -1,4 +1,5 @@
 #include "app/inifile.h"
+#include "list/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "ui/controlcolours.h"
 
@@ -20,7 +21,32 @@ private slots:
     void configNamesOnlyWhileTicked();
     void unknownLinesSurviveTheExit();
     void exitClosesEveryWindowOnce();
+    void exitSavesTheListToItsFile();
+    void exitLeavesTheListFileAlone_data();
+    void exitLeavesTheListFileAlone();
+    void listWithoutAFileAsksForOne_data();
+    void listWithoutAFileAsksForOne();
+    void readOnlyListFileIsKeptAndSaid();
+    void veryLongListPathFillsTheDialog();
 };
+
+namespace {
+
+const ServerEntry kServer{"home", "10.0.0.5", "27910", "?", "q2"};
+const QByteArray kServerLines = "home\r\n10.0.0.5\r\n?\r\n27910\r\nq2\r\n";
+
+// A fixture whose settings remember the list file list.vxt.
+struct ListFixture : MainFixture {
+    explicit ListFixture(const QByteArray &options = "auto save list=yes")
+    {
+        files.writeSettings(QByteArray(kSettled) + "[settings]\r\nlast=" + list().toUtf8()
+                            + "\r\n[options]\r\n" + options + "\r\n");
+        started();
+    }
+    QString list() const { return files.dir() + QStringLiteral("/list.vxt"); }
+};
+
+} // namespace
 
 void TestShutdown::firstExitWritesEveryKeyInOrder()
 {
@@ -162,6 +188,96 @@ void TestShutdown::exitClosesEveryWindowOnce()
     QVERIFY(!q3->isVisible());
     main.close(); // a second close runs nothing again
     QCOMPARE(bar.values().size(), 14);
+}
+
+void TestShutdown::exitSavesTheListToItsFile()
+{
+    ListFixture fixture;
+    writeFile(fixture.list(), "an older list\r\n");
+    fixture.main->servers()->append(kServer);
+    const BarRecorder bar(*fixture.main);
+    fixture.main->close();
+    QCOMPARE(readFile(fixture.list()), kServerLines);
+    QList<int> expected;
+    for (int value = 5; value <= 75; value += 5)
+        expected.append(value);
+    expected << 0 << 5 << 10 << 20 << 30 << 50 << 55 << 0;
+    QCOMPARE(bar.values(), expected);
+    QVERIFY(fixture.desktop.fileDialogs.isEmpty());
+    QVERIFY(fixture.desktop.shown.isEmpty());
+}
+
+void TestShutdown::exitLeavesTheListFileAlone_data()
+{
+    QTest::addColumn<QByteArray>("options");
+    QTest::addColumn<bool>("withServers");
+    QTest::newRow("empty list") << QByteArray("auto save list=yes") << false;
+    QTest::newRow("auto-save off") << QByteArray("auto save list=no") << true;
+}
+
+void TestShutdown::exitLeavesTheListFileAlone()
+{
+    QFETCH(QByteArray, options);
+    QFETCH(bool, withServers);
+    ListFixture fixture(options);
+    writeFile(fixture.list(), "an older list\r\n");
+    if (withServers)
+        fixture.main->servers()->append(kServer);
+    fixture.main->close();
+    QCOMPARE(readFile(fixture.list()), QByteArray("an older list\r\n"));
+    QVERIFY(fixture.desktop.fileDialogs.isEmpty());
+    QVERIFY(fixture.desktop.shown.isEmpty());
+}
+
+void TestShutdown::listWithoutAFileAsksForOne_data()
+{
+    QTest::addColumn<QString>("lastListPath");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("never saved, file chosen") << "" << true;
+    QTest::newRow("never saved, dialog cancelled") << "" << false;
+    QTest::newRow("bare pattern") << "*.vxt" << true;
+}
+
+void TestShutdown::listWithoutAFileAsksForOne()
+{
+    QFETCH(QString, lastListPath);
+    QFETCH(bool, chosen);
+    ListFixture fixture;
+    fixture.main->state.lastListPath = lastListPath;
+    fixture.main->servers()->append(kServer);
+    const QString target = fixture.files.dir() + QStringLiteral("/chosen.vxt");
+    fixture.desktop.fileAnswers = {chosen ? target : QString()};
+    fixture.main->close();
+    QCOMPARE(fixture.desktop.fileDialogs.size(), 1);
+    QCOMPARE(fixture.desktop.fileDialogs.first().title, QStringLiteral("save quake server list"));
+    QCOMPARE(fixture.desktop.fileDialogs.first().fileName, QString());
+    QCOMPARE(readFile(target), chosen ? kServerLines : QByteArray());
+    QVERIFY(fixture.desktop.shown.isEmpty());
+    QCOMPARE(fixture.main->ui.ProgressBar1->value(), 0);
+}
+
+void TestShutdown::readOnlyListFileIsKeptAndSaid()
+{
+    ListFixture fixture;
+    writeFile(fixture.list(), "protected\r\n");
+    QFile::setPermissions(fixture.list(), QFile::ReadOwner);
+    fixture.main->servers()->append(kServer);
+    fixture.main->close();
+    QCOMPARE(readFile(fixture.list()), QByteArray("protected\r\n"));
+    QCOMPARE(fixture.desktop.shownTexts(),
+             QStringList{"an error occurred while saving the list, please try again."});
+    QVERIFY(!fixture.main->isVisible());
+}
+
+void TestShutdown::veryLongListPathFillsTheDialog()
+{
+    ListFixture fixture;
+    const QString longPath = fixture.files.dir() + u'/' + QString(260, u'x') + QStringLiteral(".vxt");
+    fixture.main->state.lastListPath = longPath;
+    fixture.main->servers()->append(kServer);
+    fixture.main->close();
+    QCOMPARE(fixture.desktop.fileDialogs.size(), 1);
+    QCOMPARE(fixture.desktop.fileDialogs.first().fileName, longPath);
 }
 
 QTEST_MAIN(TestShutdown)

@@ -102,6 +102,8 @@ ScriptedDesktop::Echo ScriptedDesktop::Echo::error(qint32 status, qint32 from, q
 std::optional<qint32> ScriptedDesktop::ping(QWidget *, const QString &address, EchoReply &reply)
 {
     pinged.append(address);
+    if (onPing)
+        onPing(address);
     if (!AddressToLong(address))
         return std::nullopt;
     // Writes what the real engine writes; everything else keeps the caller's content.

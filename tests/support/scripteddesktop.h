@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 // A desktop whose answers a test scripts in turn, and which records every box
 // and dialog shown and every program started.
 class ScriptedDesktop final : public Desktop
@@ -50,6 +52,8 @@ public:
     QList<Drive> driveList{{QStringLiteral("/"), QStringLiteral("/")}};
     // Addresses not listed time out; addresses the engine rejects give nothing.
     QHash<QString, Echo> echoes;
+    // Called with the address of each ping, before it is answered.
+    std::function<void(const QString &address)> onPing;
 
     QList<Shown> shown;
     QList<FileDialogSpec> fileDialogs;
@@ -76,3 +80,4 @@ private:
     QString nextFileAnswer(const FileDialogSpec &dialog);
 };
 Q_DECLARE_METATYPE(ScriptedDesktop::Echo)
+Q_DECLARE_METATYPE(BoxAnswer)

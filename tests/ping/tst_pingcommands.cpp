@@ -1,0 +1,254 @@
+#include "app/pause.h"
+#include "app/stayontop.h"
+#include "list/serverlistmodel.h"
+#include "ping/addresstolong.h"
+#include "support/mainfixture.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using Echo = ScriptedDesktop::Echo;
+
+ServerEntry server(const QString &address, const QString &ping = QStringLiteral("old"))
+{
+    return {QStringLiteral("s ") + address, address, QStringLiteral("27910"), ping, QStringLiteral("q2")};
+}
+
+const QString kPingError = QStringLiteral("an error occurred while pinging the server, please try again.");
+const QString kPingAllError = QStringLiteral("an error occurred while pinging the servers, please try again.");
+
+} // namespace
+
+class TestPingCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void rePing_data();
+    void rePing();
+    void rePingOnAnEmptyListSaysSo();
+    void rePingFailures_data();
+    void rePingFailures();
+    void pingAll_data();
+    void pingAll();
+    void pingAllOnAnEmptyListSaysSo();
+    void pingAllStopsAtARejectedAddress();
+    void pingAllSelectsTheFirstVisibleRow();
+    void entriesRemovedDuringAPauseEndTheRun();
+    void entriesAddedDuringAPauseArePingedToo();
+    void windowClosedDuringAPauseEndsTheRun();
+    void pauseHandlesEventsOnlyWhenItWaits();
+
+private:
+    Main &main() { return *m_fixture->main; }
+    QStringList pings() const;
+    std::unique_ptr<MainFixture> m_fixture;
+};
+
+void TestPingCommands::init()
+{
+    m_fixture = std::make_unique<MainFixture>();
+    m_fixture->files.writeSettings(MainFixture::kSettled);
+    m_fixture->started();
+}
+
+QStringList TestPingCommands::pings() const
+{
+    QStringList texts;
+    for (const ServerEntry &entry : m_fixture->main->servers()->entries())
+        texts.append(entry.ping);
+    return texts;
+}
+
+void TestPingCommands::rePing_data()
+{
+    QTest::addColumn<Echo>("echo");
+    QTest::addColumn<QString>("ping");
+    QTest::newRow("reply in 47 ms") << Echo::reply(47) << "47";
+    QTest::newRow("no reply") << Echo() << "999";
+    QTest::newRow("reply under 1 ms") << Echo::reply(0) << "999";
+    QTest::newRow("a router's error after 30 ms is no reply")
+        << Echo::error(11003, *AddressToLong("10.0.0.1"), 30) << "999";
+}
+
+void TestPingCommands::rePing()
+{
+    QFETCH(Echo, echo);
+    QFETCH(QString, ping);
+    m_fixture->desktop.echoes["10.0.0.5"] = echo;
+    main().servers()->append({server("10.0.0.9"), server("10.0.0.5")});
+    main().selectRow(1);
+    const BarRecorder bar(main());
+    main().ui.mnureping->trigger();
+    QCOMPARE(pings(), (QStringList{"old", ping}));
+    QCOMPARE(bar.values(), (QList<int>{25, 50, 75, 100, 0}));
+    QCOMPARE(m_fixture->desktop.pinged, QStringList{"10.0.0.5"});
+}
+
+void TestPingCommands::rePingOnAnEmptyListSaysSo()
+{
+    main().ui.mnualwaysontop->trigger();
+    const BarRecorder bar(main());
+    main().ui.mnureping->trigger();
+    QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{"no server to ping!"});
+    QVERIFY(!m_fixture->desktop.shown.first().ownerTopMost);
+    QVERIFY(isStayOnTop(&main()));
+    QCOMPARE(bar.values(), QList<int>());
+}
+
+void TestPingCommands::rePingFailures_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("nothing selected") << "10.0.0.5" << false;
+    QTest::newRow("address rejected") << "10.0.x.5" << true;
+}
+
+void TestPingCommands::rePingFailures()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, selected);
+    main().ui.mnualwaysontop->trigger();
+    main().servers()->append(server(address));
+    if (selected)
+        main().selectRow(0);
+    main().ui.mnureping->trigger();
+    QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kPingError});
+    const ScriptedDesktop::Shown &box = m_fixture->desktop.shown.first();
+    QCOMPARE(box.title, QStringLiteral("error"));
+    QCOMPARE(box.icon, BoxIcon::Error);
+    QVERIFY(box.ownerTopMost); // without the top-most steps
+    QCOMPARE(pings(), QStringList{"old"});
+    QCOMPARE(main().ui.ProgressBar1->value(), 0);
+}
+
+void TestPingCommands::pingAll_data()
+{
+    QTest::addColumn<QList<Echo>>("echoes");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("three equal times, each its own")
+        << QList{Echo::reply(50), Echo::reply(50), Echo::reply(50)} << QStringList{"50", "50", "50"};
+    QTest::newRow("50 60 60 60") << QList{Echo::reply(50), Echo::reply(60), Echo::reply(60), Echo::reply(60)}
+                                 << QStringList{"50", "60", "60", "60"};
+    QTest::newRow("a silent second server") << QList{Echo::reply(20), Echo(), Echo::reply(30)}
+                                            << QStringList{"20", "999", "30"};
+    QTest::newRow("an error reply and a fast one")
+        << QList{Echo::error(11013, 1, 40), Echo::reply(0)} << QStringList{"999", "999"};
+    QTest::newRow("one server") << QList{Echo::reply(7)} << QStringList{"7"};
+}
+
+void TestPingCommands::pingAll()
+{
+    QFETCH(QList<Echo>, echoes);
+    QFETCH(QStringList, written);
+    QStringList addresses;
+    for (int i = 0; i < echoes.size(); ++i) {
+        addresses.append(QStringLiteral("10.0.0.%1").arg(i + 1));
+        m_fixture->desktop.echoes[addresses.last()] = echoes[i];
+        main().servers()->append(server(addresses.last()));
+    }
+    const BarRecorder bar(main());
+    main().ui.mnupingall->trigger();
+    QCOMPARE(pings(), written);
+    QCOMPARE(m_fixture->desktop.pinged, addresses);
+    QCOMPARE(bar.values(), (QList<int>{100, 0}));
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
+}
+
+void TestPingCommands::pingAllOnAnEmptyListSaysSo()
+{
+    main().ui.mnupingall->trigger();
+    QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{"no servers on list!"});
+    QCOMPARE(m_fixture->desktop.shown.first().icon, BoxIcon::Error);
+    QVERIFY(!m_fixture->desktop.shown.first().ownerTopMost);
+}
+
+void TestPingCommands::pingAllStopsAtARejectedAddress()
+{
+    // A host name goes to address 0 and shows no reply; a part that is no number ends the run.
+    m_fixture->desktop.echoes["10.0.0.1"] = Echo::reply(12);
+    main().servers()->append({server("10.0.0.1"), server("q2.example.net"), server("a.b.c.d"), server("10.0.0.4")});
+    main().setProgress(30);
+    main().ui.mnupingall->trigger();
+    QCOMPARE(pings(), (QStringList{"12", "999", "old", "old"}));
+    QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kPingAllError});
+    QCOMPARE(main().ui.ProgressBar1->value(), 30); // the bar keeps its value
+}
+
+void TestPingCommands::pingAllSelectsTheFirstVisibleRow()
+{
+    for (int i = 0; i < 40; ++i)
+        main().servers()->append(server(QStringLiteral("10.0.1.%1").arg(i)));
+    QVERIFY(QTest::qWaitForWindowExposed(&main()));
+    main().ui.ListView1->verticalScrollBar()->setValue(main().ui.ListView1->verticalScrollBar()->maximum());
+    const int top = main().ui.ListView1->indexAt(QPoint(0, 0)).row();
+    QVERIFY(top > 0);
+    main().ui.mnupingall->trigger();
+    QCOMPARE(main().selectedRow(), top);
+}
+
+void TestPingCommands::entriesRemovedDuringAPauseEndTheRun()
+{
+    main().servers()->append({server("10.0.0.1"), server("10.0.0.2"), server("10.0.0.3")});
+    m_fixture->desktop.onPing = [this](const QString &address) {
+        if (address == "10.0.0.2") // the user removes all but the first meanwhile
+            QTimer::singleShot(0, &main(), [this] {
+                main().servers()->removeEntry(2);
+                main().servers()->removeEntry(1);
+            });
+    };
+    main().ui.mnupingall->trigger();
+    QCOMPARE(pings(), QStringList{"999"});
+    QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kPingAllError});
+}
+
+void TestPingCommands::entriesAddedDuringAPauseArePingedToo()
+{
+    main().servers()->append({server("10.0.0.1"), server("10.0.0.2")});
+    m_fixture->desktop.onPing = [this](const QString &address) {
+        if (address == "10.0.0.1")
+            QTimer::singleShot(0, &main(), [this] { main().servers()->append(server("10.0.0.3")); });
+    };
+    main().ui.mnupingall->trigger();
+    QCOMPARE(m_fixture->desktop.pinged, (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
+    QCOMPARE(pings(), (QStringList{"999", "999", "999"}));
+}
+
+void TestPingCommands::windowClosedDuringAPauseEndsTheRun()
+{
+    main().servers()->append({server("10.0.0.1"), server("10.0.0.2"), server("10.0.0.3")});
+    m_fixture->desktop.onPing = [this](const QString &address) {
+        if (address == "10.0.0.2")
+            QTimer::singleShot(0, &main(), [this] { main().close(); });
+    };
+    main().ui.mnupingall->trigger();
+    QCOMPARE(m_fixture->desktop.pinged, (QStringList{"10.0.0.1", "10.0.0.2"}));
+    QCOMPARE(pings(), (QStringList{"999", "old", "old"}));
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
+    QVERIFY(!main().isVisible());
+    // The shut-down ran: the settings are written.
+    QVERIFY(m_fixture->files.settings().contains("stay on top=no"));
+}
+
+void TestPingCommands::pauseHandlesEventsOnlyWhenItWaits()
+{
+    bool handled = false;
+    QTimer::singleShot(0, this, [&] { handled = true; });
+    Pause(0);
+    Pause(-1);
+    QVERIFY(!handled);
+    QElapsedTimer clock;
+    clock.start();
+    Pause(0.05);
+    QVERIFY(handled);
+    QVERIFY(clock.elapsed() >= 50);
+}
+
+QTEST_MAIN(TestPingCommands)
+#include "tst_pingcommands.moc"
