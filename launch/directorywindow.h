@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QWidget>
 
-#include "app/desktop.h"
-
+class DirectoryBrowser;
 class Main;
 class QComboBox;
 class QPushButton;
@@ -28,7 +26,7 @@ public:
 
     // The directory open in the directory list: the one the user opened, not
     // one merely highlighted.
-    QString openDirectory() const { return m_openDirectory; }
+    QString openDirectory() const;
     void showDirectory(const QString &path);
 
     QComboBox *Drive1;
@@ -40,11 +38,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void chooseDrive(int index);
     void storeOpenDirectory();
 
     Main &m_main;
     GameDirectory m_which;
-    QList<Drive> m_drives;
-    QString m_openDirectory;
+    DirectoryBrowser *m_browser;
 };
