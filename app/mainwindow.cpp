@@ -2,6 +2,7 @@
 
 #include "app/shutdown.h"
 #include "app/startup.h"
+#include "launch/connect.h"
 #include "list/entrycommands.h"
 #include "list/listcommands.h"
 #include "list/serverlistdelegate.h"
@@ -62,6 +63,17 @@ void Main::connectCommands()
     connect(ui.mnusetq3, &QAction::triggered, this,
             [this] { openDirectoryWindow(GameDirectory::Q3Test); });
     connect(ui.mnupinger, &QAction::triggered, this, &Main::openPinger);
+    connect(ui.mnuconnect, &QAction::triggered, this, [this] { ConnectToServer(*this); });
+    connect(ui.ListView1, &QTableView::doubleClicked, this, [this] { ConnectToServer(*this); });
+    // "config select" opens its chooser when the click ticks it; unticking does nothing more.
+    connect(ui.mnuconfigselect, &QAction::triggered, this, [this](bool ticked) {
+        if (ticked)
+            openConfigChooser(GameConfig::Quake2);
+    });
+    connect(ui.mnuconfig3, &QAction::triggered, this, [this](bool ticked) {
+        if (ticked)
+            openConfigChooser(GameConfig::Q3Test);
+    });
     connect(ui.mnuexit, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -167,6 +179,23 @@ DirectoryWindow *Main::openDirectoryWindow(GameDirectory which)
         bringForward(window);
     } else {
         window = new DirectoryWindow(*this, which);
+        window->open();
+    }
+    return window;
+}
+
+ConfigChooser *Main::configChooser(GameConfig which) const
+{
+    return openWindow(which == GameConfig::Quake2 ? m_quake2Config : m_q3testConfig);
+}
+
+ConfigChooser *Main::openConfigChooser(GameConfig which)
+{
+    QPointer<ConfigChooser> &window = which == GameConfig::Quake2 ? m_quake2Config : m_q3testConfig;
+    if (openWindow(window)) {
+        bringForward(window);
+    } else {
+        window = new ConfigChooser(*this, which);
         window->open();
     }
     return window;

@@ -6,6 +6,7 @@
 #include "app/mainui.h"
 #include "app/modalboxrule.h"
 #include "app/settingspaths.h"
+#include "launch/configchooser.h"
 #include "launch/directorywindow.h"
 
 #include <QMainWindow>
@@ -71,6 +72,10 @@ public:
     // Opens the window, or brings it forward when it is open.
     DirectoryWindow *openDirectoryWindow(GameDirectory which);
 
+    ConfigChooser *configChooser(GameConfig which) const;
+    // Opens the chooser, or brings it forward when it is open.
+    ConfigChooser *openConfigChooser(GameConfig which);
+
     PingerWindow *pingerWindow() const;
     // Opens the advanced ping window, or brings it forward, with the address field's text.
     void openPinger();
@@ -89,6 +94,8 @@ private:
     ServerListModel *m_servers;
     QPointer<SplashWindow> m_splash;
     QPointer<PingerWindow> m_pinger;
+    QPointer<ConfigChooser> m_quake2Config;
+    QPointer<ConfigChooser> m_q3testConfig;
     QPointer<DirectoryWindow> m_quake2Directory;
     QPointer<DirectoryWindow> m_q3testDirectory;
     bool m_closing = false;

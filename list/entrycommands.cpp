@@ -3,12 +3,14 @@
 #include "app/mainwindow.h"
 #include "app/twips.h"
 #include "app/typinglimit.h"
+#include "launch/connect.h"
 #include "list/serverlistmodel.h"
 #include "ping/echoreply.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -33,6 +35,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
+        case QEvent::KeyPress: {
+            // Enter connects; the key goes on to the list all the same.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && hasServers())
+                ConnectToServer(m_main);
+            break;
+        }
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton && hasServers())
                 PopUpListMenu(m_main);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class DirectoryBrowser;
+class Main;
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+enum class GameConfig { Quake2, Q3Test };
+
+// "configuration to use (must be in baseq2)" (Form4) and its Q3Test twin
+// (Form5): a drive, a directory and a file list of "*.cfg" files; "choose"
+// keeps the chosen file's bare name as the extra config the game executes.
+class ConfigChooser : public QWidget
+{
+    Q_OBJECT
+public:
+    ConfigChooser(Main &main, GameConfig which);
+
+    // The opening steps, then shows the window.
+    void open();
+    void showDirectory(const QString &path);
+
+    QComboBox *Drive1;
+    QTreeWidget *Dir1;
+    QListWidget *File1;
+    QPushButton *Command1;
+
+private:
+    void listConfigFiles(const QString &directory);
+    void choose();
+
+    Main &m_main;
+    GameConfig m_which;
+    DirectoryBrowser *m_browser;
+};

@@ -1,0 +1,106 @@
+#include "launch/connect.h"
+
+#include "app/counter.h"
+#include "app/mainwindow.h"
+#include "app/textfile.h"
+#include "list/serverlistmodel.h"
+#include "ping/fileexists.h"
+
+#include <QAction>
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+const QString kQuake2 = QStringLiteral("q2");
+const QString kQ3test = QStringLiteral("q3");
+
+// The game's console runs the config file and the command line: ";" separates
+// commands, a quote ends a string and "+" starts a command on the command
+// line. A server from a list file must not smuggle commands in.
+bool isSafeForTheConsole(const QString &text, bool onCommandLine)
+{
+    return std::none_of(text.cbegin(), text.cend(), [onCommandLine](QChar c) {
+        return c == u';' || c == u'"' || c.unicode() < 0x20 || c.unicode() == 0x7F
+               || (onCommandLine && c == u'+');
+    });
+}
+
+// The game program in its directory: the Linux program first, else the Windows one.
+QString gameProgram(const QString &directory, const QString &name)
+{
+    for (const QString &candidate : {name, name + QStringLiteral(".exe")}) {
+        const QString path = directory + u'/' + candidate;
+        if (FileExists(path))
+            return path;
+    }
+    return {};
+}
+
+bool writeConnectConfig(const QString &path, const ServerEntry &entry, const QString &playerName)
+{
+    QStringList lines{QStringLiteral("connect ") + entry.address + u':' + entry.port};
+    if (playerName != QStringLiteral("new user"))
+        lines.append(QStringLiteral("set name ") + playerName);
+    return writeLinesAtomically(path, lines);
+}
+
+// The window state the old program asked for (normal, maximized or minimized)
+// cannot be asked of a program on Linux: its window manager places the game.
+bool startGame(Main &main, const QString &directory, const QString &name, const QStringList &arguments)
+{
+    const QString program = gameProgram(directory, name);
+    return !program.isEmpty() && main.desktop().startProgram(program, arguments);
+}
+
+} // namespace
+
+void ConnectToServer(Main &main)
+{
+    const int row = main.selectedRow();
+    if (row < 0) {
+        main.messageUnderRule({QStringLiteral("no server selected!")});
+        return;
+    }
+    const auto trap = [&main] {
+        main.message({QStringLiteral("an error occurred, please retry!"), QStringLiteral("error"),
+                      BoxIcon::Error});
+    };
+    const ServerEntry entry = main.servers()->entries().at(row);
+    AppState &state = main.state;
+    if (!isSafeForTheConsole(entry.address, true) || !isSafeForTheConsole(entry.port, true)
+        || !isSafeForTheConsole(state.playerName, false))
+        return trap();
+
+    const bool q3test = entry.game == kQ3test;
+    const QString config = state.quake2Dir + QStringLiteral("/baseq2/vexto.cfg");
+    if (!q3test && FileExists(config) && !QFile::remove(config))
+        return trap();
+
+    if (q3test) {
+        if (!startGame(main, state.q3testDir, QStringLiteral("quake3"),
+                       {QStringLiteral("+connect"), entry.address + u':' + entry.port}))
+            return trap();
+    } else {
+        if (entry.game != kQuake2 || !writeConnectConfig(config, entry, state.playerName))
+            return trap();
+        if (main.ui.mnuminiconnect->isChecked())
+            main.showMinimized();
+        QStringList arguments{QStringLiteral("+set"), QStringLiteral("basedir"), state.quake2Dir,
+                              QStringLiteral("+exec"), QStringLiteral("vexto.cfg")};
+        if (!state.quake2Config.isEmpty())
+            arguments << QStringLiteral("+exec") << state.quake2Config;
+        if (!startGame(main, state.quake2Dir, QStringLiteral("quake2"), arguments))
+            return trap();
+    }
+
+    const std::optional<QString> launched = raisedCounter(state.gamesLaunched);
+    if (!launched)
+        return trap();
+    state.gamesLaunched = *launched;
+    if (main.ui.mnuminiconnect->isChecked())
+        main.showMinimized();
+    if (main.ui.mnuclosecon->isChecked())
+        main.close();
+}
