@@ -77,6 +77,8 @@ void ScriptedDesktop::setClipboardText(const QString &text)
 bool ScriptedDesktop::startProgram(const QString &program, const QStringList &arguments)
 {
     started.append({program, arguments});
+    if (onStart)
+        onStart();
     return startSucceeds;
 }
 

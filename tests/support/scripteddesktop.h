@@ -54,6 +54,8 @@ public:
     QHash<QString, Echo> echoes;
     // Called with the address of each ping, before it is answered.
     std::function<void(const QString &address)> onPing;
+    // Called as each program starts.
+    std::function<void()> onStart;
 
     QList<Shown> shown;
     QList<FileDialogSpec> fileDialogs;

@@ -1,0 +1,326 @@
+#include "app/qtdesktop.h"
+#include "app/stayontop.h"
+#include "list/serverlistmodel.h"
+#include "support/mainfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const ServerEntry kQuake2Server{"home", "10.0.0.5", "27910", "?", "q2"};
+const ServerEntry kQ3testServer{"arena", "10.0.0.6", "27960", "?", "q3"};
+const QString kTrap = QStringLiteral("an error occurred, please retry!");
+
+void makeProgram(const QString &path, const QByteArray &script = "#!/bin/sh\nexit 0\n")
+{
+    writeFile(path, script);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+class TestConnect : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void writesTheConfigFile_data();
+    void writesTheConfigFile();
+    void secondConnectReplacesTheFile();
+    void quake2Arguments_data();
+    void quake2Arguments();
+    void windowsProgramWhenNoLinuxOne();
+    void q3testLeavesTheQuake2ConfigAlone();
+    void failures_data();
+    void failures();
+    void refusesWhatWouldRunOtherCommands_data();
+    void refusesWhatWouldRunOtherCommands();
+    void counter_data();
+    void counter();
+    void minimizeAndCloseOnConnect_data();
+    void minimizeAndCloseOnConnect();
+    void noServerSelected_data();
+    void noServerSelected();
+    void everyWayToConnectIsTheSame();
+    void realGameGetsItsArgumentsWhole();
+
+private:
+    Main &main() { return *m_fixture->main; }
+    QString quake2Dir() const { return m_games->filePath("quake 2"); }
+    QString config() const { return quake2Dir() + "/baseq2/vexto.cfg"; }
+    void connectTo(const ServerEntry &entry);
+    std::unique_ptr<QTemporaryDir> m_games;
+    std::unique_ptr<MainFixture> m_fixture;
+};
+
+void TestConnect::init()
+{
+    m_games = std::make_unique<QTemporaryDir>();
+    QDir(m_games->path()).mkpath("quake 2/baseq2");
+    QDir(m_games->path()).mkpath("q3test");
+    makeProgram(quake2Dir() + "/quake2");
+    makeProgram(m_games->filePath("q3test/quake3"));
+    m_fixture = std::make_unique<MainFixture>();
+    m_fixture->files.writeSettings(QByteArray("[settings]\r\nname=fragger\r\ntimes=1\r\nquaketime=41\r\n[dir]\r\nq2=")
+                                   + quake2Dir().toUtf8() + "\r\nq3=" + m_games->filePath("q3test").toUtf8() + "\r\n");
+    m_fixture->started();
+}
+
+void TestConnect::connectTo(const ServerEntry &entry)
+{
+    main().servers()->append(entry);
+    main().selectRow(main().servers()->rowCount() - 1);
+    main().ui.mnuconnect->trigger();
+}
+
+void TestConnect::writesTheConfigFile_data()
+{
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<QByteArray>("config");
+    QTest::newRow("new user sends no name") << "new user" << QByteArray("connect 10.0.0.5:27910\r\n");
+    QTest::newRow("a name") << "fragger" << QByteArray("connect 10.0.0.5:27910\r\nset name fragger\r\n");
+    QTest::newRow("an empty name") << "" << QByteArray("connect 10.0.0.5:27910\r\nset name \r\n");
+    QTest::newRow("New User is a name") << "New User" << QByteArray("connect 10.0.0.5:27910\r\nset name New User\r\n");
+}
+
+void TestConnect::writesTheConfigFile()
+{
+    QFETCH(QString, player);
+    QFETCH(QByteArray, config);
+    main().state.playerName = player;
+    connectTo(kQuake2Server);
+    QCOMPARE(readFile(this->config()), config);
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
+}
+
+void TestConnect::secondConnectReplacesTheFile()
+{
+    connectTo({"long", "192.168.100.200", "27999", "?", "q2"});
+    connectTo(kQuake2Server);
+    QCOMPARE(readFile(config()), QByteArray("connect 10.0.0.5:27910\r\nset name fragger\r\n"));
+    QCOMPARE(m_fixture->desktop.started.size(), 2);
+}
+
+void TestConnect::quake2Arguments_data()
+{
+    QTest::addColumn<QString>("extraConfig");
+    QTest::addColumn<QStringList>("tail");
+    QTest::newRow("no extra config") << "" << QStringList();
+    QTest::newRow("an extra config") << "mine.cfg" << QStringList{"+exec", "mine.cfg"};
+}
+
+void TestConnect::quake2Arguments()
+{
+    QFETCH(QString, extraConfig);
+    QFETCH(QStringList, tail);
+    main().state.quake2Config = extraConfig;
+    connectTo(kQuake2Server);
+    QCOMPARE(m_fixture->desktop.started.size(), 1);
+    const ScriptedDesktop::Started &game = m_fixture->desktop.started.first();
+    QCOMPARE(game.program, quake2Dir() + "/quake2");
+    // The directory with its blank stays one argument.
+    QCOMPARE(game.arguments, (QStringList{"+set", "basedir", quake2Dir(), "+exec", "vexto.cfg"} + tail));
+}
+
+void TestConnect::windowsProgramWhenNoLinuxOne()
+{
+    QFile::remove(quake2Dir() + "/quake2");
+    makeProgram(quake2Dir() + "/quake2.exe");
+    connectTo(kQuake2Server);
+    QCOMPARE(m_fixture->desktop.started.first().program, quake2Dir() + "/quake2.exe");
+}
+
+void TestConnect::q3testLeavesTheQuake2ConfigAlone()
+{
+    writeFile(config(), "connect 1.1.1.1:27910\r\n");
+    connectTo(kQ3testServer);
+    QCOMPARE(readFile(config()), QByteArray("connect 1.1.1.1:27910\r\n"));
+    QCOMPARE(m_fixture->desktop.started.size(), 1);
+    QCOMPARE(m_fixture->desktop.started.first().program, m_games->filePath("q3test/quake3"));
+    QCOMPARE(m_fixture->desktop.started.first().arguments, (QStringList{"+connect", "10.0.0.6:27960"}));
+    QCOMPARE(main().state.gamesLaunched, QStringLiteral("42"));
+}
+
+void TestConnect::failures_data()
+{
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<QString>("broken"); // what is wrong
+    QTest::addColumn<bool>("oldConfigLeft");
+    QTest::addColumn<bool>("configWritten");
+    QTest::newRow("baseq2 missing") << "q2" << "baseq2" << false << false;
+    QTest::newRow("no game program") << "q2" << "program" << false << true;
+    QTest::newRow("game refuses to start") << "q2" << "start" << false << true;
+    QTest::newRow("neither q2 nor q3") << "q4" << "" << false << false;
+    QTest::newRow("no q3test program") << "q3" << "program" << true << false;
+}
+
+void TestConnect::failures()
+{
+    QFETCH(QString, game);
+    QFETCH(QString, broken);
+    QFETCH(bool, oldConfigLeft);
+    QFETCH(bool, configWritten);
+    writeFile(config(), "old\r\n");
+    if (broken == "baseq2")
+        QDir(quake2Dir() + "/baseq2").removeRecursively();
+    if (broken == "program") {
+        QFile::remove(quake2Dir() + "/quake2");
+        QFile::remove(m_games->filePath("q3test/quake3"));
+    }
+    m_fixture->desktop.startSucceeds = broken != "start";
+    main().ui.mnuminiconnect->setChecked(true);
+    connectTo({"s", "10.0.0.5", "27910", "?", game});
+    QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kTrap});
+    const ScriptedDesktop::Shown &box = m_fixture->desktop.shown.first();
+    QCOMPARE(box.title, QStringLiteral("error"));
+    QCOMPARE(box.icon, BoxIcon::Error);
+    QCOMPARE(readFile(config()) == "old\r\n", oldConfigLeft);
+    QCOMPARE(QFile::exists(config()) && !oldConfigLeft, configWritten);
+    QCOMPARE(main().state.gamesLaunched, QStringLiteral("41"));
+    // What was done stays done: with the Quake 2 config written, the window was minimized.
+    QCOMPARE(main().isMinimized(), configWritten);
+}
+
+void TestConnect::refusesWhatWouldRunOtherCommands_data()
+{
+    QTest::addColumn<ServerEntry>("entry");
+    QTest::addColumn<QString>("player");
+    QTest::newRow("command after the address") << ServerEntry{"x", "1.2.3.4:27910;exec evil", "27910", "?", "q2"} << "p";
+    QTest::newRow("quote in the address") << ServerEntry{"x", "1.2.3.4\"", "27910", "?", "q2"} << "p";
+    QTest::newRow("command in the port") << ServerEntry{"x", "1.2.3.4", "27910;quit", "?", "q2"} << "p";
+    QTest::newRow("line break in the port") << ServerEntry{"x", "1.2.3.4", "27910\nquit", "?", "q2"} << "p";
+    QTest::newRow("plus on the q3test command line") << ServerEntry{"x", "1.2.3.4+exec evil", "27960", "?", "q3"} << "p";
+    QTest::newRow("quote in the name") << ServerEntry{"x", "1.2.3.4", "27910", "?", "q2"} << "p\"; rcon_password x";
+    QTest::newRow("control character in the name") << ServerEntry{"x", "1.2.3.4", "27910", "?", "q2"} << "p\rquit";
+}
+
+void TestConnect::refusesWhatWouldRunOtherCommands()
+{
+    QFETCH(ServerEntry, entry);
+    QFETCH(QString, player);
+    writeFile(config(), "old\r\n");
+    main().state.playerName = player;
+    connectTo(entry);
+    QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kTrap});
+    QCOMPARE(readFile(config()), QByteArray("old\r\n")); // nothing deleted or written
+    QVERIFY(m_fixture->desktop.started.isEmpty());
+    QCOMPARE(main().state.gamesLaunched, QStringLiteral("41"));
+}
+
+void TestConnect::counter_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("trapped");
+    QTest::newRow("41 becomes 42") << "41" << "42" << false;
+    QTest::newRow("empty counts as 0") << "" << "1" << false;
+    QTest::newRow("not a number") << "lots" << "lots" << true;
+}
+
+void TestConnect::counter()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, trapped);
+    main().state.gamesLaunched = before;
+    main().ui.mnuclosecon->setChecked(true);
+    connectTo(kQuake2Server);
+    QCOMPARE(main().state.gamesLaunched, after);
+    QCOMPARE(m_fixture->desktop.started.size(), 1);
+    QCOMPARE(m_fixture->desktop.shownTexts(), trapped ? QStringList{kTrap} : QStringList());
+    QCOMPARE(main().isVisible(), trapped); // the trap skips the close on connect
+}
+
+void TestConnect::minimizeAndCloseOnConnect_data()
+{
+    QTest::addColumn<bool>("minimize");
+    QTest::addColumn<bool>("close");
+    QTest::newRow("neither") << false << false;
+    QTest::newRow("minimize") << true << false;
+    QTest::newRow("close") << false << true;
+    QTest::newRow("both act") << true << true;
+}
+
+void TestConnect::minimizeAndCloseOnConnect()
+{
+    QFETCH(bool, minimize);
+    QFETCH(bool, close);
+    main().ui.mnuminiconnect->setChecked(minimize);
+    main().ui.mnuclosecon->setChecked(close);
+    bool minimizedAtTheStart = false;
+    m_fixture->desktop.onStart = [&] { minimizedAtTheStart = main().isMinimized(); };
+    connectTo(kQuake2Server);
+    QCOMPARE(minimizedAtTheStart, minimize); // Quake 2: minimized before the game starts
+    QCOMPARE(main().isMinimized(), minimize);
+    QCOMPARE(main().isVisible(), !close);
+    if (close) // the shut-down stored the raised counter
+        QVERIFY(m_fixture->files.settings().contains("quaketime=42\r\n"));
+}
+
+void TestConnect::noServerSelected_data()
+{
+    QTest::addColumn<bool>("withServers");
+    QTest::newRow("empty list") << false;
+    QTest::newRow("nothing selected") << true;
+}
+
+void TestConnect::noServerSelected()
+{
+    QFETCH(bool, withServers);
+    main().ui.mnualwaysontop->trigger();
+    if (withServers)
+        main().servers()->append(kQuake2Server);
+    main().ui.mnuconnect->trigger();
+    QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{"no server selected!"});
+    const ScriptedDesktop::Shown &box = m_fixture->desktop.shown.first();
+    QCOMPARE(box.title, QStringLiteral("vexto"));
+    QCOMPARE(box.icon, BoxIcon::None);
+    QVERIFY(!box.ownerTopMost);
+    QVERIFY(isStayOnTop(&main()));
+    QVERIFY(m_fixture->desktop.started.isEmpty());
+}
+
+void TestConnect::everyWayToConnectIsTheSame()
+{
+    QTableView *list = main().ui.ListView1;
+    QTest::keyClick(list, Qt::Key_Return); // an empty list: Enter does nothing
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
+    main().servers()->append(kQuake2Server);
+    main().selectRow(0);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(m_fixture->desktop.started.size(), 1);
+    emit list->doubleClicked(main().servers()->index(0, 0));
+    QCOMPARE(m_fixture->desktop.started.size(), 2);
+    main().ui.mnuconnect->trigger();
+    QCOMPARE(m_fixture->desktop.started.size(), 3);
+    QCOMPARE(m_fixture->desktop.started[0].arguments, m_fixture->desktop.started[2].arguments);
+    QCOMPARE(m_fixture->desktop.started[1].arguments, m_fixture->desktop.started[2].arguments);
+    QCOMPARE(main().state.gamesLaunched, QStringLiteral("44"));
+}
+
+void TestConnect::realGameGetsItsArgumentsWhole()
+{
+    const QString record = m_games->filePath("record.txt");
+    makeProgram(quake2Dir() + "/quake2",
+                "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toUtf8() + ".part'\npwd >> '"
+                    + record.toUtf8() + ".part'\nmv '" + record.toUtf8() + ".part' '" + record.toUtf8() + "'\n");
+    QtDesktop desktop;
+    Main real(desktop, m_fixture->files.paths());
+    real.state.quake2Dir = quake2Dir();
+    real.state.playerName = QStringLiteral("new user");
+    real.servers()->append(kQuake2Server);
+    real.selectRow(0);
+    real.ui.mnuconnect->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+    QCOMPARE(QString::fromUtf8(readFile(record)),
+             QStringList({"+set", "basedir", quake2Dir(), "+exec", "vexto.cfg", QDir::currentPath()}).join('\n') + '\n');
+    QCOMPARE(readFile(config()), QByteArray("connect 10.0.0.5:27910\r\n"));
+}
+
+QTEST_MAIN(TestConnect)
+#include "tst_connect.moc"
