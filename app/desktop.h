@@ -67,6 +67,8 @@ public:
     // engine has for the user stands over parent.
     virtual std::optional<qint32> ping(QWidget *parent, const QString &address, EchoReply &reply) = 0;
     virtual QDateTime now() = 0;
+    // Whether the desktop offers a system tray to hide the window in.
+    virtual bool hasSystemTray() = 0;
     // The mounted file systems, "/" first.
     virtual QList<Drive> drives() = 0;
 };

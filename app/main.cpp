@@ -1,15 +1,15 @@
 #include "app/mainwindow.h"
 #include "app/qtdesktop.h"
+#include "ui/programicon.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vexto"));
     QApplication::setDesktopFileName(QStringLiteral("vexto"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vexto/vexto.png")));
+    QApplication::setWindowIcon(programIcon());
 
     QtDesktop desktop;
     Main window(desktop, SettingsPaths::forThisProgram());

@@ -9,6 +9,7 @@ class QMainWindow;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QSystemTrayIcon;
 class QTableView;
 class ServerListDelegate;
 
@@ -25,6 +26,7 @@ struct MainUi {
     QTableView *ListView1 = nullptr;
     ServerListDelegate *listDelegate = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
+    QSystemTrayIcon *TrayIcon1 = nullptr;
 
     QMenu *mnufile = nullptr;
     QAction *mnunew = nullptr;

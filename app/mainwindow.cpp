@@ -9,9 +9,14 @@
 #include "list/serverlistmodel.h"
 #include "ping/pingcommands.h"
 #include "ping/pingerwindow.h"
+#include "ui/aboutstats.h"
+#include "ui/colourcommands.h"
+#include "ui/helpwindow.h"
 #include "ui/optiontoggles.h"
+#include "ui/programicon.h"
 #include "ui/sidewindow.h"
 #include "ui/splashwindow.h"
+#include "ui/traycommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,6 +34,19 @@ Window *openWindow(const QPointer<Window> &window)
     return window && window->isVisible() ? window.data() : nullptr;
 }
 
+// Opens a side window, or brings it forward when it is up; its opening steps run once.
+template<typename Window, typename... Arguments>
+Window *openOrBringForward(QPointer<Window> &window, Main &main, Arguments... arguments)
+{
+    if (openWindow(window)) {
+        bringForward(window);
+    } else {
+        window = new Window(main, arguments...);
+        window->open();
+    }
+    return window;
+}
+
 } // namespace
 
 Main::Main(Desktop &desktop, SettingsPaths paths, QWidget *parent)
@@ -43,7 +61,7 @@ Main::Main(Desktop &desktop, SettingsPaths paths, QWidget *parent)
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("| vexto v0.99"));
-    setWindowIcon(QIcon(QStringLiteral(":/vexto/vexto.png")));
+    setWindowIcon(programIcon());
     ui.setupUi(this, m_servers);
     setFixedSize(sizeHint());
     connectCommands();
@@ -57,6 +75,11 @@ void Main::connectCommands()
     ConnectListCommands(*this);
     ConnectPingCommands(*this);
     ConnectOptionToggles(*this);
+    ConnectColourCommands(*this);
+    ConnectTrayCommands(*this);
+    connect(ui.mnustats, &QAction::triggered, this, [this] { ShowStatistics(*this); });
+    connect(ui.mnuabout, &QAction::triggered, this, [this] { ShowAbout(*this); });
+    connect(ui.mnuhelpy0, &QAction::triggered, this, &Main::openHelp);
     connect(ui.mnuchangename, &QAction::triggered, this, [this] { ChangePlayerName(*this); });
     connect(ui.mnuq2dir, &QAction::triggered, this,
             [this] { openDirectoryWindow(GameDirectory::Quake2); });
@@ -173,15 +196,8 @@ DirectoryWindow *Main::directoryWindow(GameDirectory which) const
 
 DirectoryWindow *Main::openDirectoryWindow(GameDirectory which)
 {
-    QPointer<DirectoryWindow> &window =
-        which == GameDirectory::Quake2 ? m_quake2Directory : m_q3testDirectory;
-    if (openWindow(window)) {
-        bringForward(window);
-    } else {
-        window = new DirectoryWindow(*this, which);
-        window->open();
-    }
-    return window;
+    return openOrBringForward(which == GameDirectory::Quake2 ? m_quake2Directory : m_q3testDirectory,
+                              *this, which);
 }
 
 ConfigChooser *Main::configChooser(GameConfig which) const
@@ -191,14 +207,18 @@ ConfigChooser *Main::configChooser(GameConfig which) const
 
 ConfigChooser *Main::openConfigChooser(GameConfig which)
 {
-    QPointer<ConfigChooser> &window = which == GameConfig::Quake2 ? m_quake2Config : m_q3testConfig;
-    if (openWindow(window)) {
-        bringForward(window);
-    } else {
-        window = new ConfigChooser(*this, which);
-        window->open();
-    }
-    return window;
+    return openOrBringForward(which == GameConfig::Quake2 ? m_quake2Config : m_q3testConfig, *this,
+                              which);
+}
+
+HelpWindow *Main::helpWindow() const
+{
+    return openWindow(m_help);
+}
+
+void Main::openHelp()
+{
+    openOrBringForward(m_help, *this);
 }
 
 PingerWindow *Main::pingerWindow() const
@@ -208,13 +228,7 @@ PingerWindow *Main::pingerWindow() const
 
 void Main::openPinger()
 {
-    if (pingerWindow()) {
-        bringForward(m_pinger);
-    } else {
-        m_pinger = new PingerWindow(*this);
-        m_pinger->open();
-    }
-    m_pinger->Text3->setText(ui.Text1->text());
+    openOrBringForward(m_pinger, *this)->Text3->setText(ui.Text1->text());
 }
 
 void Main::showAfterSideWindow()

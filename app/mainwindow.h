@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class HelpWindow;
 class PingerWindow;
 class ServerListModel;
 class SplashWindow;
@@ -76,6 +77,10 @@ public:
     // Opens the chooser, or brings it forward when it is open.
     ConfigChooser *openConfigChooser(GameConfig which);
 
+    HelpWindow *helpWindow() const;
+    // Opens the help window, or brings it forward.
+    void openHelp();
+
     PingerWindow *pingerWindow() const;
     // Opens the advanced ping window, or brings it forward, with the address field's text.
     void openPinger();
@@ -94,6 +99,7 @@ private:
     ServerListModel *m_servers;
     QPointer<SplashWindow> m_splash;
     QPointer<PingerWindow> m_pinger;
+    QPointer<HelpWindow> m_help;
     QPointer<ConfigChooser> m_quake2Config;
     QPointer<ConfigChooser> m_q3testConfig;
     QPointer<DirectoryWindow> m_quake2Directory;

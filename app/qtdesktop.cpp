@@ -1,5 +1,7 @@
 #include "app/qtdesktop.h"
 
+#include "app/textfile.h"
+
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStorageInfo>
+#include <QSystemTrayIcon>
 
 namespace {
 
@@ -82,14 +85,6 @@ bool isSystemVolume(const QStorageInfo &volume)
 
 } // namespace
 
-QString boxDisplayText(const QString &text)
-{
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(u'\r', u'\n');
-    return shown;
-}
-
 QtDesktop::QtDesktop()
     : m_echo([this](const QString &warning) {
           showMessage(m_pingParent, {warning, kProgramTitle, BoxIcon::Warning});
@@ -99,7 +94,7 @@ QtDesktop::QtDesktop()
 
 BoxAnswer QtDesktop::showMessage(QWidget *parent, const MessageBoxSpec &box)
 {
-    QMessageBox message(messageIcon(box.icon), box.title, boxDisplayText(box.text),
+    QMessageBox message(messageIcon(box.icon), box.title, withLineFeeds(box.text),
                         messageButtons(box.buttons), dialogParent(parent));
     message.setTextFormat(Qt::PlainText); // names from list files are never markup
     return answerOf(message.exec());
@@ -153,6 +148,11 @@ std::optional<qint32> QtDesktop::ping(QWidget *parent, const QString &address, E
 QDateTime QtDesktop::now()
 {
     return QDateTime::currentDateTime();
+}
+
+bool QtDesktop::hasSystemTray()
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 QList<Drive> QtDesktop::drives()

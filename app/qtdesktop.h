@@ -18,12 +18,10 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments) override;
     std::optional<qint32> ping(QWidget *parent, const QString &address, EchoReply &reply) override;
     QDateTime now() override;
+    bool hasSystemTray() override;
     QList<Drive> drives() override;
 
 private:
     EchoEngine m_echo;
     QWidget *m_pingParent = nullptr;
 };
-
-// A box's text as shown: carriage returns, alone or before a line feed, become line breaks.
-QString boxDisplayText(const QString &text);

@@ -75,6 +75,14 @@ QString decodeText(const QByteArray &bytes)
     return decodeMixed(bytes);
 }
 
+QString withLineFeeds(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+    return shown;
+}
+
 LineReader::LineReader(QIODevice &device, qsizetype longestLine)
     : m_device(device), m_longestLine(longestLine)
 {

@@ -15,6 +15,9 @@ class QIODevice;
 
 QString decodeText(const QByteArray &bytes);
 
+// Text for display: a carriage return, alone or before a line feed, becomes a line feed.
+QString withLineFeeds(const QString &text);
+
 // Reads a text file line by line, without holding more than a line of it.
 // Lines end at CRLF, CR or LF; a line break after the last line does not
 // start another line, so "a\r\nb\r\n" is two lines.

@@ -79,5 +79,5 @@ void setForeColour(QWidget *control, OleColor colour)
 void setBackColour(QWidget *control, OleColor colour)
 {
     control->setProperty(kBackProperty, colour);
-    recolour(control, {QPalette::Base, QPalette::Button}, resolve(colour, QPalette::Base));
+    recolour(control, {QPalette::Base, QPalette::Button, QPalette::Window}, resolve(colour, QPalette::Base));
 }

@@ -1,4 +1,4 @@
-#include "app/qtdesktop.h"
+#include "app/textfile.h"
 #include "app/stayontop.h"
 #include "app/twips.h"
 #include "app/typinglimit.h"
@@ -342,8 +342,8 @@ void TestMainWindow::modalBoxRuleRestoresTheBand()
 
 void TestMainWindow::loneCarriageReturnBreaksTheLine()
 {
-    QCOMPARE(boxDisplayText(QStringLiteral("a\rb\r\rc")), QStringLiteral("a\nb\n\nc"));
-    QCOMPARE(boxDisplayText(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
+    QCOMPARE(withLineFeeds(QStringLiteral("a\rb\r\rc")), QStringLiteral("a\nb\n\nc"));
+    QCOMPARE(withLineFeeds(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -49,6 +49,7 @@ public:
     QList<std::optional<QColor>> colourAnswers;
     bool startSucceeds = true;
     QDateTime clock = QDateTime(QDate(1999, 8, 1), QTime(9, 5));
+    bool systemTray = true;
     QList<Drive> driveList{{QStringLiteral("/"), QStringLiteral("/")}};
     // Addresses not listed time out; addresses the engine rejects give nothing.
     QHash<QString, Echo> echoes;
@@ -76,6 +77,7 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments) override;
     std::optional<qint32> ping(QWidget *parent, const QString &address, EchoReply &reply) override;
     QDateTime now() override;
+    bool hasSystemTray() override { return systemTray; }
     QList<Drive> drives() override;
 
 private:

@@ -1,0 +1,67 @@
+#include "ui/helpwindow.h"
+
+#include "app/mainwindow.h"
+#include "app/stayontop.h"
+#include "app/textfile.h"
+#include "app/twips.h"
+#include "ui/controlcolours.h"
+#include "ui/helptopics.h"
+#include "ui/sidewindow.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace {
+
+constexpr int kSystemColourMenu = 4;
+constexpr int kSystemColourInactiveBorder = 11;
+
+QFont arial()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(Main &main) : QWidget(&main), m_main(main)
+{
+    setUpSideWindow(this, "Form3", QStringLiteral("vexto help"), twipsSize(3390, 3390), false);
+    setAutoFillBackground(true);
+    setBackColour(this, systemColour(kSystemColourInactiveBorder));
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(twipsRect(120, 120, 3135, 1530));
+    List1->setFont(arial());
+    List1->setAccessibleName(QStringLiteral("help topics"));
+
+    // Locked: the text can be selected and copied, not changed.
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twipsRect(120, 1680, 3135, 1575));
+    Text1->setFont(arial());
+    Text1->setReadOnly(true);
+    Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setAccessibleName(QStringLiteral("help text"));
+    setBackColour(Text1, systemColour(kSystemColourMenu));
+    Text1->setPlainText(withLineFeeds(kHelpStartText));
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            Text1->setPlainText(withLineFeeds(helpTopics().at(row).text));
+    });
+}
+
+void HelpWindow::open()
+{
+    for (const HelpTopic &topic : helpTopics())
+        List1->addItem(topic.title);
+    if (m_main.ui.mnualwaysontop->isChecked())
+        SetStayOnTop(this, 1);
+    showCentred(this);
+}

@@ -1,0 +1,51 @@
+#include "ui/traycommands.h"
+
+#include "app/mainwindow.h"
+#include "app/twips.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+void MinimizeToTray(Main &main)
+{
+    if (!main.desktop().hasSystemTray()) {
+        main.showMinimized();
+        return;
+    }
+    main.hide();
+    main.ui.TrayIcon1->show();
+}
+
+void RestoreFromTray(Main &main)
+{
+    main.ui.TrayIcon1->hide();
+    main.show();
+}
+
+void PopUpTrayMenu(Main &main)
+{
+    // The screen's size less 555 twips, in the main window's client coordinates;
+    // the menu keeps itself on the screen.
+    const QSize screen = main.screen()->size();
+    const QPoint point(screen.width() - twips(555), screen.height() - twips(555));
+    QMenu *menu = main.ui.mnudravik;
+    menu->setDefaultAction(main.ui.mnurestore);
+    menu->popup(main.centralWidget()->mapToGlobal(point));
+}
+
+void ConnectTrayCommands(Main &main)
+{
+    const MainUi &ui = main.ui;
+    QObject::connect(ui.mnuminitray, &QAction::triggered, &main, [&main] { MinimizeToTray(main); });
+    QObject::connect(ui.mnuminimizeme, &QAction::triggered, &main, [&main] { main.showMinimized(); });
+    QObject::connect(ui.mnurestore, &QAction::triggered, &main, [&main] { RestoreFromTray(main); });
+    QObject::connect(ui.TrayIcon1, &QSystemTrayIcon::activated, &main,
+                     [&main](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::DoubleClick)
+                             RestoreFromTray(main);
+                         else if (reason == QSystemTrayIcon::Context)
+                             PopUpTrayMenu(main);
+                     });
+}
