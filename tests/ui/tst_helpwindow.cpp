@@ -1,0 +1,134 @@
+#include "app/stayontop.h"
+#include "app/twips.h"
+#include "support/mainfixture.h"
+#include "ui/helptopics.h"
+#include "ui/helpwindow.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+
+class TestHelpWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void windowAsDesigned();
+    void f1TwiceGivesOneWindowOfNineTopics();
+    void topicsShowTheirTexts();
+    void optionMeaningsAreTwelveLines();
+    void textCanBeSelectedNotChanged();
+    void topMostOnlyWhenOpenedSo();
+
+private:
+    Main &main() { return *m_fixture->main; }
+    std::unique_ptr<MainFixture> m_fixture;
+};
+
+void TestHelpWindow::init()
+{
+    m_fixture = std::make_unique<MainFixture>();
+    m_fixture->files.writeSettings(MainFixture::kSettled);
+    m_fixture->started();
+}
+
+void TestHelpWindow::windowAsDesigned()
+{
+    main().ui.mnuhelpy0->trigger();
+    HelpWindow *help = main().helpWindow();
+    QVERIFY(help);
+    QCOMPARE(help->objectName(), QStringLiteral("Form3"));
+    QCOMPARE(help->windowTitle(), QStringLiteral("vexto help"));
+    QCOMPARE(help->size(), twipsSize(3390, 3390));
+    QCOMPARE(help->List1->geometry(), twipsRect(120, 120, 3135, 1530));
+    QCOMPARE(help->Text1->geometry(), twipsRect(120, 1680, 3135, 1575));
+    QCOMPARE(help->List1->font().pointSizeF(), 8.25);
+    QCOMPARE(help->Text1->toPlainText(), QStringLiteral("vexto v0.9.9 is for quake 2 and 3.  as \n"
+                                                        "of now it cannot launch q3test \n"
+                                                        "servers but it can list them and \n"
+                                                        "organize them\n"));
+    QCOMPARE(help->Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(help->List1->currentRow(), -1);
+}
+
+void TestHelpWindow::f1TwiceGivesOneWindowOfNineTopics()
+{
+    main().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main()));
+    QTest::keyClick(&main(), Qt::Key_F1);
+    HelpWindow *help = main().helpWindow();
+    QVERIFY(help);
+    main().ui.mnuhelpy0->trigger();
+    QCOMPARE(main().helpWindow(), help);
+    QStringList titles;
+    for (int i = 0; i < help->List1->count(); ++i)
+        titles.append(help->List1->item(i)->text());
+    QCOMPARE(titles, (QStringList{"adding a server to a list", "advanced ping", "connecting to an ip",
+                                  "interface", "minimizing to system tray", "option meanings",
+                                  "pinging a server", "removing an item from a list",
+                                  "saving and opening a list"}));
+}
+
+void TestHelpWindow::topicsShowTheirTexts()
+{
+    main().openHelp();
+    HelpWindow *help = main().helpWindow();
+    help->List1->setCurrentRow(3);
+    QCOMPARE(help->Text1->toPlainText(),
+             QStringLiteral("the interface is very complex...the list items are organized in this order: "
+                            "server name, ip address, port number, ping and which game as displayed above the "
+                            "list.  the buttons below the textboxes (where you insert text) are for what we "
+                            "like to call \"clicking\".  have fun."));
+    help->List1->setCurrentRow(0);
+    QVERIFY(help->Text1->toPlainText().contains("*excluding* the :27910 or :27920."));
+    help->List1->setCurrentRow(-1); // no topic: the text stays
+    QVERIFY(help->Text1->toPlainText().startsWith("adding a server to a list is easy.  in the first box"));
+    help->close();
+    main().openHelp(); // a new window starts again with the start text
+    QVERIFY(main().helpWindow()->Text1->toPlainText().startsWith("vexto v0.9.9"));
+}
+
+void TestHelpWindow::optionMeaningsAreTwelveLines()
+{
+    main().openHelp();
+    HelpWindow *help = main().helpWindow();
+    help->List1->setCurrentRow(5);
+    const QStringList lines = help->Text1->toPlainText().split(u'\n');
+    QCOMPARE(lines.size(), 12);
+    QCOMPARE(lines.first(), QStringLiteral("here are the option meanings:"));
+    QCOMPARE(lines[2], QStringLiteral("config select - allows you to select another configuartion to load "
+                                      "when you connect"));
+    QCOMPARE(lines.last(), QStringLiteral("changing the colors is self-explanatory.  foreground is the words, "
+                                          "background is the background"));
+    QCOMPARE(helpTopics().at(5).text.count("\r\n"), 11);
+}
+
+void TestHelpWindow::textCanBeSelectedNotChanged()
+{
+    main().openHelp();
+    QPlainTextEdit *text = main().helpWindow()->Text1;
+    const QString before = text->toPlainText();
+    text->setFocus();
+    QTest::keyClicks(text, "typed");
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text->toPlainText(), before);
+    text->selectAll();
+    QVERIFY(text->textCursor().hasSelection());
+    QVERIFY(text->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+}
+
+void TestHelpWindow::topMostOnlyWhenOpenedSo()
+{
+    main().ui.mnualwaysontop->trigger();
+    main().openHelp();
+    main().ui.mnualwaysontop->trigger();
+    QVERIFY(isStayOnTop(main().helpWindow()));
+    main().helpWindow()->close();
+    main().openHelp();
+    QVERIFY(!isStayOnTop(main().helpWindow()));
+}
+
+QTEST_MAIN(TestHelpWindow)
+#include "tst_helpwindow.moc"

@@ -1,0 +1,97 @@
+#include "list/serverlistmodel.h"
+#include "support/mainfixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+class TestTray : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void hidesToTheTrayAndComesBackByDoubleClick();
+    void trayMenuRestores();
+    void dismissedTrayMenuLeavesEverything();
+    void withoutATrayTheWindowIsMinimized();
+    void minimize();
+
+private:
+    Main &main() { return *m_fixture->main; }
+    QSystemTrayIcon *tray() { return main().ui.TrayIcon1; }
+    std::unique_ptr<MainFixture> m_fixture;
+};
+
+void TestTray::init()
+{
+    m_fixture = std::make_unique<MainFixture>();
+    m_fixture->files.writeSettings(MainFixture::kSettled);
+    m_fixture->started();
+    main().servers()->append({"a", "1.1.1.1", "27910", "?", "q2"});
+    main().selectRow(0);
+}
+
+void TestTray::hidesToTheTrayAndComesBackByDoubleClick()
+{
+    QCOMPARE(tray()->toolTip(), QStringLiteral("vexto"));
+    QVERIFY(!tray()->icon().isNull());
+    QVERIFY(!tray()->isVisible());
+    main().ui.mnuminitray->trigger();
+    QVERIFY(!main().isVisible());
+    QVERIFY(tray()->isVisible());
+    emit tray()->activated(QSystemTrayIcon::Trigger); // a single click does nothing
+    QVERIFY(!main().isVisible());
+    emit tray()->activated(QSystemTrayIcon::DoubleClick);
+    QVERIFY(main().isVisible());
+    QVERIFY(!tray()->isVisible());
+    // The window kept its list and its selection; nothing was written.
+    QCOMPARE(main().servers()->rowCount(), 1);
+    QCOMPARE(main().selectedRow(), 0);
+    QCOMPARE(m_fixture->files.settings(), QByteArray(MainFixture::kSettled));
+}
+
+void TestTray::trayMenuRestores()
+{
+    main().ui.mnuminitray->trigger();
+    emit tray()->activated(QSystemTrayIcon::Context);
+    QMenu *menu = main().ui.mnudravik;
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->defaultAction(), main().ui.mnurestore);
+    QCOMPARE(menu->actions(), QList<QAction *>{main().ui.mnurestore});
+    main().ui.mnurestore->trigger();
+    menu->hide();
+    QVERIFY(main().isVisible());
+    QVERIFY(!tray()->isVisible());
+}
+
+void TestTray::dismissedTrayMenuLeavesEverything()
+{
+    main().ui.mnuminitray->trigger();
+    emit tray()->activated(QSystemTrayIcon::Context);
+    QTest::keyClick(main().ui.mnudravik, Qt::Key_Escape);
+    QVERIFY(!main().ui.mnudravik->isVisible());
+    QVERIFY(!main().isVisible());
+    QVERIFY(tray()->isVisible());
+    emit tray()->activated(QSystemTrayIcon::DoubleClick); // the icon still answers
+    QVERIFY(main().isVisible());
+}
+
+void TestTray::withoutATrayTheWindowIsMinimized()
+{
+    m_fixture->desktop.systemTray = false;
+    main().ui.mnuminitray->trigger();
+    QVERIFY(main().isVisible());
+    QVERIFY(main().isMinimized());
+    QVERIFY(!tray()->isVisible());
+}
+
+void TestTray::minimize()
+{
+    main().ui.mnuminimizeme->trigger();
+    QVERIFY(main().isMinimized());
+    QVERIFY(!tray()->isVisible());
+}
+
+QTEST_MAIN(TestTray)
+#include "tst_tray.moc"
