@@ -76,16 +76,36 @@ QString withoutLineBreaks(QString text)
 
 } // namespace
 
+QString readIniLines(const QStringList &lines, const QString &section, const QString &key)
+{
+    const KeyPlace place = findKey(lines, section, key);
+    if (place.keyLine < 0)
+        return {};
+    const QString &line = lines.at(place.keyLine);
+    return line.mid(line.indexOf(u'=') + 1).left(kLongestValue);
+}
+
+void writeIniLines(QStringList &lines, const QString &section, const QString &key, const QString &value)
+{
+    const QString cleanSection = withoutLineBreaks(section);
+    const QString cleanKey = withoutLineBreaks(key);
+    const QString cleanValue = withoutLineBreaks(value);
+    const KeyPlace place = findKey(lines, cleanSection, cleanKey);
+    if (place.keyLine >= 0) {
+        QString &line = lines[place.keyLine];
+        line = line.left(line.indexOf(u'=') + 1) + cleanValue;
+    } else if (place.lastSectionLine >= 0) {
+        lines.insert(place.lastSectionLine + 1, cleanKey + u'=' + cleanValue);
+    } else {
+        lines.append(u'[' + cleanSection + u']');
+        lines.append(cleanKey + u'=' + cleanValue);
+    }
+}
+
 QString ReadIniValue(const QString &fileName, const QString &section, const QString &key)
 {
     const std::optional<QStringList> lines = readTextLines(fileName);
-    if (!lines)
-        return {};
-    const KeyPlace place = findKey(*lines, section, key);
-    if (place.keyLine < 0)
-        return {};
-    const QString &line = lines->at(place.keyLine);
-    return line.mid(line.indexOf(u'=') + 1).left(kLongestValue);
+    return lines ? readIniLines(*lines, section, key) : QString();
 }
 
 void WriteIniValue(const QString &fileName, const QString &section, const QString &key,
@@ -94,19 +114,6 @@ void WriteIniValue(const QString &fileName, const QString &section, const QStrin
     std::optional<QStringList> lines = readTextLines(fileName);
     if (!lines)
         return; // an unreadable file is not replaced by one that lacks its lines
-    const QString cleanSection = withoutLineBreaks(section);
-    const QString cleanKey = withoutLineBreaks(key);
-    const QString cleanValue = withoutLineBreaks(value);
-
-    const KeyPlace place = findKey(*lines, cleanSection, cleanKey);
-    if (place.keyLine >= 0) {
-        QString &line = (*lines)[place.keyLine];
-        line = line.left(line.indexOf(u'=') + 1) + cleanValue;
-    } else if (place.lastSectionLine >= 0) {
-        lines->insert(place.lastSectionLine + 1, cleanKey + u'=' + cleanValue);
-    } else {
-        lines->append(u'[' + cleanSection + u']');
-        lines->append(cleanKey + u'=' + cleanValue);
-    }
+    writeIniLines(*lines, section, key, value);
     writeLinesAtomically(fileName, *lines);
 }

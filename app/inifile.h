@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The two settings-file operations. A file holds sections ("[name]") with
 // key=value lines; section and key names are matched without regard to case,
@@ -16,3 +17,7 @@ QString ReadIniValue(const QString &fileName, const QString &section, const QStr
 // whole. Line breaks cannot be stored in a value and are dropped.
 void WriteIniValue(const QString &fileName, const QString &section, const QString &key,
                    const QString &value);
+
+// The same on a file's lines, for callers that hold them in memory.
+QString readIniLines(const QStringList &lines, const QString &section, const QString &key);
+void writeIniLines(QStringList &lines, const QString &section, const QString &key, const QString &value);

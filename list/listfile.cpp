@@ -43,11 +43,16 @@ bool isReadOnly(const QString &path)
 
 ListFileContents ReadListFile(const QString &path)
 {
-    ListFileContents contents;
     QFile file(path);
     if (!FileExists(path) || !file.open(QIODevice::ReadOnly))
-        return contents;
-    LineReader reader(file, kLongestLine);
+        return {};
+    return readListRecords(file);
+}
+
+ListFileContents readListRecords(QIODevice &device)
+{
+    ListFileContents contents;
+    LineReader reader(device, kLongestLine);
     for (;;) {
         QStringList record;
         while (record.size() < kRecordLines) {

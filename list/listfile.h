@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
+
 // List files: five lines per server (name, address, ping, port, game; the
 // ping stands before the port), CRLF after every line, no header.
 
@@ -20,6 +22,8 @@ struct ListFileContents {
 // control characters: not a text file), and at a record that the file cuts
 // off, which still adds what it holds.
 ListFileContents ReadListFile(const QString &path);
+// The same on an open device.
+ListFileContents readListRecords(QIODevice &device);
 
 // Writes the entries, replacing the file: the old file stays whole until the
 // new one is complete. A read-only file is not replaced. False on failure.
