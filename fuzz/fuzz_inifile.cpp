@@ -1,0 +1,57 @@
+// A settings file of any bytes: reading it, writing a key and reading the key
+// back. The written key reads back as written, and every line the write did
+// not replace survives in its order.
+
+#include "app/inifile.h"
+#include "app/textfile.h"
+
+#include <QBuffer>
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // The first byte picks the value's length; the rest is the file.
+    if (size == 0)
+        return 0;
+    const size_t valueLength = std::min<size_t>(data[0], size - 1);
+    const QString value = QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, qsizetype(valueLength));
+    QByteArray file(reinterpret_cast<const char *>(data) + 1 + valueLength, qsizetype(size - 1 - valueLength));
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::ReadOnly);
+    LineReader reader(buffer);
+    QStringList before;
+    while (const std::optional<QString> line = reader.next())
+        before.append(*line);
+
+    readIniLines(before, QStringLiteral("settings"), QStringLiteral("name"));
+    QStringList after = before;
+    writeIniLines(after, QStringLiteral("settings"), QStringLiteral("name"), value);
+
+    QString written = value;
+    written.remove(u'\r');
+    written.remove(u'\n');
+    if (readIniLines(after, QStringLiteral("SETTINGS"), QStringLiteral("Name")) != written.left(254))
+        std::abort();
+    // One line replaced in place, one line inserted, or a section and its key
+    // appended: every other line stays where it was.
+    const qsizetype added = after.size() - before.size();
+    if (added == 0) {
+        int changed = 0;
+        for (qsizetype i = 0; i < before.size(); ++i)
+            changed += before.at(i) != after.at(i);
+        if (changed > 1)
+            std::abort();
+    } else if (added == 1) {
+        qsizetype inserted = 0;
+        while (inserted < before.size() && before.at(inserted) == after.at(inserted))
+            ++inserted;
+        QStringList without = after;
+        without.removeAt(inserted);
+        if (without != before)
+            std::abort();
+    } else if (added != 2 || after.mid(0, before.size()) != before) {
+        std::abort();
+    }
+    return 0;
+}
