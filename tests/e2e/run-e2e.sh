@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The installed vexto as a user meets it, on an X server of its own (Xvfb),
+# driven by xdotool: type a server into the entry fields, add it with Enter,
+# connect with Enter in the list, close the window; then check the game's
+# arguments, the config file and the settings file written at exit. A second
+# run auto-loads a list and its exit's auto-save writes it back unchanged.
+# Exits 77 (skipped) where Xvfb or xdotool is missing.
+set -euo pipefail
+build=$1
+output=$2 # the test's output folder, for the screenshot
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+root=$(mktemp -d)
+trap 'kill "${vexto:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$root"' EXIT
+program="$root/program"
+cmake --install "$build" --prefix "$program" >/dev/null
+mkdir -p "$root/game/baseq2" "$root/q3test" "$root/config" "$output"
+cat >"$root/game/quake2" <<SCRIPT
+#!/bin/sh
+printf '%s\n' "\$@" > "$root/arguments"
+SCRIPT
+chmod +x "$root/game/quake2"
+
+# An X server on the first free display.
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$display"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+fail() {
+  echo "FAIL: $*"
+  tail -n 30 "$root/vexto.log" 2>/dev/null || true
+  exit 1
+}
+
+# Starts vexto and waits for its main window; the window id goes to $window.
+start_vexto() {
+  QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$root/config" "$program/vexto" >"$root/vexto.log" 2>&1 &
+  vexto=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^\| vexto 0\.99' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "the main window did not appear"
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 0.3
+}
+
+# Closes the main window through "exit" in the "controls" menu and waits for the program to end.
+exit_vexto() {
+  xdotool key alt+c
+  sleep 0.3
+  xdotool key Up Return
+  for _ in $(seq 100); do kill -0 "$vexto" 2>/dev/null || break; sleep 0.1; done
+  ! kill -0 "$vexto" 2>/dev/null || fail "vexto did not end"
+  wait "$vexto" || fail "vexto ended with an error"
+}
+
+# Auto-save off: a list without a file would otherwise ask for one at exit.
+printf '[settings]\r\nname=fragger\r\ntimes=4\r\nquaketime=41\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto save list=no\r\n' \
+  "$root/game" "$root/q3test" >"$program/vexto.ini"
+
+start_vexto
+# The focus starts in the game selector; Tab selects each field's text.
+xdotool key Tab && xdotool type --delay 20 'lan party'
+xdotool key Tab && xdotool type --delay 20 '127.0.0.1'
+xdotool key Tab && xdotool type --delay 20 '27911'
+xdotool key Return                   # adds the server
+xdotool key Tab Tab Tab space         # to the list, selecting the server
+sleep 0.3
+import -window root "$output/main-window.png" 2>/dev/null || xwd -root -silent -out "$output/main-window.xwd" 2>/dev/null || true
+xdotool key Return                   # connects
+for _ in $(seq 50); do [ -e "$root/arguments" ] && break; sleep 0.1; done
+[ -e "$root/arguments" ] || fail "the game was not started"
+exit_vexto
+
+expected_arguments=$(printf '%s\n' +set basedir "$root/game" +exec vexto.cfg)
+[ "$(cat "$root/arguments")" = "$expected_arguments" ] || fail "the game got: $(cat "$root/arguments")"
+[ "$(od -An -c "$root/game/baseq2/vexto.cfg" | tr -s ' ')" = "$(printf 'connect 127.0.0.1:27911\r\nset name fragger\r\n' | od -An -c | tr -s ' ')" ] \
+  || fail "the config file holds: $(cat -A "$root/game/baseq2/vexto.cfg")"
+grep -q $'^quaketime=42\r$' "$program/vexto.ini" || fail "the launch was not counted"
+grep -q $'^times=5\r$' "$program/vexto.ini" || fail "the start was not counted"
+grep -q $'^name=fragger\r$' "$program/vexto.ini" || fail "the player name was not kept"
+
+# Second run: the last list comes back at start-up and goes back unchanged at exit.
+printf 'home\r\n10.0.0.5\r\n?\r\n27910\r\nq2\r\narena\r\n10.0.0.6\r\n12\r\n27960\r\nq3\r\n' >"$root/servers.vxt"
+cp "$root/servers.vxt" "$root/servers.before"
+printf '[settings]\r\nname=fragger\r\ntimes=5\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\n' \
+  "$root/servers.vxt" "$root/game" "$root/q3test" >"$program/vexto.ini"
+touch -d '2000-01-01' "$root/servers.vxt"
+start_vexto
+exit_vexto
+cmp -s "$root/servers.vxt" "$root/servers.before" || fail "the auto-saved list differs: $(cat -A "$root/servers.vxt")"
+[ "$(stat -c %Y "$root/servers.vxt")" != "$(date -d 2000-01-01 +%s)" ] || fail "the list was not saved at exit"
+echo "passed"
