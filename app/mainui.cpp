@@ -4,7 +4,6 @@
 #include "app/twips.h"
 #include "app/typinglimit.h"
 #include "list/serverlistmodel.h"
-#include "ui/programicon.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -15,7 +14,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSystemTrayIcon>
 #include <QTableView>
 
 namespace {
@@ -151,10 +149,6 @@ void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setAccessibleName(QStringLiteral("progress"));
-
-    TrayIcon1 = new QSystemTrayIcon(programIcon(), window);
-    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
-    TrayIcon1->setToolTip(QStringLiteral("vexto"));
 
     QWidget::setTabOrder(Combo1, Text2);
     QWidget::setTabOrder(Text2, Text1);

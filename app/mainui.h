@@ -9,7 +9,6 @@ class QMainWindow;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QSystemTrayIcon;
 class QTableView;
 class ServerListDelegate;
 
@@ -26,7 +25,6 @@ struct MainUi {
     QTableView *ListView1 = nullptr;
     ServerListDelegate *listDelegate = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
-    QSystemTrayIcon *TrayIcon1 = nullptr;
 
     QMenu *mnufile = nullptr;
     QAction *mnunew = nullptr;

@@ -96,9 +96,12 @@ bool LineReader::fill()
     constexpr qint64 kChunk = 1 << 16;
     m_buffer.remove(0, m_position);
     m_position = 0;
+    // A small file needs no more than its own size.
+    const qint64 wanted = m_device.isSequential() ? kChunk
+                                                  : qBound<qint64>(1, m_device.size() - m_device.pos(), kChunk);
     const qsizetype kept = m_buffer.size();
-    m_buffer.resize(kept + kChunk);
-    const qint64 read = m_device.read(m_buffer.data() + kept, kChunk);
+    m_buffer.resize(kept + wanted);
+    const qint64 read = m_device.read(m_buffer.data() + kept, wanted);
     m_buffer.resize(kept + qMax<qint64>(read, 0));
     if (read < 0)
         m_failed = true;

@@ -90,7 +90,7 @@ void BM_SilentHostTimeOut(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PingAddressLoopback)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PingInjectedDelay)->Arg(5)->Arg(50)->Arg(150)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PingInjectedDelay)->Arg(0)->Arg(5)->Arg(50)->Arg(150)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SilentHostTimeOut)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
     using Behaviour = Responder::Behaviour;
     QHash<QString, Behaviour> behaviours{{kSilent, {Behaviour::Silent}}};
     QStringList addresses{kSilent};
-    for (int delay : {5, 50, 150}) {
+    for (int delay : {0, 5, 50, 150}) {
         behaviours.insert(delayedAddress(delay), {Behaviour::Reply, delay});
         addresses.append(delayedAddress(delay));
     }

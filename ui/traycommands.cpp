@@ -2,11 +2,30 @@
 
 #include "app/mainwindow.h"
 #include "app/twips.h"
+#include "ui/programicon.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
+
+QSystemTrayIcon *TrayIcon(Main &main)
+{
+    const QString name = QStringLiteral("TrayIcon1");
+    if (auto *tray = main.findChild<QSystemTrayIcon *>(name, Qt::FindDirectChildrenOnly))
+        return tray;
+    auto *tray = new QSystemTrayIcon(programIcon(), &main);
+    tray->setObjectName(name);
+    tray->setToolTip(QStringLiteral("vexto"));
+    QObject::connect(tray, &QSystemTrayIcon::activated, &main,
+                     [&main](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::DoubleClick)
+                             RestoreFromTray(main);
+                         else if (reason == QSystemTrayIcon::Context)
+                             PopUpTrayMenu(main);
+                     });
+    return tray;
+}
 
 void MinimizeToTray(Main &main)
 {
@@ -15,12 +34,12 @@ void MinimizeToTray(Main &main)
         return;
     }
     main.hide();
-    main.ui.TrayIcon1->show();
+    TrayIcon(main)->show();
 }
 
 void RestoreFromTray(Main &main)
 {
-    main.ui.TrayIcon1->hide();
+    TrayIcon(main)->hide();
     main.show();
 }
 
@@ -41,11 +60,4 @@ void ConnectTrayCommands(Main &main)
     QObject::connect(ui.mnuminitray, &QAction::triggered, &main, [&main] { MinimizeToTray(main); });
     QObject::connect(ui.mnuminimizeme, &QAction::triggered, &main, [&main] { main.showMinimized(); });
     QObject::connect(ui.mnurestore, &QAction::triggered, &main, [&main] { RestoreFromTray(main); });
-    QObject::connect(ui.TrayIcon1, &QSystemTrayIcon::activated, &main,
-                     [&main](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::DoubleClick)
-                             RestoreFromTray(main);
-                         else if (reason == QSystemTrayIcon::Context)
-                             PopUpTrayMenu(main);
-                     });
 }

@@ -1,5 +1,6 @@
 #include "list/serverlistmodel.h"
 #include "support/mainfixture.h"
+#include "ui/traycommands.h"
 
 #include <QAction>
 #include <QMenu>
@@ -19,7 +20,7 @@ private slots:
 
 private:
     Main &main() { return *m_fixture->main; }
-    QSystemTrayIcon *tray() { return main().ui.TrayIcon1; }
+    QSystemTrayIcon *tray() { return TrayIcon(main()); }
     std::unique_ptr<MainFixture> m_fixture;
 };
 
@@ -34,6 +35,7 @@ void TestTray::init()
 
 void TestTray::hidesToTheTrayAndComesBackByDoubleClick()
 {
+    QVERIFY(!main().findChild<QSystemTrayIcon *>()); // made only when needed
     QCOMPARE(tray()->toolTip(), QStringLiteral("vexto"));
     QVERIFY(!tray()->icon().isNull());
     QVERIFY(!tray()->isVisible());

@@ -1,0 +1,112 @@
+// Start-up to the main window shown, and peak memory, of vexto with an empty
+// list and with 100,000 servers, against a minimal Qt window program. Each
+// iteration starts a probe process that ends once its window is exposed; it
+// needs a display (bench/run-all starts Xvfb).
+
+#include "list/listfile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QTemporaryDir *g_dir = nullptr;
+QString g_probes;
+
+struct Run {
+    double milliseconds;
+    long peakKilobytes;
+};
+
+Run runProbe(const QString &probe, const QStringList &arguments)
+{
+    QList<QByteArray> bytes{QFile::encodeName(probe)};
+    for (const QString &argument : arguments)
+        bytes.append(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &argument : bytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {-1, 0};
+    return {std::chrono::duration<double, std::milli>(elapsed).count(), usage.ru_maxrss};
+}
+
+// A program directory of its own whose settings auto-load a list of count servers.
+QStringList vextoSettings(int count)
+{
+    const QString dir = g_dir->filePath(QStringLiteral("servers-%1").arg(count));
+    QDir().mkpath(dir);
+    const QString list = dir + QStringLiteral("/list.vxt");
+    QList<ServerEntry> servers;
+    for (int i = 0; i < count; ++i)
+        servers.append({QStringLiteral("server %1").arg(i), QStringLiteral("10.0.%1.%2").arg(i / 256 % 256).arg(i % 256),
+                        QStringLiteral("27910"), QStringLiteral("?"), QStringLiteral("q2")});
+    WriteListFile(list, servers);
+    QFile settings(dir + QStringLiteral("/vexto.ini"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[settings]\r\nname=bench\r\ntimes=1\r\nlast=" + list.toUtf8()
+                   + "\r\n[dir]\r\nq2=/tmp\r\nq3=/tmp\r\n[options]\r\nauto load list=yes\r\n");
+    return {settings.fileName(), dir + QStringLiteral("/config.ini")};
+}
+
+void measure(benchmark::State &state, const QString &probe, const QStringList &arguments)
+{
+    long peak = 0;
+    for (auto _ : state) {
+        const Run run = runProbe(probe, arguments);
+        if (run.milliseconds < 0) {
+            state.SkipWithError("the probe's window did not appear");
+            return;
+        }
+        state.SetIterationTime(run.milliseconds / 1000);
+        peak = std::max(peak, run.peakKilobytes);
+    }
+    state.counters["peak_rss_kb"] = double(peak);
+}
+
+void BM_StartupMinimalQt(benchmark::State &state)
+{
+    measure(state, g_probes + QStringLiteral("/probe_minimal"), {});
+}
+
+void BM_StartupVexto(benchmark::State &state)
+{
+    measure(state, g_probes + QStringLiteral("/probe_vexto"), vextoSettings(int(state.range(0))));
+}
+
+} // namespace
+
+BENCHMARK(BM_StartupMinimalQt)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupVexto)->Arg(0)->Arg(100000)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir dir;
+    g_dir = &dir;
+    g_probes = QCoreApplication::applicationDirPath();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,74 @@
+"""Prints the benchmarks' JSON results as one Markdown table with the goals."""
+import json
+import platform
+import sys
+
+
+def load(paths):
+    runs = {}
+    context = None
+    for path in paths:
+        with open(path) as file:
+            data = json.load(file)
+        context = context or data["context"]
+        for run in data["benchmarks"]:
+            runs[run["name"].split("/iterations")[0]] = run
+    return runs, context
+
+
+def ms(run):
+    factor = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]]
+    return run["real_time"] * factor
+
+
+def main(paths):
+    runs, context = load(paths)
+    rows = []
+
+    def row(measure, vexto, reference="", result=""):
+        rows.append((measure, vexto, reference, result))
+
+    for count in (1000, 10000, 100000):
+        row(f"write a list of {count:,} servers", f"{ms(runs[f'BM_WriteList/{count}']):.1f} ms")
+    for count in (1000, 10000, 100000):
+        opened = ms(runs[f"BM_OpenListIntoTheView/{count}"])
+        plain = ms(runs[f"BM_PlainLineLoop/{count}"])
+        goal = " (goal: at most 3)" if count == 100000 else ""
+        row(f"open a list of {count:,} servers into the list view", f"{opened:.1f} ms",
+            f"plain line loop {plain:.1f} ms", f"{opened / plain:.2f} times{goal}")
+    growth = ms(runs["BM_OpenListIntoTheView/100000"]) / ms(runs["BM_OpenListIntoTheView/1000"])
+    row("open: 100,000 servers against 1,000", "", "", f"{growth:.0f} times (goal: at most 120)")
+
+    loopback = runs["BM_PingAddressLoopback"]
+    row("one PingAddress on loopback", f"{ms(loopback) * 1000:.0f} µs",
+        f"ping's round trip {loopback.get('iputils_rtt_ms', float('nan')):.3f} ms")
+    for delay in (0, 5, 50, 150):
+        run = runs[f"BM_PingInjectedDelay/{delay}"]
+        row(f"measured time, responder delay {delay} ms", f"{run['vexto_ms']:.1f} ms",
+            f"ping {run.get('iputils_ms', float('nan')):.3f} ms",
+            f"{run.get('difference_ms', float('nan')):+.2f} ms (goal: within 1 ms)")
+    row("silent host: longest wait", f"{runs['BM_SilentHostTimeOut']['longest_wait_ms']:.1f} ms", "",
+        "goal: at most 205 ms")
+
+    minimal = runs["BM_StartupMinimalQt"]
+    empty = runs["BM_StartupVexto/0"]
+    full = runs["BM_StartupVexto/100000"]
+    row("start-up to the main window shown", f"{ms(empty):.1f} ms", f"minimal Qt window {ms(minimal):.1f} ms",
+        f"{ms(empty) / ms(minimal):.2f} times (goal: at most 1.3)")
+    row("start-up with 100,000 servers auto-loaded", f"{ms(full):.1f} ms")
+    row("peak memory, empty list", f"{empty['peak_rss_kb'] / 1024:.1f} MiB",
+        f"minimal Qt window {minimal['peak_rss_kb'] / 1024:.1f} MiB",
+        f"{empty['peak_rss_kb'] / minimal['peak_rss_kb']:.2f} times (goal: at most 1.3)")
+    row("peak memory, 100,000 servers", f"{full['peak_rss_kb'] / 1024:.1f} MiB")
+
+    print(f"Machine: {context.get('num_cpus')} CPUs at {context.get('mhz_per_cpu')} MHz, "
+          f"Linux {platform.release()}, {context.get('date', '')}")
+    print()
+    print("| measure | vexto | reference | result |")
+    print("|---|---|---|---|")
+    for measure, vexto, reference, result in rows:
+        print(f"| {measure} | {vexto} | {reference} | {result} |")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

@@ -1,0 +1,33 @@
+// Starts as vexto starts and ends as soon as its main window is on the screen.
+// Built twice: as vexto (with its settings files given on the command line)
+// and, with VEXTO_PROBE_MINIMAL, as a minimal Qt window program to measure it
+// against.
+
+#include <QApplication>
+#include <QTest>
+
+#ifdef VEXTO_PROBE_MINIMAL
+#include <QWidget>
+#else
+#include "app/mainwindow.h"
+#include "app/qtdesktop.h"
+#include "ui/programicon.h"
+#endif
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+#ifdef VEXTO_PROBE_MINIMAL
+    QWidget window;
+    window.resize(300, 250);
+    window.show();
+#else
+    if (argc < 3)
+        return 2;
+    QApplication::setWindowIcon(programIcon());
+    QtDesktop desktop;
+    Main window(desktop, {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])});
+    window.start();
+#endif
+    return QTest::qWaitForWindowExposed(&window, 10000) ? 0 : 1;
+}
