@@ -4,6 +4,7 @@
 #include "app/twips.h"
 #include "app/typinglimit.h"
 #include "list/serverlistmodel.h"
+#include "ui/fonts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -18,13 +19,6 @@
 
 namespace {
 
-QFont arial(qreal points)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    return font;
-}
-
 template<typename Control>
 Control *place(QWidget *parent, const char *name, QRect twipsGeometry)
 {
@@ -38,7 +32,7 @@ QLineEdit *entryField(QWidget *parent, const char *name, QRect geometry, const Q
                       int limit, const QString &toolTip)
 {
     auto *field = place<QLineEdit>(parent, name, geometry);
-    field->setFont(arial(8.25));
+    field->setFont(arialFont(8.25));
     field->setAlignment(Qt::AlignCenter);
     setTypingLimit(field, limit);
     field->setText(text);
@@ -51,7 +45,7 @@ QPushButton *button(QWidget *parent, const char *name, QRect geometry, const QSt
                     const QString &toolTip)
 {
     auto *push = place<QPushButton>(parent, name, geometry);
-    push->setFont(arial(8.25));
+    push->setFont(arialFont(8.25));
     push->setText(caption);
     push->setToolTip(toolTip);
     return push;
@@ -103,7 +97,7 @@ void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)
     Frame1->setFrameShadow(QFrame::Sunken);
 
     Combo1 = place<QComboBox>(client, "Combo1", twipsRect(120, 120, 855, 300));
-    Combo1->setFont(arial(6.75));
+    Combo1->setFont(arialFont(6.75));
     Combo1->setEditable(false);
     Combo1->setAccessibleName(QStringLiteral("game"));
 
@@ -121,7 +115,7 @@ void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)
                       QStringLiteral("remove selected server from list"));
 
     ListView1 = place<QTableView>(client, "ListView1", twipsRect(120, 840, 4215, 2295));
-    ListView1->setFont(arial(6.75));
+    ListView1->setFont(arialFont(6.75));
     ListView1->setAccessibleName(QStringLiteral("server list"));
     ListView1->setModel(servers);
     listDelegate = new ServerListDelegate(ListView1);

@@ -4,6 +4,7 @@
 #include "app/stayontop.h"
 #include "app/twips.h"
 #include "launch/directorybrowser.h"
+#include "ui/fonts.h"
 #include "ui/sidewindow.h"
 
 #include <QAction>
@@ -30,13 +31,6 @@ Design designOf(GameConfig which)
             2595, &AppState::q3testConfig};
 }
 
-QFont arial()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    return font;
-}
-
 } // namespace
 
 ConfigChooser::ConfigChooser(Main &main, GameConfig which)
@@ -52,13 +46,13 @@ ConfigChooser::ConfigChooser(Main &main, GameConfig which)
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
     File1->setGeometry(twipsRect(2040, 120, 1935, 2400));
-    File1->setFont(arial());
+    File1->setFont(arialFont(8.25));
     File1->setAccessibleName(QStringLiteral("config files"));
 
     Command1 = new QPushButton(QStringLiteral("choose"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(2160, design.buttonTop, 1695, 255));
-    Command1->setFont(arial());
+    Command1->setFont(arialFont(8.25));
 
     connect(m_browser, &DirectoryBrowser::directoryOpened, this, &ConfigChooser::listConfigFiles);
     connect(Command1, &QPushButton::clicked, this, &ConfigChooser::choose);

@@ -5,6 +5,7 @@
 #include "app/stayontop.h"
 #include "app/twips.h"
 #include "launch/directorybrowser.h"
+#include "ui/fonts.h"
 #include "ui/sidewindow.h"
 
 #include <QAction>
@@ -38,9 +39,7 @@ QPushButton *button(QWidget *parent, const char *name, QRect geometry, const QSt
     auto *push = new QPushButton(caption, parent);
     push->setObjectName(QString::fromLatin1(name));
     push->setGeometry(geometry);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSizeF(8.25);
-    push->setFont(arial);
+    push->setFont(arialFont(8.25));
     return push;
 }
 

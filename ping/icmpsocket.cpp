@@ -67,26 +67,42 @@ void clearPendingError(int socket)
     ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length);
 }
 
+// One message taken off the socket without waiting, with its sender and its
+// control messages.
+struct Received {
+    char bytes[kLargestPacket];
+    char control[512];
+    sockaddr_in from{};
+    iovec io{bytes, sizeof bytes};
+    msghdr message{};
+    ssize_t size = -1;
+
+    Received(int socket, int flags)
+    {
+        message.msg_name = &from;
+        message.msg_namelen = sizeof from;
+        message.msg_iov = &io;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        size = ::recvmsg(socket, &message, flags | MSG_DONTWAIT);
+    }
+    Received(const Received &) = delete;
+    Received &operator=(const Received &) = delete;
+
+    QByteArrayView data() const { return {bytes, size}; }
+};
+
 // An error the datagram socket queued for our request.
 std::optional<EchoOutcome> readErrorQueue(const Exchange &exchange)
 {
-    char original[kLargestPacket];
-    char control[512];
-    sockaddr_in from{};
-    iovec io{original, sizeof original};
-    msghdr message{};
-    message.msg_name = &from;
-    message.msg_namelen = sizeof from;
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t size = ::recvmsg(exchange.socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
-    if (size < 0)
+    Received received(exchange.socket, MSG_ERRQUEUE);
+    if (received.size < 0)
         return std::nullopt;
     // The queue hands back the request that the error is about.
-    if (echoSequence(QByteArrayView(original, size)) != exchange.sequence)
+    if (echoSequence(received.data()) != exchange.sequence)
         return std::nullopt;
+    msghdr &message = received.message;
     for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
         if (header->cmsg_level != SOL_IP || header->cmsg_type != IP_RECVERR)
             continue;
@@ -111,21 +127,10 @@ std::optional<EchoOutcome> readErrorQueue(const Exchange &exchange)
 // A packet waiting on the socket, when it answers our request.
 std::optional<EchoOutcome> readPacket(const Exchange &exchange)
 {
-    char packet[kLargestPacket];
-    char control[512];
-    sockaddr_in from{};
-    iovec io{packet, sizeof packet};
-    msghdr message{};
-    message.msg_name = &from;
-    message.msg_namelen = sizeof from;
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t size = ::recvmsg(exchange.socket, &message, MSG_DONTWAIT);
-    if (size < 0)
+    Received received(exchange.socket, 0);
+    if (received.size < 0)
         return std::nullopt;
-    const QByteArrayView bytes(packet, size);
+    const QByteArrayView bytes = received.data();
     if (exchange.kind == IcmpSocketKind::Raw) {
         const std::optional<IcmpAnswer> answer = parseRawPacket(bytes, exchange.identifier, exchange.sequence);
         return answer ? std::optional(answered(exchange, *answer)) : std::nullopt;
@@ -133,7 +138,8 @@ std::optional<EchoOutcome> readPacket(const Exchange &exchange)
     std::optional<IcmpAnswer> answer = parseDatagramReply(bytes, exchange.sequence);
     if (!answer)
         return std::nullopt;
-    answer->from = from.sin_addr.s_addr;
+    answer->from = received.from.sin_addr.s_addr;
+    msghdr &message = received.message;
     for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
         if (header->cmsg_level != SOL_IP)
             continue;

@@ -4,6 +4,7 @@
 #include "app/stayontop.h"
 #include "app/twips.h"
 #include "ping/echoreply.h"
+#include "ui/fonts.h"
 #include "ui/sidewindow.h"
 
 #include <QAction>
@@ -16,20 +17,13 @@
 
 namespace {
 
-QFont arial()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    return font;
-}
-
 template<typename Control>
 Control *place(QWidget *parent, const QString &name, QRect geometry)
 {
     auto *control = new Control(parent);
     control->setObjectName(name);
     control->setGeometry(geometry);
-    control->setFont(arial());
+    control->setFont(arialFont(8.25));
     return control;
 }
 

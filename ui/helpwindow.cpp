@@ -5,6 +5,7 @@
 #include "app/textfile.h"
 #include "app/twips.h"
 #include "ui/controlcolours.h"
+#include "ui/fonts.h"
 #include "ui/helptopics.h"
 #include "ui/sidewindow.h"
 
@@ -17,13 +18,6 @@ namespace {
 constexpr int kSystemColourMenu = 4;
 constexpr int kSystemColourInactiveBorder = 11;
 
-QFont arial()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    return font;
-}
-
 } // namespace
 
 HelpWindow::HelpWindow(Main &main) : QWidget(&main), m_main(main)
@@ -35,14 +29,14 @@ HelpWindow::HelpWindow(Main &main) : QWidget(&main), m_main(main)
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(twipsRect(120, 120, 3135, 1530));
-    List1->setFont(arial());
+    List1->setFont(arialFont(8.25));
     List1->setAccessibleName(QStringLiteral("help topics"));
 
     // Locked: the text can be selected and copied, not changed.
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twipsRect(120, 1680, 3135, 1575));
-    Text1->setFont(arial());
+    Text1->setFont(arialFont(8.25));
     Text1->setReadOnly(true);
     Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

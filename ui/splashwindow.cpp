@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/stayontop.h"
 #include "app/twips.h"
+#include "ui/fonts.h"
 #include "ui/sidewindow.h"
 
 #include <QKeyEvent>
@@ -32,9 +33,7 @@ SplashWindow::SplashWindow(Main &main) : QFrame(&main), m_main(main)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(120, 1560, 3495, 255));
     Label1->setAlignment(Qt::AlignCenter);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSizeF(6.75);
-    Label1->setFont(arial);
+    Label1->setFont(arialFont(6.75));
 }
 
 void SplashWindow::open()
