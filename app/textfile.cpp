@@ -158,7 +158,12 @@ std::optional<QStringList> readTextLines(const QString &path)
         return QStringList();
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    LineReader reader(file);
+    return readTextLines(file);
+}
+
+std::optional<QStringList> readTextLines(QIODevice &device)
+{
+    LineReader reader(device);
     QStringList lines;
     while (const std::optional<QString> line = reader.next())
         lines.append(*line);

@@ -48,6 +48,7 @@ private:
 
 // Every line of a file; nothing when it cannot be read. A missing file has no lines.
 std::optional<QStringList> readTextLines(const QString &path);
+std::optional<QStringList> readTextLines(QIODevice &device);
 
 // Writes every line followed by CRLF. The old file stays whole until the new
 // one is complete and on disk; returns false when the file could not be written.

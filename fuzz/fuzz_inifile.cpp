@@ -19,10 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray file(reinterpret_cast<const char *>(data) + 1 + valueLength, qsizetype(size - 1 - valueLength));
     QBuffer buffer(&file);
     buffer.open(QIODevice::ReadOnly);
-    LineReader reader(buffer);
-    QStringList before;
-    while (const std::optional<QString> line = reader.next())
-        before.append(*line);
+    const QStringList before = readTextLines(buffer).value_or(QStringList());
 
     readIniLines(before, QStringLiteral("settings"), QStringLiteral("name"));
     QStringList after = before;

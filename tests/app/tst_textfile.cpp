@@ -69,12 +69,7 @@ void TestTextFile::readsLineByLine()
     QFETCH(QStringList, lines);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    LineReader reader(buffer);
-    QStringList read;
-    while (const std::optional<QString> line = reader.next())
-        read.append(*line);
-    QCOMPARE(read, lines);
-    QVERIFY(!reader.failed());
+    QCOMPARE(readTextLines(buffer), std::optional<QStringList>(lines));
 }
 
 void TestTextFile::crlfAcrossTheReadBufferIsOneBreak()
