@@ -6,9 +6,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +52,7 @@ private slots:
     void noServerSelected();
     void everyWayToConnectIsTheSame();
     void realGameGetsItsArgumentsWhole();
+    void oldConfigThatCannotBeDeletedStops();
 
 private:
     Main &main() { return *m_fixture->main; }
@@ -320,6 +325,29 @@ void TestConnect::realGameGetsItsArgumentsWhole()
     QCOMPARE(QString::fromUtf8(readFile(record)),
              QStringList({"+set", "basedir", quake2Dir(), "+exec", "vexto.cfg", QDir::currentPath()}).join('\n') + '\n');
     QCOMPARE(readFile(config()), QByteArray("connect 10.0.0.5:27910\r\n"));
+}
+
+void TestConnect::oldConfigThatCannotBeDeletedStops()
+{
+    writeFile(config(), "old\r\n");
+    // Root deletes anything but an immutable file; a user cannot delete in a read-only folder.
+    const QString folder = quake2Dir() + "/baseq2";
+    const bool root = geteuid() == 0;
+    const bool locked = root ? QProcess::execute("chattr", {"+i", config()}) == 0
+                             : QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const auto unlock = qScopeGuard([&] {
+        if (root)
+            QProcess::execute("chattr", {"-i", config()});
+        else
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (!locked)
+        QSKIP("the config file cannot be made undeletable here");
+    connectTo(kQuake2Server);
+    QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kTrap});
+    QVERIFY(m_fixture->desktop.started.isEmpty());
+    QCOMPARE(readFile(config()), QByteArray("old\r\n"));
+    QCOMPARE(main().state.gamesLaunched, QStringLiteral("41"));
 }
 
 QTEST_MAIN(TestConnect)
