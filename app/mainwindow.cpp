@@ -54,9 +54,9 @@ Main::Main(Desktop &desktop, SettingsPaths paths, QWidget *parent)
       m_paths(std::move(paths)), m_servers(new ServerListModel(this))
 {
     setObjectName(QStringLiteral("Main"));
-    // A fixed frame without a maximize button. Unlike the old program the
-    // window keeps its taskbar entry: on most Linux desktops a minimized
-    // window without one cannot be brought back.
+    // A fixed frame without a maximize button. The window keeps its taskbar
+    // entry: on most Linux desktops a minimized window without one cannot be
+    // brought back.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);

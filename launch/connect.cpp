@@ -46,8 +46,9 @@ bool writeConnectConfig(const QString &path, const ServerEntry &entry, const QSt
     return writeLinesAtomically(path, lines);
 }
 
-// The window state the old program asked for (normal, maximized or minimized)
-// cannot be asked of a program on Linux: its window manager places the game.
+// The game's window would be normal, maximized with an extra config, or
+// minimized for Q3Test; a program started on Linux cannot be asked for a
+// window state, so the window manager places the game.
 bool startGame(Main &main, const QString &directory, const QString &name, const QStringList &arguments)
 {
     const QString program = gameProgram(directory, name);

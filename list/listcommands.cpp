@@ -11,7 +11,7 @@ namespace {
 
 const QString kSaveTitle = QStringLiteral("save quake server list");
 const QString kOpenTitle = QStringLiteral("open quake server list");
-// What a dialog of the old program held when nothing was chosen.
+// A file name that names no file: what a file dialog holds when nothing was chosen.
 const QString kBarePattern = QStringLiteral("*.vxt");
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
@@ -41,7 +41,7 @@ QString askSavePath(Main &main)
     return main.CommonDialog1.showSave();
 }
 
-// Writes the list, with the bar steps of the old program's delete, create and write.
+// Writes the list; the bar moves as the file is prepared, created and written.
 bool writeList(Main &main, const QString &target)
 {
     main.raiseProgress(10);
