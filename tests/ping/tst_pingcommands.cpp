@@ -171,12 +171,18 @@ void TestPingCommands::pingAllOnAnEmptyListSaysSo()
 
 void TestPingCommands::pingAllStopsAtARejectedAddress()
 {
-    // A host name goes to address 0 and shows no reply; a part that is no number ends the run.
+    // A host name goes to address 0 and shows no reply.
+    main().servers()->append(server("q2.example.net"));
+    main().ui.mnupingall->trigger();
+    QCOMPARE(pings(), QStringList{"999"});
+    main().servers()->clear();
+
+    // A part that is no number ends the run at its entry.
     m_fixture->desktop.echoes["10.0.0.1"] = Echo::reply(12);
-    main().servers()->append({server("10.0.0.1"), server("q2.example.net"), server("a.b.c.d"), server("10.0.0.4")});
+    main().servers()->append({server("10.0.0.1"), server("a.b.c.d"), server("10.0.0.3")});
     main().setProgress(30);
     main().ui.mnupingall->trigger();
-    QCOMPARE(pings(), (QStringList{"12", "999", "old", "old"}));
+    QCOMPARE(pings(), (QStringList{"12", "old", "old"}));
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kPingAllError});
     QCOMPARE(main().ui.ProgressBar1->value(), 30); // the bar keeps its value
 }
