@@ -89,6 +89,11 @@ void BM_StartupMinimalQt(benchmark::State &state)
     measure(state, g_probes + QStringLiteral("/probe_minimal"), {});
 }
 
+void BM_StartupMinimalQtWithText(benchmark::State &state)
+{
+    measure(state, g_probes + QStringLiteral("/probe_minimal"), {QStringLiteral("text")});
+}
+
 void BM_StartupVexto(benchmark::State &state)
 {
     measure(state, g_probes + QStringLiteral("/probe_vexto"), vextoSettings(int(state.range(0))));
@@ -96,8 +101,9 @@ void BM_StartupVexto(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_StartupMinimalQt)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupVexto)->Arg(0)->Arg(100000)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupMinimalQt)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupMinimalQtWithText)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupVexto)->Arg(0)->Arg(100000)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

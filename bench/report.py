@@ -51,10 +51,14 @@ def main(paths):
         "goal: at most 205 ms")
 
     minimal = runs["BM_StartupMinimalQt"]
+    with_text = runs["BM_StartupMinimalQtWithText"]
     empty = runs["BM_StartupVexto/0"]
     full = runs["BM_StartupVexto/100000"]
     row("start-up to the main window shown", f"{ms(empty):.1f} ms", f"minimal Qt window {ms(minimal):.1f} ms",
         f"{ms(empty) / ms(minimal):.2f} times (goal: at most 1.3)")
+    row("start-up to the main window shown", f"{ms(empty):.1f} ms",
+        f"minimal Qt window with a line of text {ms(with_text):.1f} ms",
+        f"{ms(empty) / ms(with_text):.2f} times")
     row("start-up with 100,000 servers auto-loaded", f"{ms(full):.1f} ms")
     row("peak memory, empty list", f"{empty['peak_rss_kb'] / 1024:.1f} MiB",
         f"minimal Qt window {minimal['peak_rss_kb'] / 1024:.1f} MiB",

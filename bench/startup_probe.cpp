@@ -1,12 +1,14 @@
 // Starts as vexto starts and ends as soon as its main window is on the screen.
 // Built twice: as vexto (with its settings files given on the command line)
 // and, with VEXTO_PROBE_MINIMAL, as a minimal Qt window program to measure it
-// against.
+// against; given "text", the minimal window shows a line of text, and so pays
+// for the font set-up that any window with text pays.
 
 #include <QApplication>
 #include <QTest>
 
 #ifdef VEXTO_PROBE_MINIMAL
+#include <QLabel>
 #include <QWidget>
 #else
 #include "app/mainwindow.h"
@@ -20,6 +22,8 @@ int main(int argc, char *argv[])
 #ifdef VEXTO_PROBE_MINIMAL
     QWidget window;
     window.resize(300, 250);
+    if (argc > 1 && qstrcmp(argv[1], "text") == 0)
+        (new QLabel(QStringLiteral("vexto"), &window))->move(10, 10);
     window.show();
 #else
     if (argc < 3)
