@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -40,7 +42,7 @@ int utf8SequenceLength(const unsigned char *bytes, qsizetype i, qsizetype size)
     return length;
 }
 
-QString decodeMixed(const QByteArray &bytes)
+QString decodeMixed(QByteArrayView bytes)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype size = bytes.size();
@@ -65,8 +67,11 @@ QString decodeMixed(const QByteArray &bytes)
 
 } // namespace
 
-QString decodeText(const QByteArray &bytes)
+QString decodeText(QByteArrayView bytes)
 {
+    // Most lines are plain ASCII, which needs no decoder.
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
@@ -141,7 +146,7 @@ std::optional<QString> LineReader::next()
         if (line.startsWith("\xEF\xBB\xBF"))
             line = line.sliced(3);
     }
-    QString text = decodeText(line.toByteArray());
+    QString text = decodeText(line);
     m_position = end;
     if (m_position < m_buffer.size()) {
         const bool crlf = m_buffer.at(m_position) == '\r' && m_position + 1 < m_buffer.size()

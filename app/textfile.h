@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,7 @@ class QIODevice;
 // byte that is not part of valid UTF-8 stands for its Latin-1 character (files
 // brought over from old Windows installations); written as UTF-8 with CRLF.
 
-QString decodeText(const QByteArray &bytes);
+QString decodeText(QByteArrayView bytes);
 
 // Text for display: a carriage return, alone or before a line feed, becomes a line feed.
 QString withLineFeeds(const QString &text);
