@@ -14,8 +14,6 @@ const QString kOpenTitle = QStringLiteral("open quake server list");
 // A file name that names no file: what a file dialog holds when nothing was chosen.
 const QString kBarePattern = QStringLiteral("*.vxt");
 
-enum class SaveOutcome { Saved, Cancelled, Failed };
-
 void tellSaveFailed(Main &main)
 {
     main.message({QStringLiteral("an error occurred while saving the list, please try again."),
@@ -52,9 +50,9 @@ bool writeList(Main &main, const QString &target)
     return written;
 }
 
-// The save of "save" and of "new". A failed or cancelled save keeps the list
-// and the current list path.
-SaveOutcome SaveList(Main &main)
+// The save of "save", of "new" and of the exit; true when the list was
+// written. A failed or cancelled save keeps the list and the current list path.
+bool SaveList(Main &main)
 {
     main.raiseProgress(5);
     main.raiseProgress(5);
@@ -64,18 +62,18 @@ SaveOutcome SaveList(Main &main)
         target = askSavePath(main);
         if (target.isEmpty()) {
             main.setProgress(0);
-            return SaveOutcome::Cancelled;
+            return false;
         }
         main.raiseProgress(20);
     }
     if (!writeList(main, target)) {
         main.setProgress(0);
         tellSaveFailed(main);
-        return SaveOutcome::Failed;
+        return false;
     }
     main.state.lastListPath = target;
     main.raiseProgress(5);
-    return SaveOutcome::Saved;
+    return true;
 }
 
 } // namespace
@@ -90,7 +88,7 @@ void NewList(Main &main)
                                                     QStringLiteral("save current list?"),
                                                     BoxIcon::None, BoxButtons::YesNoCancel});
     if (answer == BoxAnswer::Yes) {
-        if (SaveList(main) == SaveOutcome::Saved)
+        if (SaveList(main))
             main.servers()->clear();
         main.setProgress(0);
     } else if (answer == BoxAnswer::No) {
