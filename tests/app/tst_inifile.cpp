@@ -102,6 +102,10 @@ void TestIniFile::writes_data()
     QTest::newRow("latin-1 file rewritten as utf-8")
         << QByteArray("[s]\r\nname=J\xFCrgen\r\n") << "s" << "times" << "1"
         << QByteArray("[s]\r\nname=J\xC3\xBCrgen\r\ntimes=1\r\n");
+    // The fuzzer's first find: a file with the key twice, and lines alike elsewhere.
+    QTest::newRow("duplicate keys: the first is replaced")
+        << QByteArray("[Settings]\r\nName = 8\r\n\r\n#ings]\r\nName = 8\r\n") << "settings" << "name" << "J"
+        << QByteArray("[Settings]\r\nName =J\r\n\r\n#ings]\r\nName = 8\r\n");
     QTest::newRow("blanks around = kept on replace")
         << QByteArray("[s]\r\ncolour = 255\r\n") << "s" << "colour" << "0"
         << QByteArray("[s]\r\ncolour =0\r\n");
