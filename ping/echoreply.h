@@ -43,7 +43,6 @@ static_assert(offsetof(EchoReply, data) == 28);
 // Echo status codes: the old IP status values, and 200 for a ping time-out.
 namespace EchoStatus {
 constexpr qint32 Success = 0;
-constexpr qint32 PingTimeout = 200;
 constexpr qint32 DestNetUnreachable = 11002;
 constexpr qint32 DestHostUnreachable = 11003;
 constexpr qint32 DestProtUnreachable = 11004;

@@ -12,7 +12,6 @@ namespace IcmpType {
 constexpr quint8 EchoReply = 0;
 constexpr quint8 DestUnreachable = 3;
 constexpr quint8 SourceQuench = 4;
-constexpr quint8 Redirect = 5;
 constexpr quint8 EchoRequest = 8;
 constexpr quint8 TimeExceeded = 11;
 constexpr quint8 ParameterProblem = 12;
