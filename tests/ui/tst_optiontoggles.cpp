@@ -1,8 +1,11 @@
 #include "app/stayontop.h"
+#include "list/serverlistmodel.h"
 #include "support/mainfixture.h"
+#include "ui/controlcolours.h"
 
 #include <QAction>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 class TestOptionToggles : public QObject
@@ -13,6 +16,8 @@ private slots:
     void plainTogglesFlipOnlyTheirMark();
     void alwaysOnTopMovesTheMainWindow();
     void listLinesAndHighlightActAtOnce();
+    void onlyTheNameCellShowsTheSelection_data();
+    void onlyTheNameCellShowsTheSelection();
     void exclusivePair_data();
     void exclusivePair();
     void togglesWriteNothing();
@@ -77,6 +82,52 @@ void TestOptionToggles::listLinesAndHighlightActAtOnce()
     QVERIFY(!main.gridLines());
     main.ui.mnuhighserve->trigger();
     QVERIFY(main.fullRowSelect());
+}
+
+void TestOptionToggles::onlyTheNameCellShowsTheSelection_data()
+{
+    QTest::addColumn<bool>("gridLines");
+    QTest::addColumn<int>("listBackground"); // -1: the system's own colours
+    QTest::newRow("plain") << false << -1;
+    QTest::newRow("grid lines") << true << -1;
+    QTest::newRow("coloured list") << false << 0x0000C0FF;
+    QTest::newRow("coloured list with grid lines") << true << 0x00FF8000;
+}
+
+// What the screen shows, not the delegate's flag: pixels of a selected and an
+// unselected row are compared cell by cell.
+void TestOptionToggles::onlyTheNameCellShowsTheSelection()
+{
+    QFETCH(bool, gridLines);
+    QFETCH(int, listBackground);
+    MainFixture fixture;
+    fixture.files.writeSettings(MainFixture::kSettled);
+    Main &main = fixture.started();
+    main.servers()->append({{"first", "10.0.0.5", "27910", "?", "q2"}, {"second", "10.0.0.5", "27910", "?", "q2"}});
+    if (listBackground >= 0)
+        setBackColour(main.ui.ListView1, OleColor(listBackground));
+    if (gridLines)
+        main.ui.mnulistlines->trigger();
+    main.ui.mnuhighserve->trigger();
+    main.selectRow(0);
+    QTableView *view = main.ui.ListView1;
+    const QImage pixels = view->viewport()->grab().toImage();
+    // A point in a cell that its text does not reach.
+    const auto blank = [&](int row, int column) {
+        const QRect cell = view->visualRect(main.servers()->index(row, column));
+        return pixels.pixelColor(cell.right() - 3, cell.center().y());
+    };
+    const QColor highlight = view->palette().color(QPalette::Highlight);
+    QCOMPARE(blank(0, ServerListModel::NameColumn), highlight);
+    for (int column : {ServerListModel::AddressColumn, ServerListModel::PortColumn,
+                       ServerListModel::PingColumn, ServerListModel::GameColumn}) {
+        QCOMPARE(blank(0, column), blank(1, column));
+        QCOMPARE(blank(0, column), view->palette().color(QPalette::Base));
+    }
+    // The address text keeps the list's own text colour.
+    const QRect address = view->visualRect(main.servers()->index(0, ServerListModel::AddressColumn));
+    const QRect below = view->visualRect(main.servers()->index(1, ServerListModel::AddressColumn));
+    QCOMPARE(view->viewport()->grab(address).toImage(), view->viewport()->grab(below).toImage());
 }
 
 void TestOptionToggles::exclusivePair_data()
