@@ -1,6 +1,7 @@
 #include "app/mainui.h"
 
 #include "list/serverlistdelegate.h"
+#include "app/singlelinefield.h"
 #include "app/twips.h"
 #include "app/typinglimit.h"
 #include "list/serverlistmodel.h"
@@ -35,6 +36,7 @@ QLineEdit *entryField(QWidget *parent, const char *name, QRect geometry, const Q
     field->setFont(arialFont(8.25));
     field->setAlignment(Qt::AlignCenter);
     setTypingLimit(field, limit);
+    keepSingleLine(field);
     field->setText(text);
     field->setToolTip(toolTip);
     field->setAccessibleName(toolTip);

@@ -12,7 +12,13 @@ void setTypingLimit(QLineEdit *field, int limit)
     field->setMaxLength(limit);
     // Once the user shortens a long text, the field's length follows it down.
     QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString &text) {
-        field->setMaxLength(qMax(typingLimit(field), int(text.size())));
+        const int length = qMax(typingLimit(field), int(text.size()));
+        if (field->maxLength() == length)
+            return;
+        // A new length puts the text again, which would move the cursor to the end.
+        const int cursor = field->cursorPosition();
+        field->setMaxLength(length);
+        field->setCursorPosition(cursor);
     });
 }
 

@@ -1,6 +1,7 @@
 // A list file of any bytes: reading it never crashes nor hangs, and what it
-// keeps is never more than the file held.
+// keeps is never more than the file held, each field one line of text.
 
+#include "app/controlcharacters.h"
 #include "list/listfile.h"
 
 #include <QBuffer>
@@ -14,9 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.open(QIODevice::ReadOnly);
     const ListFileContents contents = readListRecords(buffer);
     qsizetype characters = 0;
-    for (const ServerEntry &entry : contents.entries)
-        characters += entry.name.size() + entry.address.size() + entry.port.size() + entry.ping.size()
-                      + entry.game.size();
+    for (const ServerEntry &entry : contents.entries) {
+        for (const QString *field : {&entry.name, &entry.address, &entry.port, &entry.ping, &entry.game}) {
+            if (hasControlCharacter(*field))
+                std::abort();
+            characters += field->size();
+        }
+    }
     if (characters > qsizetype(size) || contents.entries.size() > qsizetype(size))
         std::abort();
     return 0;

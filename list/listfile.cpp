@@ -1,5 +1,6 @@
 #include "list/listfile.h"
 
+#include "app/controlcharacters.h"
 #include "app/textfile.h"
 #include "ping/fileexists.h"
 
@@ -13,10 +14,10 @@ namespace {
 constexpr int kRecordLines = 5;
 constexpr qsizetype kLongestLine = 64 * 1024;
 
-bool isTextLine(const QString &line)
+// A NUL byte does not occur in text: the file is a binary one.
+bool isBinaryLine(const QString &line)
 {
-    return std::none_of(line.cbegin(), line.cend(),
-                        [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+    return line.contains(QChar(0));
 }
 
 bool allEmpty(const QStringList &lines)
@@ -59,9 +60,11 @@ ListFileContents readListRecords(QIODevice &device)
             const std::optional<QString> line = reader.next();
             if (!line)
                 break;
-            if (!isTextLine(*line))
+            if (isBinaryLine(*line))
                 return contents;
-            record.append(*line);
+            // Other control characters are dropped: a DOS end-of-file byte on
+            // the last line leaves a blank line, which ends the file cleanly.
+            record.append(withoutControlCharacters(*line));
         }
         if (reader.failed())
             return contents;
@@ -84,6 +87,7 @@ bool WriteListFile(const QString &path, const QList<ServerEntry> &entries)
     QStringList lines;
     lines.reserve(entries.size() * kRecordLines);
     for (const ServerEntry &entry : entries)
-        lines << entry.name << entry.address << entry.ping << entry.port << entry.game;
+        for (const QString *field : {&entry.name, &entry.address, &entry.ping, &entry.port, &entry.game})
+            lines << withoutControlCharacters(*field); // a line break would shift every later field
     return writeLinesAtomically(path, lines);
 }

@@ -17,14 +17,15 @@ struct ListFileContents {
 
 // Reads a list file record by record. A record of five empty lines adds
 // nothing; any other record adds one entry with its five fields as read.
-// Blank lines at the end are no record. Reading stops, incomplete, at a file
-// that cannot be opened, a line that cannot be read (too long, or holding
-// control characters: not a text file), and at a record that the file cuts
-// off, which still adds what it holds.
+// Blank lines at the end are no record; control characters are dropped from
+// the fields. Reading stops, incomplete, at a file that cannot be opened, a
+// line that cannot be read (too long, or holding a NUL byte: not a text file),
+// and at a record that the file cuts off, which still adds what it holds.
 ListFileContents ReadListFile(const QString &path);
 // The same on an open device.
 ListFileContents readListRecords(QIODevice &device);
 
 // Writes the entries, replacing the file: the old file stays whole until the
-// new one is complete. A read-only file is not replaced. False on failure.
+// new one is complete. A read-only file is not replaced. Control characters
+// are left out of the fields, so each field stays one line. False on failure.
 bool WriteListFile(const QString &path, const QList<ServerEntry> &entries);

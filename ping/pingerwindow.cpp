@@ -1,6 +1,7 @@
 #include "ping/pingerwindow.h"
 
 #include "app/mainwindow.h"
+#include "app/singlelinefield.h"
 #include "app/stayontop.h"
 #include "app/twips.h"
 #include "ping/echoreply.h"
@@ -50,9 +51,11 @@ PingerWindow::PingerWindow(Main &main) : QWidget(&main), m_main(main)
     setUpSideWindow(this, "Form1", QStringLiteral("pinger"), twipsSize(2910, 3975));
 
     Text3 = place<QLineEdit>(this, QStringLiteral("Text3"), twipsRect(120, 120, 2655, 285));
+    keepSingleLine(Text3);
     Text3->setText(QStringLiteral("0.0.0.0"));
     Text3->setAccessibleName(QStringLiteral("ip address"));
     Text4 = place<QLineEdit>(this, QStringLiteral("Text4"), twipsRect(120, 480, 2655, 285));
+    keepSingleLine(Text4);
     Text4->setText(QStringLiteral("hello?"));
     Command2 = place<QPushButton>(this, QStringLiteral("Command2"), twipsRect(120, 840, 2655, 255));
     Command2->setText(QStringLiteral("ping!"));

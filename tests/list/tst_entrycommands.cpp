@@ -2,9 +2,12 @@
 #include "app/twips.h"
 #include "list/serverlistmodel.h"
 #include "ping/addresstolong.h"
+#include "ping/pingerwindow.h"
 #include "support/mainfixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +26,8 @@ private slots:
     void addWithoutAddressSaysSo();
     void enterAddsFromEveryTextField_data();
     void enterAddsFromEveryTextField();
+    void pasteKeepsEveryFieldOnOneLine_data();
+    void pasteKeepsEveryFieldOnOneLine();
     void gameSelectorGivesTheTag();
     void removeServer();
     void removeOnAnEmptyListSaysSoOutOfTheBand_data();
@@ -114,6 +119,47 @@ void TestEntryCommands::enterAddsFromEveryTextField()
     QFETCH(int, added);
     QTest::keyClick(main().findChild<QWidget *>(field), Qt::Key_Return);
     QCOMPARE(main().servers()->rowCount(), added);
+}
+
+void TestEntryCommands::pasteKeepsEveryFieldOnOneLine_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("name, two lines") << "Main" << "Text2" << "pasted\nname" << "pastedname";
+    QTest::newRow("name, CRLF and tab") << "Main" << "Text2" << "a\r\nb\tc\r\n" << "abc";
+    QTest::newRow("address, control characters") << "Main" << "Text1" << "10.0.\x01""0.5\x7F" << "10.0.0.5";
+    QTest::newRow("port, trailing line break") << "Main" << "Text3" << "27960\n" << "27960";
+    QTest::newRow("pinger address") << "Form1" << "Text3" << "10.0.0.5\r\n" << "10.0.0.5";
+    QTest::newRow("pinger data") << "Form1" << "Text4" << "hel\nlo\x1B" << "hello";
+}
+
+// Through the real paste path: the clipboard and Ctrl+V on the focused field.
+void TestEntryCommands::pasteKeepsEveryFieldOnOneLine()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, kept);
+    QWidget *owner = &main();
+    if (window == QStringLiteral("Form1")) {
+        main().openPinger();
+        owner = main().pingerWindow();
+    }
+    auto *edit = owner->findChild<QLineEdit *>(field);
+    QApplication::clipboard()->setText(clipboard);
+    owner->activateWindow();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), kept);
+    // Pasted into the middle of a text, the cursor lands after what was kept.
+    edit->setText(QStringLiteral("[]"));
+    edit->setCursorPosition(1);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(kept.startsWith(edit->text().mid(1).chopped(1)));
+    QCOMPARE(edit->cursorPosition(), edit->text().indexOf(u']'));
 }
 
 void TestEntryCommands::gameSelectorGivesTheTag()

@@ -28,6 +28,7 @@ private slots:
     void reads();
     void badInputKeepsWhatCameBefore_data();
     void badInputKeepsWhatCameBefore();
+    void writesEachFieldOnOneLine();
     void writeReplacesTheWholeFile();
     void failedWriteKeepsTheOldFile();
     void readOnlyFileIsNotReplaced();
@@ -83,6 +84,11 @@ void TestListFile::reads_data()
     QTest::newRow("latin-1 name") << QByteArray("J\xFCrgen\r\n1.2.3.4\r\n?\r\n27910\r\nq2\r\n")
                                   << QList<ServerEntry>{{"Jürgen", "1.2.3.4", "27910", "?", "q2"}} << true;
     QTest::newRow("empty file") << QByteArray() << QList<ServerEntry>{} << true;
+    QTest::newRow("control characters dropped from the fields")
+        << QByteArray("ho\x01me\r\n10.0.0.5\t\r\n?\x7F\r\n27910\r\nq2\x1B\r\n") << QList{kHome} << true;
+    QTest::newRow("dos end-of-file byte") << home + "\x1A" << QList{kHome} << true;
+    QTest::newRow("dos end-of-file byte on a line of its own") << home + "\x1A\r\n" << QList{kHome} << true;
+    QTest::newRow("control characters alone") << QByteArray("\x01\x02\x03\x04") << QList<ServerEntry>{} << true;
 }
 
 void TestListFile::reads()
@@ -104,7 +110,7 @@ void TestListFile::badInputKeepsWhatCameBefore_data()
     QTest::newRow("nul bytes") << home + QByteArray("na\0me\r\n1\r\n2\r\n3\r\n4\r\n", 20) << 1;
     QTest::newRow("binary garbage") << home + QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") << 1;
     QTest::newRow("a line of many megabytes") << home + QByteArray(8 << 20, 'x') + "\r\n" << 1;
-    QTest::newRow("garbage from the start") << QByteArray("\x01\x02\x03\x04") << 0;
+    QTest::newRow("nul byte in the first line") << QByteArray("\0home\r\n", 7) << 0;
 }
 
 void TestListFile::badInputKeepsWhatCameBefore()
@@ -122,6 +128,18 @@ void TestListFile::badInputKeepsWhatCameBefore()
     QVERIFY(!ReadListFile(path("a folder.vxt")).complete);
     QVERIFY(!ReadListFile(path("missing.vxt")).complete);
     QVERIFY(!ReadListFile(QString()).complete);
+}
+
+// Entries come from the fields and from list files; whatever a field holds,
+// the next reader finds every later field where it belongs.
+void TestListFile::writesEachFieldOnOneLine()
+{
+    const QList<ServerEntry> broken{{"pasted\nname", "10.0.0.5\r\n", "2\x01""7910", "?", "q\r2"}, kClan};
+    QVERIFY(WriteListFile(path("broken.vxt"), broken));
+    QCOMPARE(readFile(path("broken.vxt")).count("\r\n"), 10);
+    const ListFileContents read = ReadListFile(path("broken.vxt"));
+    QVERIFY(read.complete);
+    QCOMPARE(read.entries, (QList<ServerEntry>{{"pastedname", "10.0.0.5", "27910", "?", "q2"}, kClan}));
 }
 
 void TestListFile::writeReplacesTheWholeFile()
