@@ -14,4 +14,8 @@ struct AppState {
     QString lastListPath;
     QString quake2Config;
     QString q3testConfig;
+    // The list file at lastListPath is not replaced without the save dialog:
+    // its stored path was cut by the read, or its auto-load stopped before
+    // the end of the file, so writing the list there would lose servers.
+    bool listFileNeedsDialog = false;
 };

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr qsizetype kLongestValue = 254;
-
 // The section a line opens, if it is a "[name]" line.
 std::optional<QString> sectionOf(const QString &line)
 {
@@ -76,13 +74,18 @@ QString withoutLineBreaks(QString text)
 
 } // namespace
 
-QString readIniLines(const QStringList &lines, const QString &section, const QString &key)
+QString readWholeIniLines(const QStringList &lines, const QString &section, const QString &key)
 {
     const KeyPlace place = findKey(lines, section, key);
     if (place.keyLine < 0)
         return {};
     const QString &line = lines.at(place.keyLine);
-    return line.mid(line.indexOf(u'=') + 1).left(kLongestValue);
+    return line.mid(line.indexOf(u'=') + 1);
+}
+
+QString readIniLines(const QStringList &lines, const QString &section, const QString &key)
+{
+    return readWholeIniLines(lines, section, key).left(kLongestIniValue);
 }
 
 void writeIniLines(QStringList &lines, const QString &section, const QString &key, const QString &value)
@@ -102,10 +105,15 @@ void writeIniLines(QStringList &lines, const QString &section, const QString &ke
     }
 }
 
-QString ReadIniValue(const QString &fileName, const QString &section, const QString &key)
+QString ReadWholeIniValue(const QString &fileName, const QString &section, const QString &key)
 {
     const std::optional<QStringList> lines = readTextLines(fileName);
-    return lines ? readIniLines(*lines, section, key) : QString();
+    return lines ? readWholeIniLines(*lines, section, key) : QString();
+}
+
+QString ReadIniValue(const QString &fileName, const QString &section, const QString &key)
+{
+    return ReadWholeIniValue(fileName, section, key).left(kLongestIniValue);
 }
 
 void WriteIniValue(const QString &fileName, const QString &section, const QString &key,

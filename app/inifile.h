@@ -7,9 +7,13 @@
 // key=value lines; section and key names are matched without regard to case,
 // values exactly as stored. Lines the program does not know are kept.
 
-// The value of key in section, cut to its first 254 characters; "" when the
-// file, the section or the key is missing.
+constexpr qsizetype kLongestIniValue = 254;
+
+// The value of key in section, cut to its first kLongestIniValue characters;
+// "" when the file, the section or the key is missing.
 QString ReadIniValue(const QString &fileName, const QString &section, const QString &key);
+// The value as stored, for a caller that must know whether the read cut it.
+QString ReadWholeIniValue(const QString &fileName, const QString &section, const QString &key);
 
 // Stores key=value in section, creating the file, the section (at the end of
 // the file) or the key (at the end of its section) as needed. The change is on
@@ -20,4 +24,5 @@ void WriteIniValue(const QString &fileName, const QString &section, const QStrin
 
 // The same on a file's lines, for callers that hold them in memory.
 QString readIniLines(const QStringList &lines, const QString &section, const QString &key);
+QString readWholeIniLines(const QStringList &lines, const QString &section, const QString &key);
 void writeIniLines(QStringList &lines, const QString &section, const QString &key, const QString &value);

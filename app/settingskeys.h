@@ -51,6 +51,11 @@ inline QString readKey(const QString &fileName, const IniKey &key)
     return ReadIniValue(fileName, key.section, key.key);
 }
 
+inline QString readWholeKey(const QString &fileName, const IniKey &key)
+{
+    return ReadWholeIniValue(fileName, key.section, key.key);
+}
+
 inline void writeKey(const QString &fileName, const IniKey &key, const QString &value)
 {
     WriteIniValue(fileName, key.section, key.key, value);

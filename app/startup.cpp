@@ -165,7 +165,9 @@ void RunStartupSequence(Main &main)
     if (!applyStoredColours(main))
         return;
 
-    state.lastListPath = readKey(settingsFile, Keys::lastList);
+    const QString storedListPath = readWholeKey(settingsFile, Keys::lastList);
+    state.lastListPath = storedListPath.left(kLongestIniValue);
+    state.listFileNeedsDialog = storedListPath.size() > kLongestIniValue;
 
     AutoLoadLastList(main);
 }

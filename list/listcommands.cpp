@@ -57,7 +57,7 @@ bool SaveList(Main &main)
     main.raiseProgress(5);
     main.raiseProgress(5);
     QString target = main.state.lastListPath;
-    if (!isRememberedList(main)) {
+    if (!isRememberedList(main) || main.state.listFileNeedsDialog) {
         main.raiseProgress(5);
         target = askSavePath(main);
         if (target.isEmpty()) {
@@ -72,6 +72,7 @@ bool SaveList(Main &main)
         return false;
     }
     main.state.lastListPath = target;
+    main.state.listFileNeedsDialog = false;
     main.raiseProgress(5);
     return true;
 }
@@ -82,6 +83,7 @@ void NewList(Main &main)
 {
     if (main.servers()->rowCount() == 0) {
         main.state.lastListPath.clear();
+        main.state.listFileNeedsDialog = false;
         return;
     }
     const BoxAnswer answer = main.messageUnderRule({QStringLiteral("save current list?"),
@@ -94,6 +96,7 @@ void NewList(Main &main)
     } else if (answer == BoxAnswer::No) {
         main.servers()->clear();
         main.state.lastListPath.clear();
+        main.state.listFileNeedsDialog = false;
     }
 }
 
@@ -113,6 +116,7 @@ void OpenList(Main &main)
         return;
     }
     main.state.lastListPath = path;
+    main.state.listFileNeedsDialog = false;
     main.raiseProgress(60);
     main.setProgress(0);
 }
@@ -159,7 +163,10 @@ void AutoLoadLastList(Main &main)
     if (!main.ui.mnuautoload->isChecked() || main.state.lastListPath.isEmpty())
         return;
     // Silent, without the bar, and the current list path stays as it is.
-    main.servers()->append(ReadListFile(main.state.lastListPath).entries);
+    const ListFileContents contents = ReadListFile(main.state.lastListPath);
+    main.servers()->append(contents.entries);
+    if (!contents.complete)
+        main.state.listFileNeedsDialog = true;
 }
 
 void SaveListAtExit(Main &main)

@@ -28,6 +28,9 @@ private slots:
     void listWithoutAFileAsksForOne();
     void readOnlyListFileIsKeptAndSaid();
     void veryLongListPathFillsTheDialog();
+    void damagedListIsNotReplacedWithoutAsking_data();
+    void damagedListIsNotReplacedWithoutAsking();
+    void cutListPathIsNeverWritten();
 };
 
 namespace {
@@ -278,6 +281,59 @@ void TestShutdown::veryLongListPathFillsTheDialog()
     fixture.main->close();
     QCOMPARE(fixture.desktop.fileDialogs.size(), 1);
     QCOMPARE(fixture.desktop.fileDialogs.first().fileName, longPath);
+}
+
+void TestShutdown::damagedListIsNotReplacedWithoutAsking_data()
+{
+    QTest::addColumn<QString>("answer"); // "same", "other" or "" (cancel)
+    QTest::newRow("same name confirmed") << "same";
+    QTest::newRow("another file") << "other";
+    QTest::newRow("cancelled") << "";
+}
+
+// An auto-load that stopped part way showed only the first servers; writing
+// them back silently would cut the file down for good.
+void TestShutdown::damagedListIsNotReplacedWithoutAsking()
+{
+    QFETCH(QString, answer);
+    MainFixture fixture;
+    const QString list = fixture.files.dir() + QStringLiteral("/list.vxt");
+    const QString other = fixture.files.dir() + QStringLiteral("/other.vxt");
+    const QByteArray damaged = kServerLines + QByteArray("bro\0ken\r\n", 10) + kServerLines;
+    writeFile(list, damaged);
+    fixture.files.writeSettings(QByteArray(MainFixture::kSettled) + "[settings]\r\nlast=" + list.toUtf8()
+                                + "\r\n[options]\r\nauto load list=yes\r\n");
+    Main &main = fixture.started();
+    QCOMPARE(main.servers()->rowCount(), 1);
+    fixture.desktop.fileAnswers = {answer == "same" ? list : answer == "other" ? other : QString()};
+    main.close();
+    QCOMPARE(fixture.desktop.fileDialogs.size(), 1);
+    QCOMPARE(fixture.desktop.fileDialogs.first().title, QStringLiteral("save quake server list"));
+    QCOMPARE(fixture.desktop.fileDialogs.first().fileName, list);
+    QCOMPARE(readFile(list), answer == "same" ? kServerLines : damaged);
+    QCOMPARE(readFile(other), answer == "other" ? kServerLines : QByteArray());
+    QVERIFY(fixture.desktop.shown.isEmpty());
+}
+
+// A stored path longer than the read gives names another file: neither "save"
+// nor the exit writes to the cut path.
+void TestShutdown::cutListPathIsNeverWritten()
+{
+    MainFixture fixture;
+    const QString longPath = fixture.files.dir() + u'/' + QString(240, u'x') + QStringLiteral(".vxt");
+    QVERIFY(longPath.size() > 254);
+    const QString cutPath = longPath.left(254);
+    fixture.files.writeSettings(QByteArray(MainFixture::kSettled) + "[settings]\r\nlast=" + longPath.toUtf8()
+                                + "\r\n");
+    Main &main = fixture.started();
+    QCOMPARE(main.state.lastListPath, cutPath);
+    main.servers()->append(kServer);
+    fixture.desktop.fileAnswers = {QString(), QString()};
+    main.ui.mnuupdate->trigger();
+    main.close();
+    QCOMPARE(fixture.desktop.fileDialogs.size(), 2);
+    QVERIFY(!QFile::exists(cutPath));
+    QVERIFY(!QFile::exists(longPath));
 }
 
 QTEST_MAIN(TestShutdown)
