@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/qtdesktop.h"
+#include "app/sessionend.h"
 #include "ui/programicon.h"
 
 #include <QApplication>
@@ -14,5 +15,6 @@ int main(int argc, char *argv[])
     QtDesktop desktop;
     Main window(desktop, SettingsPaths::forThisProgram());
     window.start();
+    EndWithTheSession(window);
     return QApplication::exec();
 }

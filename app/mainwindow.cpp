@@ -110,6 +110,8 @@ void Main::start()
 
 BoxAnswer Main::message(const MessageBoxSpec &box)
 {
+    if (!m_canAsk)
+        return BoxAnswer::Cancel;
     return m_desktop.showMessage(this, box);
 }
 

@@ -39,7 +39,8 @@ public:
     Desktop &desktop() const { return m_desktop; }
     const SettingsPaths &paths() const { return m_paths; }
 
-    // A message box of this window, shown as it is.
+    // A message box of this window, shown as it is; answered as cancelled
+    // without being shown when nobody can answer it.
     BoxAnswer message(const MessageBoxSpec &box);
     // A message box shown with this window out of the top-most band.
     BoxAnswer messageUnderRule(const MessageBoxSpec &box);
@@ -60,6 +61,11 @@ public:
 
     // Whether the window has closed, or is closing: long commands stop then.
     bool isClosing() const { return m_closing; }
+
+    // Whether boxes and dialogs may be shown: not when the session ends
+    // without anyone to answer them.
+    bool canAsk() const { return m_canAsk; }
+    void setCanAsk(bool canAsk) { m_canAsk = canAsk; }
 
     // The entry controls, which share one text and one background colour.
     QList<QWidget *> entryControls() const;
@@ -105,4 +111,5 @@ private:
     QPointer<DirectoryWindow> m_quake2Directory;
     QPointer<DirectoryWindow> m_q3testDirectory;
     bool m_closing = false;
+    bool m_canAsk = true;
 };

@@ -35,6 +35,8 @@ bool isRememberedList(const Main &main)
 
 QString askSavePath(Main &main)
 {
+    if (!main.canAsk())
+        return {};
     main.CommonDialog1.title = kSaveTitle;
     return main.CommonDialog1.showSave();
 }

@@ -1,4 +1,5 @@
 #include "app/inifile.h"
+#include "app/sessionend.h"
 #include "list/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "ui/controlcolours.h"
@@ -31,6 +32,8 @@ private slots:
     void damagedListIsNotReplacedWithoutAsking_data();
     void damagedListIsNotReplacedWithoutAsking();
     void cutListPathIsNeverWritten();
+    void sessionEndAsksOnlyWhereItCan_data();
+    void sessionEndAsksOnlyWhereItCan();
 };
 
 namespace {
@@ -334,6 +337,31 @@ void TestShutdown::cutListPathIsNeverWritten()
     QCOMPARE(fixture.desktop.fileDialogs.size(), 2);
     QVERIFY(!QFile::exists(cutPath));
     QVERIFY(!QFile::exists(longPath));
+}
+
+void TestShutdown::sessionEndAsksOnlyWhereItCan_data()
+{
+    QTest::addColumn<bool>("canAsk");
+    QTest::newRow("the session can still show a dialog") << true;
+    QTest::newRow("nobody to answer") << false;
+}
+
+// A list that never had a file, and a read-only file behind the remembered
+// path: the dialog and the error box come only where the session can show them.
+void TestShutdown::sessionEndAsksOnlyWhereItCan()
+{
+    QFETCH(bool, canAsk);
+    ListFixture fixture;
+    fixture.main->state.lastListPath.clear();
+    fixture.main->servers()->append(kServer);
+    const QString target = fixture.files.dir() + QStringLiteral("/chosen.vxt");
+    fixture.desktop.fileAnswers = {target};
+    EndSessionNow(*fixture.main, canAsk);
+    QVERIFY(!fixture.main->isVisible());
+    QCOMPARE(fixture.desktop.fileDialogs.size(), canAsk ? 1 : 0);
+    QCOMPARE(readFile(target), canAsk ? kServerLines : QByteArray());
+    QCOMPARE(ReadIniValue(fixture.files.paths().settingsFile, "settings", "times"), QStringLiteral("2"));
+    QVERIFY(fixture.desktop.shown.isEmpty());
 }
 
 QTEST_MAIN(TestShutdown)

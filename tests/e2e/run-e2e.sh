@@ -4,6 +4,9 @@
 # connect with Enter in the list, close the window; then check the game's
 # arguments, the config file and the settings file written at exit. A second
 # run auto-loads a list and its exit's auto-save writes it back unchanged.
+# Then a server is added and the program is ended by SIGTERM, SIGHUP and
+# SIGINT in turn: each runs the shut-down, which counts the start and saves
+# the list.
 # Exits 77 (skipped) where Xvfb or xdotool is missing.
 set -euo pipefail
 build=$1
@@ -98,4 +101,23 @@ start_vexto
 exit_vexto
 cmp -s "$root/servers.vxt" "$root/servers.before" || fail "the auto-saved list differs: $(cat -A "$root/servers.vxt")"
 [ "$(stat -c %Y "$root/servers.vxt")" != "$(date -d 2000-01-01 +%s)" ] || fail "the list was not saved at exit"
+# A session's end: a real signal to the real process runs the same shut-down.
+times=5
+for signal in TERM HUP INT; do
+  printf 'home\r\n10.0.0.5\r\n?\r\n27910\r\nq2\r\n' >"$root/servers.vxt"
+  printf '[settings]\r\nname=fragger\r\ntimes=%s\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\n' \
+    "$times" "$root/servers.vxt" "$root/game" "$root/q3test" >"$program/vexto.ini"
+  start_vexto
+  xdotool key Tab && xdotool type --delay 20 "by sig$signal"
+  xdotool key Tab && xdotool type --delay 20 '127.0.0.1'
+  xdotool key Return
+  sleep 0.3
+  kill -s "$signal" "$vexto"
+  for _ in $(seq 100); do kill -0 "$vexto" 2>/dev/null || break; sleep 0.1; done
+  ! kill -0 "$vexto" 2>/dev/null || fail "SIG$signal did not end vexto"
+  wait "$vexto" || fail "vexto ended by SIG$signal with an error"
+  times=$((times + 1))
+  grep -q $'^times='"$times"$'\r$' "$program/vexto.ini" || fail "SIG$signal: the start was not counted"
+  grep -q $'^by sig'"$signal"$'\r$' "$root/servers.vxt" || fail "SIG$signal: the added server was lost: $(cat -A "$root/servers.vxt")"
+done
 echo "passed"

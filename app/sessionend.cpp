@@ -1,0 +1,69 @@
+#include "app/sessionend.h"
+
+#include "app/mainwindow.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The handler only writes the signal's number to this pipe; the event loop reads it.
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int number)
+{
+    const int saved = errno;
+    const char byte = char(number);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+bool catchSignals()
+{
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int number : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(number, &action, nullptr);
+    return true;
+}
+
+} // namespace
+
+void EndSessionNow(Main &main, bool canAsk)
+{
+    main.setCanAsk(canAsk);
+    main.close();
+    QCoreApplication::quit();
+}
+
+void EndWithTheSession(Main &main)
+{
+    if (catchSignals()) {
+        auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &main);
+        QObject::connect(notifier, &QSocketNotifier::activated, &main, [&main] {
+            char numbers[16];
+            while (::read(g_signalPipe[0], numbers, sizeof numbers) > 0) {
+            }
+            // A signal comes from outside the desktop: nobody may be there to answer a dialog.
+            EndSessionNow(main, false);
+        });
+    }
+#ifndef QT_NO_SESSIONMANAGER
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &main, [&main](QSessionManager &manager) {
+        const bool canAsk = manager.allowsInteraction();
+        EndSessionNow(main, canAsk);
+        if (canAsk)
+            manager.release();
+    });
+#endif
+}
