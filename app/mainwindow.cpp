@@ -188,7 +188,7 @@ void Main::openSplash()
 void Main::closeSplash()
 {
     if (m_splash)
-        m_splash->close();
+        m_splash->closeKeepingMainHidden();
 }
 
 DirectoryWindow *Main::directoryWindow(GameDirectory which) const

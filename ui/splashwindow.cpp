@@ -57,16 +57,25 @@ bool SplashWindow::eventFilter(QObject *watched, QEvent *event)
                              && QList{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}.contains(
                                  static_cast<QKeyEvent *>(event)->key());
         if (clicked || pressed) {
-            pictureClicked();
+            close();
             return true;
         }
     }
     return QFrame::eventFilter(watched, event);
 }
 
-void SplashWindow::pictureClicked()
+void SplashWindow::closeKeepingMainHidden()
 {
-    hide();
-    m_main.showAfterSideWindow();
+    m_keepMainHidden = true;
     close();
+}
+
+void SplashWindow::closeEvent(QCloseEvent *event)
+{
+    QFrame::closeEvent(event);
+    // Without the main window the program would run on with no window at all.
+    if (!m_keepMainHidden) {
+        hide();
+        m_main.showAfterSideWindow();
+    }
 }

@@ -3,7 +3,9 @@
 #include "support/mainfixture.h"
 #include "ui/splashwindow.h"
 
+#include <QCloseEvent>
 #include <QLabel>
+#include <QWindow>
 #include <QTest>
 
 class TestSplashWindow : public QObject
@@ -14,6 +16,7 @@ private slots:
     void clickOnThePictureShowsTheMainWindow_data();
     void clickOnThePictureShowsTheMainWindow();
     void clickOnTheLabelDoesNothing();
+    void windowManagersCloseShowsTheMainWindow();
     void noSplashWhenTheOptionIsOff();
 
 private:
@@ -73,6 +76,19 @@ void TestSplashWindow::clickOnTheLabelDoesNothing()
     QTest::mouseClick(main.splashWindow()->Label1, Qt::LeftButton);
     QVERIFY(main.splashWindow());
     QVERIFY(!main.isVisible());
+}
+
+// The window manager's close (WM_DELETE_WINDOW, Alt+F4) reaches the window
+// as a close event on its window handle.
+void TestSplashWindow::windowManagersCloseShowsTheMainWindow()
+{
+    MainFixture fixture;
+    fixture.files.writeSettings(kWithSplash);
+    Main &main = fixture.started();
+    QCloseEvent close;
+    QCoreApplication::sendEvent(main.splashWindow()->windowHandle(), &close);
+    QVERIFY(!main.splashWindow());
+    QVERIFY(main.isVisible());
 }
 
 void TestSplashWindow::noSplashWhenTheOptionIsOff()
