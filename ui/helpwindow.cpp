@@ -45,9 +45,13 @@ HelpWindow::HelpWindow(Main &main) : QWidget(&main), m_main(main)
     setBackColour(Text1, systemColour(kSystemColourMenu));
     Text1->setPlainText(withLineFeeds(kHelpStartText));
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            Text1->setPlainText(withLineFeeds(helpTopics().at(row).text));
+    // A topic shows its text once the user chooses it (a click, or the keyboard's
+    // selection). The focus alone makes the first topic current without choosing
+    // it, which must leave the start text.
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> chosen = List1->selectedItems();
+        if (!chosen.isEmpty())
+            Text1->setPlainText(withLineFeeds(helpTopics().at(List1->row(chosen.first())).text));
     });
 }
 
@@ -58,4 +62,6 @@ void HelpWindow::open()
     if (m_main.ui.mnualwaysontop->isChecked())
         SetStayOnTop(this, 1);
     showCentred(this);
+    bringForward(this);
+    List1->setFocus();
 }

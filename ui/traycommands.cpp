@@ -40,7 +40,10 @@ void MinimizeToTray(Main &main)
 void RestoreFromTray(Main &main)
 {
     TrayIcon(main)->hide();
-    main.show();
+    // A window minimized once before would come back minimized by show() alone.
+    main.showNormal();
+    main.raise();
+    main.activateWindow();
 }
 
 void PopUpTrayMenu(Main &main)

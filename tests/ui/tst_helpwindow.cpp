@@ -4,6 +4,8 @@
 #include "ui/helptopics.h"
 #include "ui/helpwindow.h"
 
+#include "app/textfile.h"
+
 #include <QAction>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -17,6 +19,7 @@ private slots:
     void windowAsDesigned();
     void f1TwiceGivesOneWindowOfNineTopics();
     void topicsShowTheirTexts();
+    void startTextStaysUntilATopicIsChosen();
     void optionMeaningsAreTwelveLines();
     void textCanBeSelectedNotChanged();
     void topMostOnlyWhenOpenedSo();
@@ -87,6 +90,23 @@ void TestHelpWindow::topicsShowTheirTexts()
     help->close();
     main().openHelp(); // a new window starts again with the start text
     QVERIFY(main().helpWindow()->Text1->toPlainText().startsWith("vexto v0.9.9"));
+}
+
+// The window takes the focus when it opens, and its topic list with it; on a
+// desktop the window manager activates it too. Neither may choose a topic.
+void TestHelpWindow::startTextStaysUntilATopicIsChosen()
+{
+    main().openHelp();
+    HelpWindow *help = main().helpWindow();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTRY_COMPARE(QApplication::focusWidget(), help->List1);
+    QTest::qWait(100); // what the window manager does after the activation
+    QVERIFY(help->Text1->toPlainText().startsWith("vexto v0.9.9"));
+    QVERIFY(help->List1->selectedItems().isEmpty());
+    QTest::keyClick(help->List1, Qt::Key_Down);
+    const int chosen = help->List1->currentRow();
+    QVERIFY(chosen >= 0);
+    QCOMPARE(help->Text1->toPlainText(), withLineFeeds(helpTopics().at(chosen).text));
 }
 
 void TestHelpWindow::optionMeaningsAreTwelveLines()

@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QTest>
+#include <QWindow>
 
 class TestTray : public QObject
 {
@@ -15,6 +18,7 @@ private slots:
     void hidesToTheTrayAndComesBackByDoubleClick();
     void trayMenuRestores();
     void dismissedTrayMenuLeavesEverything();
+    void restoreAfterAMinimizeShowsTheWindowNormal();
     void withoutATrayTheWindowIsMinimized();
     void minimize();
 
@@ -77,6 +81,29 @@ void TestTray::dismissedTrayMenuLeavesEverything()
     QVERIFY(tray()->isVisible());
     emit tray()->activated(QSystemTrayIcon::DoubleClick); // the icon still answers
     QVERIFY(main().isVisible());
+}
+
+void TestTray::restoreAfterAMinimizeShowsTheWindowNormal()
+{
+    const bool desktop = QGuiApplication::platformName() == QStringLiteral("xcb");
+    QVERIFY(QTest::qWaitForWindowExposed(&main()));
+    main().showMinimized();
+    QTRY_VERIFY(main().isMinimized() && !(desktop && main().windowHandle()->isExposed()));
+    // On a desktop the user restores it through the window manager (its taskbar).
+    if (desktop)
+        QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", QString::number(main().winId())});
+    else
+        main().showNormal();
+    QVERIFY(QTest::qWaitForWindowActive(&main()));
+    QTRY_VERIFY(main().windowHandle()->isExposed());
+    main().ui.mnuminitray->trigger();
+    QVERIFY(!main().isVisible());
+    main().ui.mnurestore->trigger();
+    QVERIFY(main().isVisible());
+    QVERIFY(!main().isMinimized());
+    QVERIFY(QTest::qWaitForWindowActive(&main()));
+    QTRY_VERIFY(main().windowHandle()->isExposed());
+    QVERIFY(!main().windowHandle()->windowStates().testFlag(Qt::WindowMinimized));
 }
 
 void TestTray::withoutATrayTheWindowIsMinimized()
