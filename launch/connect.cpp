@@ -1,5 +1,6 @@
 #include "launch/connect.h"
 
+#include "app/controlcharacters.h"
 #include "app/counter.h"
 #include "app/mainwindow.h"
 #include "app/textfile.h"
@@ -17,14 +18,27 @@ const QString kQuake2 = QStringLiteral("q2");
 const QString kQ3test = QStringLiteral("q3");
 
 // The game's console runs the config file and the command line: ";" separates
-// commands, a quote ends a string and "+" starts a command on the command
-// line. A server from a list file must not smuggle commands in.
+// commands, a quote ends a string, "+" starts a command on the command line
+// and "$name" stands for the value of a console variable (a password, say).
+// A server from a list file, or a name from a settings file, must not smuggle
+// commands in or variables out.
 bool isSafeForTheConsole(const QString &text, bool onCommandLine)
 {
     return std::none_of(text.cbegin(), text.cend(), [onCommandLine](QChar c) {
-        return c == u';' || c == u'"' || c.unicode() < 0x20 || c.unicode() == 0x7F
-               || (onCommandLine && c == u'+');
+        return c == u';' || c == u'"' || c == u'$' || isControlCharacter(c) || (onCommandLine && c == u'+');
     });
+}
+
+// Only what reaches the game is checked: Q3Test gets the address and port on
+// its command line; Quake 2 also its directory and the extra config there,
+// and the player name in its config file.
+bool reachesTheConsoleSafely(const ServerEntry &entry, const AppState &state, bool q3test)
+{
+    const bool server = isSafeForTheConsole(entry.address, true) && isSafeForTheConsole(entry.port, true);
+    if (q3test)
+        return server;
+    return server && isSafeForTheConsole(state.quake2Dir, true) && isSafeForTheConsole(state.quake2Config, true)
+           && isSafeForTheConsole(state.playerName, false);
 }
 
 // The game program in its directory: the Linux program first, else the Windows one.
@@ -70,11 +84,10 @@ void ConnectToServer(Main &main)
     };
     const ServerEntry entry = main.servers()->entries().at(row);
     AppState &state = main.state;
-    if (!isSafeForTheConsole(entry.address, true) || !isSafeForTheConsole(entry.port, true)
-        || !isSafeForTheConsole(state.playerName, false))
+    const bool q3test = entry.game == kQ3test;
+    if (!reachesTheConsoleSafely(entry, state, q3test))
         return trap();
 
-    const bool q3test = entry.game == kQ3test;
     const QString config = state.quake2Dir + QStringLiteral("/baseq2/vexto.cfg");
     if (!q3test && FileExists(config) && !QFile::remove(config))
         return trap();

@@ -44,6 +44,7 @@ private slots:
     void failures();
     void refusesWhatWouldRunOtherCommands_data();
     void refusesWhatWouldRunOtherCommands();
+    void q3testChecksOnlyWhatItGets();
     void counter_data();
     void counter();
     void minimizeAndCloseOnConnect_data();
@@ -195,26 +196,53 @@ void TestConnect::refusesWhatWouldRunOtherCommands_data()
 {
     QTest::addColumn<ServerEntry>("entry");
     QTest::addColumn<QString>("player");
-    QTest::newRow("command after the address") << ServerEntry{"x", "1.2.3.4:27910;exec evil", "27910", "?", "q2"} << "p";
-    QTest::newRow("quote in the address") << ServerEntry{"x", "1.2.3.4\"", "27910", "?", "q2"} << "p";
-    QTest::newRow("command in the port") << ServerEntry{"x", "1.2.3.4", "27910;quit", "?", "q2"} << "p";
-    QTest::newRow("line break in the port") << ServerEntry{"x", "1.2.3.4", "27910\nquit", "?", "q2"} << "p";
-    QTest::newRow("plus on the q3test command line") << ServerEntry{"x", "1.2.3.4+exec evil", "27960", "?", "q3"} << "p";
-    QTest::newRow("quote in the name") << ServerEntry{"x", "1.2.3.4", "27910", "?", "q2"} << "p\"; rcon_password x";
-    QTest::newRow("control character in the name") << ServerEntry{"x", "1.2.3.4", "27910", "?", "q2"} << "p\rquit";
+    QTest::addColumn<QString>("extraConfig");
+    QTest::addColumn<QString>("directorySuffix"); // added to the Quake 2 directory
+    const ServerEntry quake2{"x", "1.2.3.4", "27910", "?", "q2"};
+    QTest::newRow("command in the config name") << quake2 << "p" << "binds;quit.cfg" << "";
+    QTest::newRow("quote in the config name") << quake2 << "p" << "binds\".cfg" << "";
+    QTest::newRow("plus in the config name") << quake2 << "p" << "binds.cfg +quit" << "";
+    QTest::newRow("line break in the config name") << quake2 << "p" << "binds.cfg\nquit" << "";
+    QTest::newRow("command in the game directory") << quake2 << "p" << "" << ";quit";
+    QTest::newRow("plus in the game directory") << quake2 << "p" << "" << " +quit";
+    QTest::newRow("variable as the address") << ServerEntry{"x", "$rcon_password", "27910", "?", "q2"} << "p" << "" << "";
+    QTest::newRow("variable in the port") << ServerEntry{"x", "1.2.3.4", "$port", "?", "q3"} << "p" << "" << "";
+    QTest::newRow("variable in the name") << quake2 << "$rcon_password" << "" << "";
+    QTest::newRow("command after the address") << ServerEntry{"x", "1.2.3.4:27910;exec evil", "27910", "?", "q2"} << "p" << "" << "";
+    QTest::newRow("quote in the address") << ServerEntry{"x", "1.2.3.4\"", "27910", "?", "q2"} << "p" << "" << "";
+    QTest::newRow("command in the port") << ServerEntry{"x", "1.2.3.4", "27910;quit", "?", "q2"} << "p" << "" << "";
+    QTest::newRow("line break in the port") << ServerEntry{"x", "1.2.3.4", "27910\nquit", "?", "q2"} << "p" << "" << "";
+    QTest::newRow("plus on the q3test command line") << ServerEntry{"x", "1.2.3.4+exec evil", "27960", "?", "q3"} << "p" << "" << "";
+    QTest::newRow("quote in the name") << ServerEntry{"x", "1.2.3.4", "27910", "?", "q2"} << "p\"; rcon_password x" << "" << "";
+    QTest::newRow("control character in the name") << ServerEntry{"x", "1.2.3.4", "27910", "?", "q2"} << "p\rquit" << "" << "";
 }
 
 void TestConnect::refusesWhatWouldRunOtherCommands()
 {
     QFETCH(ServerEntry, entry);
     QFETCH(QString, player);
+    QFETCH(QString, extraConfig);
+    QFETCH(QString, directorySuffix);
     writeFile(config(), "old\r\n");
     main().state.playerName = player;
+    main().state.quake2Config = extraConfig;
+    main().state.quake2Dir += directorySuffix;
     connectTo(entry);
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kTrap});
     QCOMPARE(readFile(config()), QByteArray("old\r\n")); // nothing deleted or written
     QVERIFY(m_fixture->desktop.started.isEmpty());
     QCOMPARE(main().state.gamesLaunched, QStringLiteral("41"));
+}
+
+// Q3Test gets neither the player name nor anything of Quake 2's.
+void TestConnect::q3testChecksOnlyWhatItGets()
+{
+    main().state.playerName = QStringLiteral("clan;member");
+    main().state.quake2Config = QStringLiteral("binds;quit.cfg");
+    main().state.quake2Dir += QStringLiteral("+quit");
+    connectTo({"x", "1.2.3.4", "27960", "?", "q3"});
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
+    QCOMPARE(m_fixture->desktop.started.size(), 1);
 }
 
 void TestConnect::counter_data()
