@@ -6,6 +6,9 @@
 
 namespace {
 
+// A larger file is no settings file: it reads as missing and is never replaced.
+constexpr qint64 kLargestSettingsFile = 1 << 20;
+
 // The section a line opens, if it is a "[name]" line.
 std::optional<QString> sectionOf(const QString &line)
 {
@@ -107,7 +110,7 @@ void writeIniLines(QStringList &lines, const QString &section, const QString &ke
 
 QString ReadWholeIniValue(const QString &fileName, const QString &section, const QString &key)
 {
-    const std::optional<QStringList> lines = readTextLines(fileName);
+    const std::optional<QStringList> lines = readTextLines(fileName, kLargestSettingsFile);
     return lines ? readWholeIniLines(*lines, section, key) : QString();
 }
 
@@ -119,7 +122,7 @@ QString ReadIniValue(const QString &fileName, const QString &section, const QStr
 void WriteIniValue(const QString &fileName, const QString &section, const QString &key,
                    const QString &value)
 {
-    std::optional<QStringList> lines = readTextLines(fileName);
+    std::optional<QStringList> lines = readTextLines(fileName, kLargestSettingsFile);
     if (!lines)
         return; // an unreadable file is not replaced by one that lacks its lines
     writeIniLines(*lines, section, key, value);

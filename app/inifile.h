@@ -5,7 +5,9 @@
 
 // The two settings-file operations. A file holds sections ("[name]") with
 // key=value lines; section and key names are matched without regard to case,
-// values exactly as stored. Lines the program does not know are kept.
+// values exactly as stored. Lines the program does not know are kept. A file
+// over 1 MiB, or a path that names no regular file (a FIFO, a device), is no
+// settings file: it reads as missing, and no write replaces it.
 
 constexpr qsizetype kLongestIniValue = 254;
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -156,12 +158,35 @@ std::optional<QString> LineReader::next()
     return text;
 }
 
-std::optional<QStringList> readTextLines(const QString &path)
+bool isSpecialFile(const QString &path)
+{
+    struct stat status {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    return !S_ISREG(status.st_mode);
+}
+
+bool openRegularFile(QFile &file)
+{
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QStringList> readTextLines(const QString &path, qint64 largestFile)
 {
     QFile file(path);
     if (!file.exists())
         return QStringList();
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file) || file.size() > largestFile)
         return std::nullopt;
     return readTextLines(file);
 }
@@ -179,6 +204,8 @@ std::optional<QStringList> readTextLines(QIODevice &device)
 
 bool writeLinesAtomically(const QString &path, const QStringList &lines)
 {
+    if (isSpecialFile(path))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

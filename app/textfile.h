@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+class QFile;
 class QIODevice;
 
 // Text files of the program (settings and list files): read as UTF-8, where a
@@ -47,10 +48,21 @@ private:
     bool m_deviceDone = false;
 };
 
-// Every line of a file; nothing when it cannot be read. A missing file has no lines.
-std::optional<QStringList> readTextLines(const QString &path);
+// Whether the path names something that is not a regular file, following
+// links: a FIFO, a device, a socket or a directory. Such a node is never read
+// (a FIFO would block the open for ever) nor replaced by a write.
+bool isSpecialFile(const QString &path);
+
+// Opens the file's path for reading when it names a regular file, without
+// blocking on anything else; false otherwise.
+bool openRegularFile(QFile &file);
+
+// Every line of a file; nothing when it cannot be read, is no regular file or
+// is larger than largestFile bytes. A missing file has no lines.
+std::optional<QStringList> readTextLines(const QString &path, qint64 largestFile);
 std::optional<QStringList> readTextLines(QIODevice &device);
 
 // Writes every line followed by CRLF. The old file stays whole until the new
-// one is complete and on disk; returns false when the file could not be written.
+// one is complete and on disk; a link's target is replaced, a special file
+// never. Returns false when the file could not be written.
 bool writeLinesAtomically(const QString &path, const QStringList &lines);

@@ -89,7 +89,7 @@ void ConnectToServer(Main &main)
         return trap();
 
     const QString config = state.quake2Dir + QStringLiteral("/baseq2/vexto.cfg");
-    if (!q3test && FileExists(config) && !QFile::remove(config))
+    if (!q3test && (isSpecialFile(config) || (FileExists(config) && !QFile::remove(config))))
         return trap();
 
     if (q3test) {

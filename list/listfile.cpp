@@ -2,7 +2,6 @@
 
 #include "app/controlcharacters.h"
 #include "app/textfile.h"
-#include "ping/fileexists.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +44,7 @@ bool isReadOnly(const QString &path)
 ListFileContents ReadListFile(const QString &path)
 {
     QFile file(path);
-    if (!FileExists(path) || !file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return {};
     return readListRecords(file);
 }

@@ -1,12 +1,17 @@
+#include "app/inifile.h"
 #include "app/textfile.h"
+#include "list/listfile.h"
 #include "support/testfiles.h"
 #include "support/filesizelimit.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestTextFile : public QObject
 {
@@ -20,6 +25,10 @@ private slots:
     void tooLongLineCannotBeRead();
     void writesCrlfAfterEveryLine();
     void failedWriteKeepsTheOldFile();
+    void specialFilesAreNeitherReadNorReplaced_data();
+    void specialFilesAreNeitherReadNorReplaced();
+    void writeThroughALinkReplacesItsTarget();
+    void oversizedSettingsFileIsNoSettingsFile();
 };
 
 void TestTextFile::decodesUtf8WithLatin1Fallback_data()
@@ -115,6 +124,67 @@ void TestTextFile::failedWriteKeepsTheOldFile()
     QVERIFY(!writeLinesAtomically(path, {"a line far longer than the limit allows"}));
     QCOMPARE(readFile(path), QByteArray("old\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.txt"});
+}
+
+void TestTextFile::specialFilesAreNeitherReadNorReplaced_data()
+{
+    QTest::addColumn<bool>("throughALink");
+    QTest::newRow("a fifo") << false;
+    QTest::newRow("a link to a fifo") << true;
+}
+
+// A FIFO would block every open for reading until a writer comes; a write
+// through QSaveFile would put a regular file in its place.
+void TestTextFile::specialFilesAreNeitherReadNorReplaced()
+{
+    QFETCH(bool, throughALink);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString path = throughALink ? dir.filePath("link") : fifo;
+    if (throughALink)
+        QVERIFY(QFile::link(fifo, path));
+
+    QVERIFY(isSpecialFile(path));
+    QVERIFY(!readTextLines(path, 1 << 20));
+    QVERIFY(!writeLinesAtomically(path, {"line"}));
+    QCOMPARE(ReadIniValue(path, "settings", "name"), QString());
+    WriteIniValue(path, "settings", "name", "p");
+    QVERIFY(!ReadListFile(path).complete);
+    QVERIFY(!WriteListFile(path, {{"home", "10.0.0.5", "27910", "?", "q2"}}));
+
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+    QCOMPARE(QFileInfo(path).isSymLink(), throughALink);
+    // A device reads as no file at all.
+    QVERIFY(!readTextLines(QStringLiteral("/dev/zero"), 1 << 20));
+    QVERIFY(!ReadListFile(QStringLiteral("/dev/zero")).complete);
+}
+
+void TestTextFile::writeThroughALinkReplacesItsTarget()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("target.ini");
+    const QString link = dir.filePath("vexto.ini");
+    writeFile(target, "[settings]\r\nname=old\r\n");
+    QVERIFY(QFile::link(target, link));
+    WriteIniValue(link, "settings", "name", "new");
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readFile(target), QByteArray("[settings]\r\nname=new\r\n"));
+}
+
+void TestTextFile::oversizedSettingsFileIsNoSettingsFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vexto.ini");
+    const QByteArray huge = "[settings]\r\nname=" + QByteArray((1 << 20) + 1, 'x') + "\r\n";
+    writeFile(path, huge);
+    QCOMPARE(ReadIniValue(path, "settings", "name"), QString());
+    WriteIniValue(path, "settings", "times", "1");
+    QCOMPARE(QFileInfo(path).size(), huge.size());
+    writeFile(path, "[settings]\r\nname=" + QByteArray((1 << 20) - 64, 'x') + "\r\n");
+    QCOMPARE(ReadIniValue(path, "settings", "name").size(), 254); // just under the limit: read
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 namespace {
@@ -54,6 +56,7 @@ private slots:
     void everyWayToConnectIsTheSame();
     void realGameGetsItsArgumentsWhole();
     void oldConfigThatCannotBeDeletedStops();
+    void configThatIsNoRegularFileStops();
 
 private:
     Main &main() { return *m_fixture->main; }
@@ -376,6 +379,18 @@ void TestConnect::oldConfigThatCannotBeDeletedStops()
     QVERIFY(m_fixture->desktop.started.isEmpty());
     QCOMPARE(readFile(config()), QByteArray("old\r\n"));
     QCOMPARE(main().state.gamesLaunched, QStringLiteral("41"));
+}
+
+// A FIFO or a link to a device where the config file goes is left alone.
+void TestConnect::configThatIsNoRegularFileStops()
+{
+    QCOMPARE(::mkfifo(QFile::encodeName(config()).constData(), 0600), 0);
+    connectTo({"x", "1.2.3.4", "27910", "?", "q2"});
+    QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kTrap});
+    QVERIFY(m_fixture->desktop.started.isEmpty());
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(config()).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
 }
 
 QTEST_MAIN(TestConnect)
