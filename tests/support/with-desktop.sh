@@ -14,12 +14,11 @@ done
 
 runtime=$(mktemp -d)
 trap 'kill ${trayer:-} ${openbox:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$runtime"' EXIT
-display=120
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself, so that tests running side by side never share one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$runtime/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$runtime/display")"
 
 openbox >/dev/null 2>&1 &
 openbox=$!

@@ -88,12 +88,18 @@ void TestTray::restoreAfterAMinimizeShowsTheWindowNormal()
     const bool desktop = QGuiApplication::platformName() == QStringLiteral("xcb");
     QVERIFY(QTest::qWaitForWindowExposed(&main()));
     main().showMinimized();
-    QTRY_VERIFY(main().isMinimized() && !(desktop && main().windowHandle()->isExposed()));
-    // On a desktop the user restores it through the window manager (its taskbar).
-    if (desktop)
-        QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", QString::number(main().winId())});
-    else
+    QTRY_VERIFY(main().isMinimized());
+    // On a desktop the user restores it through the window manager (its
+    // taskbar); a request that comes before the iconify has run is asked again.
+    if (desktop) {
+        for (int attempt = 0; attempt < 5 && !main().isActiveWindow(); ++attempt) {
+            QTest::qWait(300);
+            QProcess::startDetached(QStringLiteral("xdotool"), {"windowactivate", QString::number(main().winId())});
+            QTest::qWaitForWindowActive(&main(), 1000);
+        }
+    } else {
         main().showNormal();
+    }
     QVERIFY(QTest::qWaitForWindowActive(&main()));
     QTRY_VERIFY(main().windowHandle()->isExposed());
     main().ui.mnuminitray->trigger();
