@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -29,7 +30,7 @@ void fill(EchoReply &reply, const EchoOutcome &outcome)
         return;
     const qsizetype size = qMin(answer.data.size(), qsizetype(sizeof reply.data));
     std::memcpy(reply.data, answer.data.constData(), size_t(size));
-    reply.dataSize = qint16(answer.data.size());
+    reply.dataSize = qint16(qMin(answer.data.size(), qsizetype(std::numeric_limits<qint16>::max())));
     reply.dataPointer = quint32(reinterpret_cast<quintptr>(reply.data));
     if (answer.ttl)
         reply.options.ttl = *answer.ttl;

@@ -110,7 +110,8 @@ std::optional<IcmpAnswer> parseRawPacket(QByteArrayView packet, quint16 identifi
     if (headerLength == 0 || byteAt(packet, 9) != kProtocolIcmp)
         return std::nullopt;
     const QByteArrayView icmp = packet.sliced(headerLength);
-    if (icmp.size() < kIcmpHeaderSize)
+    // The kernel drops a message whose checksum is wrong before a datagram socket sees it.
+    if (icmp.size() < kIcmpHeaderSize || internetChecksum(icmp) != 0)
         return std::nullopt;
 
     IcmpAnswer answer;

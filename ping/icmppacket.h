@@ -43,7 +43,7 @@ struct IcmpAnswer {
 
 // A packet from a raw ICMP socket (IP header first): an echo reply with our
 // identifier and sequence, or an ICMP error whose embedded original header is
-// our request. Anything else is not ours.
+// our request, with a correct ICMP checksum. Anything else is not ours.
 std::optional<IcmpAnswer> parseRawPacket(QByteArrayView packet, quint16 identifier, quint16 sequence);
 
 // A message from a datagram ICMP socket (no IP header; the kernel has matched

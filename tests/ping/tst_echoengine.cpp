@@ -19,6 +19,8 @@ const QString kTtlExpired = QStringLiteral("192.0.2.4");
 const QString kParameterProblem = QStringLiteral("192.0.2.5");
 const QString kTooLate = QStringLiteral("192.0.2.6");
 const QString kStrangers = QStringLiteral("192.0.2.7");
+const QString kHugeReply = QStringLiteral("192.0.2.8");
+const QString kBadChecksum = QStringLiteral("192.0.2.9");
 const QString kRouter = QStringLiteral("192.0.2.254");
 
 PrivateNetwork g_network;
@@ -73,6 +75,8 @@ private slots:
     void replyAfter47Milliseconds();
     void silentHostTimesOut_data();
     void silentHostTimesOut();
+    void oddRepliesAsTheKernelReadsThem_data();
+    void oddRepliesAsTheKernelReadsThem();
     void addressZeroIsNeverSent();
     void rejectedAddressTouchesNothing();
     void forbiddenEchoIsToldOnce();
@@ -98,6 +102,8 @@ void TestEchoEngine::initTestCase()
         {kParameterProblem, {B::Error, 0, 12, 0, kRouter}},
         {kTooLate, {B::Reply, 260}},
         {kStrangers, {B::Strangers}},
+        {kHugeReply, {B::Reply, 0, 0, 0, {}, 40000}},
+        {kBadChecksum, {B::Reply, 0, 0, 0, {}, -1, true}},
     });
     QVERIFY(m_responder->isRunning());
 }
@@ -278,11 +284,36 @@ void TestEchoEngine::forbiddenEchoIsToldOnce()
                             "capability (setcap cap_net_raw+ep)."));
 }
 
+void TestEchoEngine::oddRepliesAsTheKernelReadsThem_data()
+{
+    QTest::addColumn<IcmpSocketKind>("kind");
+    QTest::newRow("datagram socket") << IcmpSocketKind::Datagram;
+    QTest::newRow("raw socket") << IcmpSocketKind::Raw;
+}
+
+// Both kinds of socket give the same answer for the same packets: the kernel
+// drops a bad checksum before a datagram socket sees it, so the raw path must
+// too; a reply larger than the record's size field counts as its largest size.
+void TestEchoEngine::oddRepliesAsTheKernelReadsThem()
+{
+    requireNetwork();
+    QFETCH(IcmpSocketKind, kind);
+    Engine tested(kind);
+    EchoReply reply = clearedReply();
+    QCOMPARE(tested.engine.PingAddress(kBadChecksum, reply), std::optional<qint32>(-11010));
+    QCOMPARE(reply.dataSize, qint16(0));
+
+    reply = clearedReply();
+    QCOMPARE(tested.engine.PingAddress(kHugeReply, reply), std::optional<qint32>(0));
+    QCOMPARE(reply.dataSize, qint16(32767));
+    QCOMPARE(QByteArray(reply.data, 250), QByteArray(250, 'r'));
+}
+
 int main(int argc, char *argv[])
 {
     // Before any thread exists: a namespace cannot be entered afterwards.
     g_network = enterPrivateNetwork({kAnswers47, kSilent, kUnreachable, kTtlExpired,
-                                     kParameterProblem, kTooLate, kStrangers});
+                                     kParameterProblem, kTooLate, kStrangers, kHugeReply, kBadChecksum});
     QCoreApplication application(argc, argv);
     TestEchoEngine test;
     return QTest::qExec(&test, argc, argv);

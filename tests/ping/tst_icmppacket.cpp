@@ -105,6 +105,12 @@ void TestIcmpPacket::rawPackets_data()
         << ipPacket("192.0.2.1", "10.0.0.1", echoReplyMessage(kId + 1, kSeq, kData)) << -1 << "";
     QTest::newRow("reply to another sequence")
         << ipPacket("192.0.2.1", "10.0.0.1", echoReplyMessage(kId, kSeq + 1, kData)) << -1 << "";
+    QByteArray badChecksum = reply;
+    badChecksum[2] = char(badChecksum[2] ^ 0x10);
+    QTest::newRow("reply with a bad checksum") << ipPacket("192.0.2.1", "10.0.0.1", badChecksum) << -1 << "";
+    QByteArray badError = icmpError(3, 1, ourRequest());
+    badError[3] = char(badError[3] ^ 0x01);
+    QTest::newRow("error with a bad checksum") << ipPacket("198.51.100.7", "10.0.0.1", badError) << -1 << "";
     QTest::newRow("our own request seen on loopback")
         << ipPacket("10.0.0.1", "192.0.2.1", echoRequest(kId, kSeq, kData)) << -1 << "";
 

@@ -69,9 +69,14 @@ void Responder::answer(const QByteArray &request)
     const quint16 sequence = quint16((quint8(icmp[6]) << 8) | quint8(icmp[7]));
     const quint32 back = quint32(*AddressToLong(from));
     switch (behaviour.kind) {
-    case Behaviour::Reply:
-        send(ipPacket(to, from, echoReplyMessage(identifier, sequence, icmp.mid(8))), back);
+    case Behaviour::Reply: {
+        const QByteArray data = behaviour.replyData < 0 ? icmp.mid(8) : QByteArray(behaviour.replyData, 'r');
+        QByteArray reply = echoReplyMessage(identifier, sequence, data);
+        if (behaviour.badChecksum)
+            reply[3] = char(reply[3] ^ 0x01);
+        send(ipPacket(to, from, reply), back);
         break;
+    }
     case Behaviour::Error:
         send(ipPacket(behaviour.from, from, icmpError(behaviour.type, behaviour.code, request)), back);
         break;

@@ -18,6 +18,8 @@ public:
         quint8 type = 0; // for errors
         quint8 code = 0;
         QString from;    // the reporting router of an error
+        int replyData = -1;       // bytes of reply data; -1: the request's own
+        bool badChecksum = false; // a reply whose checksum is wrong
     };
 
     explicit Responder(QHash<QString, Behaviour> behaviours);
