@@ -1,6 +1,7 @@
 #include "app/mainui.h"
 
 #include "list/serverlistdelegate.h"
+#include "app/menushortcut.h"
 #include "app/singlelinefield.h"
 #include "app/twips.h"
 #include "app/typinglimit.h"
@@ -83,6 +84,8 @@ void MainUi::setupUi(QMainWindow *window, QAbstractItemModel *servers)
 {
     setupControls(window, servers);
     setupMenus(window);
+    // Ctrl+A runs ping all wherever the focus is, the entry fields included.
+    keepShortcutFromFields(mnupingall, {Text1, Text2, Text3});
 }
 
 void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)

@@ -2,6 +2,7 @@
 
 #include "app/shutdown.h"
 #include "app/startup.h"
+#include "app/twips.h"
 #include "launch/connect.h"
 #include "list/entrycommands.h"
 #include "list/listcommands.h"
@@ -87,7 +88,6 @@ void Main::connectCommands()
             [this] { openDirectoryWindow(GameDirectory::Q3Test); });
     connect(ui.mnupinger, &QAction::triggered, this, &Main::openPinger);
     connect(ui.mnuconnect, &QAction::triggered, this, [this] { ConnectToServer(*this); });
-    connect(ui.ListView1, &QTableView::doubleClicked, this, [this] { ConnectToServer(*this); });
     // "config select" opens its chooser when the click ticks it; unticking does nothing more.
     connect(ui.mnuconfigselect, &QAction::triggered, this, [this](bool ticked) {
         if (ticked)
@@ -102,6 +102,8 @@ void Main::connectCommands()
 
 void Main::start()
 {
+    // The design position; the window manager may place the window elsewhere.
+    move(twips(3555), twips(2445));
     RunStartupSequence(*this);
     if (!splashWindow() && !directoryWindow(GameDirectory::Quake2)
         && !directoryWindow(GameDirectory::Q3Test))

@@ -86,7 +86,7 @@ void ConfigChooser::showDirectory(const QString &path)
 void ConfigChooser::listConfigFiles(const QString &directory)
 {
     File1->clear();
-    File1->addItems(QDir(directory).entryList({QStringLiteral("*.cfg")}, QDir::Files | QDir::Hidden,
+    File1->addItems(QDir(directory).entryList({QStringLiteral("*.cfg")}, QDir::Files,
                                               QDir::Name | QDir::IgnoreCase));
 }
 

@@ -88,7 +88,7 @@ void DirectoryBrowser::showDirectory(const QString &path)
         openItem = item;
     }
     const QFileInfoList subdirectories = QDir(m_openDirectory).entryInfoList(
-        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &subdirectory : subdirectories) {
         auto *item = new QTreeWidgetItem(openItem);
         item->setText(0, subdirectory.fileName());

@@ -42,6 +42,13 @@ protected:
                 ConnectToServer(m_main);
             break;
         }
+        case QEvent::MouseButtonDblClick:
+            // Anywhere in the list, its empty part too: without a selection the
+            // connect says so.
+            if (watched == m_main.ui.ListView1->viewport()
+                && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                ConnectToServer(m_main);
+            break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton && hasServers())
                 PopUpListMenu(m_main);

@@ -38,6 +38,9 @@ private slots:
     void modalBoxRuleRestoresTheBand_data();
     void modalBoxRuleRestoresTheBand();
     void loneCarriageReturnBreaksTheLine();
+    void menuShortcutsWorkFromEveryControl_data();
+    void menuShortcutsWorkFromEveryControl();
+    void firstShownAtTheDesignPosition();
 };
 
 void TestMainWindow::controlsStandWhereDesigned_data()
@@ -344,6 +347,44 @@ void TestMainWindow::loneCarriageReturnBreaksTheLine()
 {
     QCOMPARE(withLineFeeds(QStringLiteral("a\rb\r\rc")), QStringLiteral("a\nb\n\nc"));
     QCOMPARE(withLineFeeds(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
+}
+
+void TestMainWindow::menuShortcutsWorkFromEveryControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("item");
+    for (const char *control : {"Text1", "Text2", "Text3", "Combo1", "ListView1", "Command1"}) {
+        QTest::addRow("ctrl+a in %s", control) << control << QKeySequence(Qt::CTRL | Qt::Key_A) << "mnupingall";
+        QTest::addRow("ctrl+p in %s", control) << control << QKeySequence(Qt::CTRL | Qt::Key_P) << "mnureping";
+        QTest::addRow("f1 in %s", control) << control << QKeySequence(Qt::Key_F1) << "mnuhelpy0";
+    }
+}
+
+void TestMainWindow::menuShortcutsWorkFromEveryControl()
+{
+    QFETCH(QString, control);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, item);
+    MainFixture fixture;
+    fixture.files.writeSettings(MainFixture::kSettled);
+    Main &main = fixture.started();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto *focused = main.findChild<QWidget *>(control);
+    focused->setFocus();
+    QSignalSpy triggered(main.findChild<QAction *>(item), &QAction::triggered);
+    QTest::keySequence(focused, keys);
+    QCOMPARE(triggered.size(), 1);
+    if (auto *field = qobject_cast<QLineEdit *>(focused))
+        QVERIFY(!field->hasSelectedText() || keys != QKeySequence(Qt::CTRL | Qt::Key_A));
+}
+
+void TestMainWindow::firstShownAtTheDesignPosition()
+{
+    MainFixture fixture;
+    fixture.files.writeSettings(MainFixture::kSettled);
+    Main &main = fixture.started();
+    QCOMPARE(main.pos(), QPoint(237, 163));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -39,7 +39,7 @@ private:
 void TestConfigChooser::init()
 {
     QDir(m_configs.path()).mkpath("baseq2");
-    for (const char *name : {"baseq2/mine.cfg", "baseq2/Upper.CFG", "baseq2/notes.txt", "root.cfg"})
+    for (const char *name : {"baseq2/mine.cfg", "baseq2/Upper.CFG", "baseq2/notes.txt", "baseq2/.hidden.cfg", "root.cfg"})
         writeFile(m_configs.filePath(name), "bind x quit\r\n");
     m_savedCurrent = QDir::currentPath();
     QDir::setCurrent(m_configs.path());

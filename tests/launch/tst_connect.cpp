@@ -54,6 +54,7 @@ private slots:
     void noServerSelected_data();
     void noServerSelected();
     void everyWayToConnectIsTheSame();
+    void doubleClickOnTheEmptyListAreaConnects();
     void realGameGetsItsArgumentsWhole();
     void oldConfigThatCannotBeDeletedStops();
     void configThatIsNoRegularFileStops();
@@ -321,6 +322,19 @@ void TestConnect::noServerSelected()
     QVERIFY(m_fixture->desktop.started.isEmpty());
 }
 
+// The whole list view answers a double click, below its last row too.
+void TestConnect::doubleClickOnTheEmptyListAreaConnects()
+{
+    QTableView *list = main().ui.ListView1;
+    const QPoint belowTheRows(list->viewport()->width() / 2, list->viewport()->height() - 5);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, belowTheRows);
+    QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{"no server selected!"});
+    main().servers()->append(kQuake2Server);
+    main().selectRow(0);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, belowTheRows);
+    QCOMPARE(m_fixture->desktop.started.size(), 1);
+}
+
 void TestConnect::everyWayToConnectIsTheSame()
 {
     QTableView *list = main().ui.ListView1;
@@ -330,7 +344,8 @@ void TestConnect::everyWayToConnectIsTheSame()
     main().selectRow(0);
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(m_fixture->desktop.started.size(), 1);
-    emit list->doubleClicked(main().servers()->index(0, 0));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       list->visualRect(main().servers()->index(0, 0)).center());
     QCOMPARE(m_fixture->desktop.started.size(), 2);
     main().ui.mnuconnect->trigger();
     QCOMPARE(m_fixture->desktop.started.size(), 3);

@@ -118,8 +118,8 @@ void TestDirectoryWindow::opensAtTheCurrentDirectory()
     QCOMPARE(window->Drive1->currentText(), QStringLiteral("games")); // the drive that holds it
     const QStringList shown = shownDirectories(window->Dir1);
     QCOMPARE(shown.first(), QStringLiteral("/"));
-    QCOMPARE(shown.mid(shown.size() - 4),
-             (QStringList{QDir(m_games.path()).dirName(), ".hidden", "q3test", "quake2"}));
+    // Hidden folders stay hidden, as in the desktop's own file dialogs.
+    QCOMPARE(shown.mid(shown.size() - 3), (QStringList{QDir(m_games.path()).dirName(), "q3test", "quake2"}));
     QCOMPARE(window->Dir1->currentItem()->text(0), QDir(m_games.path()).dirName());
 }
 
