@@ -6,6 +6,7 @@
 #include "app/twips.h"
 #include "app/typinglimit.h"
 #include "list/serverlistmodel.h"
+#include "ui/accessibility.h"
 #include "ui/fonts.h"
 
 #include <QComboBox>
@@ -104,6 +105,7 @@ void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)
     Combo1 = place<QComboBox>(client, "Combo1", twipsRect(120, 120, 855, 300));
     Combo1->setFont(arialFont(6.75));
     Combo1->setEditable(false);
+    exposeNamedComboBox(Combo1);
     Combo1->setAccessibleName(QStringLiteral("game"));
 
     Text2 = entryField(client, "Text2", twipsRect(960, 120, 1575, 285), QStringLiteral("server name"),

@@ -57,6 +57,7 @@ PingerWindow::PingerWindow(Main &main) : QWidget(&main), m_main(main)
     Text4 = place<QLineEdit>(this, QStringLiteral("Text4"), twipsRect(120, 480, 2655, 285));
     keepSingleLine(Text4);
     Text4->setText(QStringLiteral("hello?"));
+    Text4->setAccessibleName(QStringLiteral("data"));
     Command2 = place<QPushButton>(this, QStringLiteral("Command2"), twipsRect(120, 840, 2655, 255));
     Command2->setText(QStringLiteral("ping!"));
     Frame1 = place<QGroupBox>(this, QStringLiteral("Frame1"), twipsRect(120, 1200, 2655, 2655));
@@ -85,6 +86,8 @@ void PingerWindow::open()
     if (m_main.ui.mnualwaysontop->isChecked())
         SetStayOnTop(this, 1);
     showCentred(this);
+    bringForward(this);
+    Text3->setFocus();
 }
 
 void PingerWindow::ping()

@@ -1,5 +1,7 @@
 #include "ui/sidewindow.h"
 
+#include "ui/accessibility.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -13,6 +15,7 @@ void setUpSideWindow(QWidget *window, const char *objectName, const QString &cap
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(caption);
     window->setFixedSize(clientSize);
+    exposeAsWindow(window);
 }
 
 void showCentred(QWidget *window)

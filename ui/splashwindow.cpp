@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/stayontop.h"
 #include "app/twips.h"
+#include "ui/accessibility.h"
 #include "ui/fonts.h"
 #include "ui/sidewindow.h"
 
@@ -18,6 +19,8 @@ SplashWindow::SplashWindow(Main &main) : QFrame(&main), m_main(main)
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
     setFixedSize(twipsSize(3795, 1950));
+    exposeAsWindow(this);
+    setAccessibleName(QStringLiteral("vexto"));
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
