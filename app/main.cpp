@@ -1,12 +1,16 @@
 #include "app/mainwindow.h"
 #include "app/qtdesktop.h"
 #include "app/sessionend.h"
+#include "app/windowsystem.h"
 #include "ui/programicon.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    const QByteArray platform = preferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vexto"));
     QApplication::setDesktopFileName(QStringLiteral("vexto"));

@@ -1,10 +1,13 @@
 #include "app/stayontop.h"
 
+#include "app/windowsystem.h"
+
 #include <QWidget>
 
 void SetStayOnTop(QWidget *window, qint16 mode)
 {
-    if (mode != 0 && mode != 1)
+    // Without a top-most band (Wayland), changing the flag would only re-create the window.
+    if ((mode != 0 && mode != 1) || !windowSystemHasTopMostBand())
         return;
     const bool topMost = mode == 1;
     if (isStayOnTop(window) != topMost) {

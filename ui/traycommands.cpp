@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/twips.h"
+#include "app/windowsystem.h"
 #include "ui/programicon.h"
 
 #include <QAction>
@@ -30,7 +31,9 @@ QSystemTrayIcon *TrayIcon(Main &main)
 void MinimizeToTray(Main &main)
 {
     if (!main.desktop().hasSystemTray()) {
-        main.showMinimized();
+        // Rather nothing than a window the user cannot bring back.
+        if (minimizedWindowsComeBack())
+            main.showMinimized();
         return;
     }
     main.hide();

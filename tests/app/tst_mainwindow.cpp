@@ -2,6 +2,7 @@
 #include "app/stayontop.h"
 #include "app/twips.h"
 #include "app/typinglimit.h"
+#include "app/windowsystem.h"
 #include "support/mainfixture.h"
 
 #include <QAbstractItemModelTester>
@@ -41,6 +42,8 @@ private slots:
     void menuShortcutsWorkFromEveryControl_data();
     void menuShortcutsWorkFromEveryControl();
     void firstShownAtTheDesignPosition();
+    void prefersX11WhereADisplayExists_data();
+    void prefersX11WhereADisplayExists();
 };
 
 void TestMainWindow::controlsStandWhereDesigned_data()
@@ -385,6 +388,24 @@ void TestMainWindow::firstShownAtTheDesignPosition()
     fixture.files.writeSettings(MainFixture::kSettled);
     Main &main = fixture.started();
     QCOMPARE(main.pos(), QPoint(237, 163));
+}
+
+void TestMainWindow::prefersX11WhereADisplayExists_data()
+{
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("preferred");
+    QTest::newRow("x11 display (also under a wayland session)") << QByteArray() << QByteArray(":0") << QByteArray("xcb;wayland");
+    QTest::newRow("wayland alone") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("the user's own choice") << QByteArray("wayland") << QByteArray(":0") << QByteArray();
+}
+
+void TestMainWindow::prefersX11WhereADisplayExists()
+{
+    QFETCH(QByteArray, chosen);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, preferred);
+    QCOMPARE(preferredPlatform(chosen, display), preferred);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QSignalSpy>
+#include <QGuiApplication>
 #include <QTableView>
+#include <QWindow>
 #include <QTest>
 
 class TestOptionToggles : public QObject
@@ -15,6 +17,7 @@ private slots:
     void plainTogglesFlipOnlyTheirMark_data();
     void plainTogglesFlipOnlyTheirMark();
     void alwaysOnTopMovesTheMainWindow();
+    void alwaysOnTopOnWaylandLeavesTheWindowAlone();
     void listLinesAndHighlightActAtOnce();
     void onlyTheNameCellShowsTheSelection_data();
     void onlyTheNameCellShowsTheSelection();
@@ -67,6 +70,33 @@ void TestOptionToggles::alwaysOnTopMovesTheMainWindow()
     QVERIFY(!main.ui.mnualwaysontop->isChecked());
     QVERIFY(!isStayOnTop(&main));
     QVERIFY(isStayOnTop(window));
+}
+
+// Wayland gives programs no top-most band: the option keeps its check mark,
+// and the window is neither moved nor made anew.
+void TestOptionToggles::alwaysOnTopOnWaylandLeavesTheWindowAlone()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        QSKIP("runs on a Wayland compositor (tests/support/with-wayland.sh)");
+    MainFixture fixture;
+    fixture.files.writeSettings(MainFixture::kSettled);
+    Main &main = fixture.started();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QWindow *window = main.windowHandle();
+    const WId id = main.winId();
+    // A re-created window is hidden and shown again: a new surface, placed anew.
+    QSignalSpy hiddenOrShown(window, &QWindow::visibleChanged);
+    main.ui.mnualwaysontop->trigger();
+    QVERIFY(main.ui.mnualwaysontop->isChecked());
+    QTest::qWait(100);
+    QCOMPARE(main.windowHandle(), window);
+    QCOMPARE(main.winId(), id);
+    QVERIFY(main.isVisible());
+    QVERIFY(window->isExposed());
+    main.ui.mnualwaysontop->trigger();
+    QVERIFY(!main.ui.mnualwaysontop->isChecked());
+    QCOMPARE(main.winId(), id);
+    QCOMPARE(hiddenOrShown.size(), 0);
 }
 
 void TestOptionToggles::listLinesAndHighlightActAtOnce()

@@ -20,6 +20,7 @@ private slots:
     void dismissedTrayMenuLeavesEverything();
     void restoreAfterAMinimizeShowsTheWindowNormal();
     void withoutATrayTheWindowIsMinimized();
+    void withoutATrayOnWaylandTheWindowStays();
     void minimize();
 
 private:
@@ -114,10 +115,25 @@ void TestTray::restoreAfterAMinimizeShowsTheWindowNormal()
 
 void TestTray::withoutATrayTheWindowIsMinimized()
 {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        QSKIP("on Wayland the window stays instead");
     m_fixture->desktop.systemTray = false;
     main().ui.mnuminitray->trigger();
     QVERIFY(main().isVisible());
     QVERIFY(main().isMinimized());
+    QVERIFY(!tray()->isVisible());
+}
+
+// A Wayland compositor may offer no way back from a minimize.
+void TestTray::withoutATrayOnWaylandTheWindowStays()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        QSKIP("runs on a Wayland compositor (tests/support/with-wayland.sh)");
+    QVERIFY(QTest::qWaitForWindowExposed(&main()));
+    m_fixture->desktop.systemTray = false;
+    main().ui.mnuminitray->trigger();
+    QVERIFY(main().isVisible());
+    QVERIFY(!main().isMinimized());
     QVERIFY(!tray()->isVisible());
 }
 
