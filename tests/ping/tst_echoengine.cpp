@@ -102,8 +102,8 @@ void TestEchoEngine::initTestCase()
         {kParameterProblem, {B::Error, 0, 12, 0, kRouter}},
         {kTooLate, {B::Reply, 260}},
         {kStrangers, {B::Strangers}},
-        {kHugeReply, {B::Reply, 0, 0, 0, {}, 40000}},
-        {kBadChecksum, {B::Reply, 0, 0, 0, {}, -1, true}},
+        {kHugeReply, {.kind = B::Reply, .replyData = 40000}},
+        {kBadChecksum, {.kind = B::Reply, .badChecksum = true}},
     });
     QVERIFY(m_responder->isRunning());
 }
@@ -304,7 +304,8 @@ void TestEchoEngine::oddRepliesAsTheKernelReadsThem()
     QCOMPARE(reply.dataSize, qint16(0));
 
     reply = clearedReply();
-    QCOMPARE(tested.engine.PingAddress(kHugeReply, reply), std::optional<qint32>(0));
+    tested.engine.PingAddress(kHugeReply, reply);
+    QCOMPARE(reply.status, 0);
     QCOMPARE(reply.dataSize, qint16(32767));
     QCOMPARE(QByteArray(reply.data, 250), QByteArray(250, 'r'));
 }
