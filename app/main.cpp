@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/program.h"
 #include "app/qtdesktop.h"
 #include "app/sessionend.h"
 #include "app/windowsystem.h"
@@ -17,8 +18,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(programIcon());
 
     QtDesktop desktop;
-    Main window(desktop, SettingsPaths::forThisProgram());
-    window.start();
-    EndWithTheSession(window);
+    const std::unique_ptr<Main> window = composeProgram(desktop, SettingsPaths::forThisProgram());
+    window->start();
+    EndWithTheSession(*window);
     return QApplication::exec();
 }

@@ -81,6 +81,17 @@ constexpr int kColumnWidths[ServerListModel::ColumnCount] = {1371, 1000, 600, 55
 
 } // namespace
 
+bool MainUi::fullRowSelect() const
+{
+    return listDelegate->fullRowSelect();
+}
+
+void MainUi::setFullRowSelect(bool on)
+{
+    listDelegate->setFullRowSelect(on);
+    ListView1->viewport()->update();
+}
+
 void MainUi::setupUi(QMainWindow *window, QAbstractItemModel *servers)
 {
     setupControls(window, servers);

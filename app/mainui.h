@@ -81,6 +81,10 @@ struct MainUi {
 
     void setupUi(QMainWindow *window, QAbstractItemModel *servers);
 
+    // Whether a selected server highlights its whole row, or only its name.
+    bool fullRowSelect() const;
+    void setFullRowSelect(bool on);
+
 private:
     void setupControls(QMainWindow *window, QAbstractItemModel *servers);
     void setupMenus(QMainWindow *window);

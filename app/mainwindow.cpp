@@ -1,54 +1,14 @@
 #include "app/mainwindow.h"
 
-#include "app/shutdown.h"
-#include "app/startup.h"
+#include "app/sidewindows.h"
 #include "app/twips.h"
-#include "launch/connect.h"
-#include "list/entrycommands.h"
-#include "list/listcommands.h"
-#include "list/serverlistdelegate.h"
 #include "list/serverlistmodel.h"
-#include "ping/pingcommands.h"
-#include "ping/pingerwindow.h"
-#include "ui/aboutstats.h"
-#include "ui/colourcommands.h"
-#include "ui/helpwindow.h"
-#include "ui/optiontoggles.h"
-#include "ui/programicon.h"
-#include "ui/sidewindow.h"
-#include "ui/splashwindow.h"
-#include "ui/traycommands.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTableView>
-
-namespace {
-
-// A side window that is up; one that has closed may await its deletion.
-template<typename Window>
-Window *openWindow(const QPointer<Window> &window)
-{
-    return window && window->isVisible() ? window.data() : nullptr;
-}
-
-// Opens a side window, or brings it forward when it is up; its opening steps run once.
-template<typename Window, typename... Arguments>
-Window *openOrBringForward(QPointer<Window> &window, Main &main, Arguments... arguments)
-{
-    if (openWindow(window)) {
-        bringForward(window);
-    } else {
-        window = new Window(main, arguments...);
-        window->open();
-    }
-    return window;
-}
-
-} // namespace
 
 Main::Main(Desktop &desktop, SettingsPaths paths, QWidget *parent)
     : QMainWindow(parent), CommonDialog1(desktop, this), m_desktop(desktop),
@@ -62,49 +22,17 @@ Main::Main(Desktop &desktop, SettingsPaths paths, QWidget *parent)
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("| vexto v0.99"));
-    setWindowIcon(programIcon());
     ui.setupUi(this, m_servers);
     setFixedSize(sizeHint());
-    connectCommands();
 }
 
 Main::~Main() = default;
-
-void Main::connectCommands()
-{
-    ConnectEntryCommands(*this);
-    ConnectListCommands(*this);
-    ConnectPingCommands(*this);
-    ConnectOptionToggles(*this);
-    ConnectColourCommands(*this);
-    ConnectTrayCommands(*this);
-    connect(ui.mnustats, &QAction::triggered, this, [this] { ShowStatistics(*this); });
-    connect(ui.mnuabout, &QAction::triggered, this, [this] { ShowAbout(*this); });
-    connect(ui.mnuhelpy0, &QAction::triggered, this, &Main::openHelp);
-    connect(ui.mnuchangename, &QAction::triggered, this, [this] { ChangePlayerName(*this); });
-    connect(ui.mnuq2dir, &QAction::triggered, this,
-            [this] { openDirectoryWindow(GameDirectory::Quake2); });
-    connect(ui.mnusetq3, &QAction::triggered, this,
-            [this] { openDirectoryWindow(GameDirectory::Q3Test); });
-    connect(ui.mnupinger, &QAction::triggered, this, &Main::openPinger);
-    connect(ui.mnuconnect, &QAction::triggered, this, [this] { ConnectToServer(*this); });
-    // "config select" opens its chooser when the click ticks it; unticking does nothing more.
-    connect(ui.mnuconfigselect, &QAction::triggered, this, [this](bool ticked) {
-        if (ticked)
-            openConfigChooser(GameConfig::Quake2);
-    });
-    connect(ui.mnuconfig3, &QAction::triggered, this, [this](bool ticked) {
-        if (ticked)
-            openConfigChooser(GameConfig::Q3Test);
-    });
-    connect(ui.mnuexit, &QAction::triggered, this, &QWidget::close);
-}
 
 void Main::start()
 {
     // The design position; the window manager may place the window elsewhere.
     move(twips(3555), twips(2445));
-    RunStartupSequence(*this);
+    emit startingUp();
     if (!splashWindow() && !directoryWindow(GameDirectory::Quake2)
         && !directoryWindow(GameDirectory::Q3Test))
         show();
@@ -140,13 +68,12 @@ void Main::setGridLines(bool on)
 
 bool Main::fullRowSelect() const
 {
-    return ui.listDelegate->fullRowSelect();
+    return ui.fullRowSelect();
 }
 
 void Main::setFullRowSelect(bool on)
 {
-    ui.listDelegate->setFullRowSelect(on);
-    ui.ListView1->viewport()->update();
+    ui.setFullRowSelect(on);
 }
 
 void Main::raiseProgress(int step)
@@ -175,64 +102,64 @@ QList<QWidget *> Main::entryControls() const
     return {ui.Text1, ui.Text2, ui.Text3, ui.Combo1};
 }
 
+void Main::setSideWindows(std::unique_ptr<SideWindows> windows)
+{
+    m_windows = std::move(windows);
+}
+
 SplashWindow *Main::splashWindow() const
 {
-    return openWindow(m_splash);
+    return m_windows->splashWindow();
 }
 
 void Main::openSplash()
 {
-    if (!splashWindow())
-        m_splash = new SplashWindow(*this);
-    m_splash->open();
+    m_windows->openSplash();
 }
 
 void Main::closeSplash()
 {
-    if (m_splash)
-        m_splash->closeKeepingMainHidden();
+    m_windows->closeSplash();
 }
 
 DirectoryWindow *Main::directoryWindow(GameDirectory which) const
 {
-    return openWindow(which == GameDirectory::Quake2 ? m_quake2Directory : m_q3testDirectory);
+    return m_windows->directoryWindow(which);
 }
 
 DirectoryWindow *Main::openDirectoryWindow(GameDirectory which)
 {
-    return openOrBringForward(which == GameDirectory::Quake2 ? m_quake2Directory : m_q3testDirectory,
-                              *this, which);
+    return m_windows->openDirectoryWindow(which);
 }
 
 ConfigChooser *Main::configChooser(GameConfig which) const
 {
-    return openWindow(which == GameConfig::Quake2 ? m_quake2Config : m_q3testConfig);
+    return m_windows->configChooser(which);
 }
 
 ConfigChooser *Main::openConfigChooser(GameConfig which)
 {
-    return openOrBringForward(which == GameConfig::Quake2 ? m_quake2Config : m_q3testConfig, *this,
-                              which);
+    return m_windows->openConfigChooser(which);
 }
 
 HelpWindow *Main::helpWindow() const
 {
-    return openWindow(m_help);
+    return m_windows->helpWindow();
 }
 
 void Main::openHelp()
 {
-    openOrBringForward(m_help, *this);
+    m_windows->openHelp();
 }
 
 PingerWindow *Main::pingerWindow() const
 {
-    return openWindow(m_pinger);
+    return m_windows->pingerWindow();
 }
 
 void Main::openPinger()
 {
-    openOrBringForward(m_pinger, *this)->Text3->setText(ui.Text1->text());
+    m_windows->openPinger();
 }
 
 void Main::showAfterSideWindow()
@@ -248,8 +175,7 @@ void Main::closeEvent(QCloseEvent *event)
     if (m_closing)
         return;
     m_closing = true;
-    WriteSettingsAtExit(*this);
-    SaveListAtExit(*this);
+    emit shuttingDown();
     // Ending the program closes every window of it.
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() && child->isVisible())

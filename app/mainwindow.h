@@ -6,21 +6,25 @@
 #include "app/mainui.h"
 #include "app/modalboxrule.h"
 #include "app/settingspaths.h"
-#include "launch/configchooser.h"
-#include "launch/directorywindow.h"
+#include "launch/games.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
+#include <memory>
+
+class ConfigChooser;
+class DirectoryWindow;
 class HelpWindow;
 class PingerWindow;
 class ServerListModel;
+class SideWindows;
 class SplashWindow;
 
 // The main window. It owns all state of a run: the server list, the
 // application state, the option check marks of its menu and the colours of
-// its controls. Its creation is followed by the start-up sequence and its
-// closing runs the shut-down.
+// its controls. It knows its controls and nothing of the commands behind
+// them: the composition root (app/program.h) wires those, its side windows
+// and the start-up and shut-down sequences to it.
 class Main : public QMainWindow
 {
     Q_OBJECT
@@ -70,23 +74,21 @@ public:
     // The entry controls, which share one text and one background colour.
     QList<QWidget *> entryControls() const;
 
+    // The side windows, as the composition root supplies them (SideWindows).
+    void setSideWindows(std::unique_ptr<SideWindows> windows);
     SplashWindow *splashWindow() const;
     void openSplash();
     // Closes the splash without showing this window.
     void closeSplash();
-
     DirectoryWindow *directoryWindow(GameDirectory which) const;
     // Opens the window, or brings it forward when it is open.
     DirectoryWindow *openDirectoryWindow(GameDirectory which);
-
     ConfigChooser *configChooser(GameConfig which) const;
     // Opens the chooser, or brings it forward when it is open.
     ConfigChooser *openConfigChooser(GameConfig which);
-
     HelpWindow *helpWindow() const;
     // Opens the help window, or brings it forward.
     void openHelp();
-
     PingerWindow *pingerWindow() const;
     // Opens the advanced ping window, or brings it forward, with the address field's text.
     void openPinger();
@@ -94,22 +96,20 @@ public:
     // Called when a side window that hid this window closes.
     void showAfterSideWindow();
 
+signals:
+    // The start-up sequence runs on this, before the window is first shown.
+    void startingUp();
+    // The shut-down sequence runs on this, once, when the window closes.
+    void shuttingDown();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void connectCommands();
-
     Desktop &m_desktop;
     const SettingsPaths m_paths;
     ServerListModel *m_servers;
-    QPointer<SplashWindow> m_splash;
-    QPointer<PingerWindow> m_pinger;
-    QPointer<HelpWindow> m_help;
-    QPointer<ConfigChooser> m_quake2Config;
-    QPointer<ConfigChooser> m_q3testConfig;
-    QPointer<DirectoryWindow> m_quake2Directory;
-    QPointer<DirectoryWindow> m_q3testDirectory;
+    std::unique_ptr<SideWindows> m_windows;
     bool m_closing = false;
     bool m_canAsk = true;
 };

@@ -5,7 +5,6 @@
 #include "app/settingskeys.h"
 #include "app/stayontop.h"
 #include "app/twips.h"
-#include "list/listcommands.h"
 #include "ui/controlcolours.h"
 
 #include <QAction>
@@ -95,7 +94,7 @@ bool applyStoredColours(const Main &main)
 
 } // namespace
 
-void RunStartupSequence(Main &main)
+bool RunStartupSequence(Main &main)
 {
     MainUi &ui = main.ui;
     AppState &state = main.state;
@@ -151,7 +150,7 @@ void RunStartupSequence(Main &main)
     // Without settings the count starts at 0; text that is not a number ends the sequence.
     const std::optional<QString> timesLoaded = raisedCounter(state.timesLoaded);
     if (!timesLoaded)
-        return;
+        return false;
     state.timesLoaded = *timesLoaded;
 
     if (state.playerName.isEmpty())
@@ -163,13 +162,12 @@ void RunStartupSequence(Main &main)
     askForUnsetDirectories(main);
 
     if (!applyStoredColours(main))
-        return;
+        return false;
 
     const QString storedListPath = readWholeKey(settingsFile, Keys::lastList);
     state.lastListPath = storedListPath.left(kLongestIniValue);
     state.listFileNeedsDialog = storedListPath.size() > kLongestIniValue;
-
-    AutoLoadLastList(main);
+    return true;
 }
 
 void ChangePlayerName(Main &main)

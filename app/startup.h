@@ -4,9 +4,10 @@ class Main;
 
 // Brings the main window from its design state to the state the user left:
 // the game selector, the option marks, the application state, the start
-// count, the greeting, the title, the game directories and the colours. The
-// first failure ends it silently; what was done stays done.
-void RunStartupSequence(Main &main);
+// count, the greeting, the title, the game directories, the colours and the
+// last list's path. The first failure ends it silently; what was done stays
+// done. True when it ran to its end, where the last list is loaded next.
+bool RunStartupSequence(Main &main);
 
 // The "change player name" command.
 void ChangePlayerName(Main &main);

@@ -12,6 +12,7 @@
 #include <QWidget>
 #else
 #include "app/mainwindow.h"
+#include "app/program.h"
 #include "app/qtdesktop.h"
 #include "ui/programicon.h"
 #endif
@@ -30,7 +31,9 @@ int main(int argc, char *argv[])
         return 2;
     QApplication::setWindowIcon(programIcon());
     QtDesktop desktop;
-    Main window(desktop, {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])});
+    const std::unique_ptr<Main> program =
+        composeProgram(desktop, {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])});
+    Main &window = *program;
     window.start();
 #endif
     return QTest::qWaitForWindowExposed(&window, 10000) ? 0 : 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "launch/games.h"
+
 #include <QWidget>
 
 class DirectoryBrowser;
@@ -8,8 +10,6 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
-
-enum class GameConfig { Quake2, Q3Test };
 
 // "configuration to use (must be in baseq2)" (Form4) and its Q3Test twin
 // (Form5): a drive, a directory and a file list of "*.cfg" files; "choose"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "launch/games.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -8,8 +10,6 @@ class Main;
 class QComboBox;
 class QPushButton;
 class QTreeWidget;
-
-enum class GameDirectory { Quake2, Q3Test };
 
 // "quake 2 path" (Form7) and "q3test path" (Form8): a drive list and a
 // directory list; "set" stores the open directory in the application state

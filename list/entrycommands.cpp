@@ -3,7 +3,6 @@
 #include "app/mainwindow.h"
 #include "app/twips.h"
 #include "app/typinglimit.h"
-#include "launch/connect.h"
 #include "list/serverlistmodel.h"
 #include "ping/echoreply.h"
 
@@ -18,6 +17,7 @@
 #include <QTableView>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -29,7 +29,10 @@ const QString kQ3test = QStringLiteral("q3");
 class ListViewEvents : public QObject
 {
 public:
-    explicit ListViewEvents(Main &main) : QObject(&main), m_main(main) {}
+    ListViewEvents(Main &main, std::function<void()> connectToServer)
+        : QObject(&main), m_main(main), m_connect(std::move(connectToServer))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -39,7 +42,7 @@ protected:
             // Enter connects; the key goes on to the list all the same.
             const int key = static_cast<QKeyEvent *>(event)->key();
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) && hasServers())
-                ConnectToServer(m_main);
+                m_connect();
             break;
         }
         case QEvent::MouseButtonDblClick:
@@ -47,7 +50,7 @@ protected:
             // connect says so.
             if (watched == m_main.ui.ListView1->viewport()
                 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-                ConnectToServer(m_main);
+                m_connect();
             break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton && hasServers())
@@ -69,6 +72,7 @@ private:
     bool hasServers() const { return m_main.servers()->rowCount() > 0; }
 
     Main &m_main;
+    const std::function<void()> m_connect;
 };
 
 // The ping column's text for a ping when added: only an echo reply counts.
@@ -150,7 +154,7 @@ void PopUpListMenu(Main &main)
     menu->popup(main.centralWidget()->mapToGlobal(point));
 }
 
-void ConnectEntryCommands(Main &main)
+void ConnectEntryCommands(Main &main, const std::function<void()> &connectToServer)
 {
     const MainUi &ui = main.ui;
     const auto add = [&main] { AddServer(main); };
@@ -161,7 +165,7 @@ void ConnectEntryCommands(Main &main)
     QObject::connect(ui.Command2, &QPushButton::clicked, &main, remove);
     QObject::connect(ui.mnudelete, &QAction::triggered, &main, remove);
     QObject::connect(ui.ListView1, &QTableView::clicked, &main, [&main] { ShowEntryInFields(main); });
-    auto *events = new ListViewEvents(main);
+    auto *events = new ListViewEvents(main, connectToServer);
     ui.ListView1->viewport()->installEventFilter(events);
     ui.ListView1->installEventFilter(events);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class Main;
 
 // The commands of the entry fields and the server list view.
@@ -14,5 +16,6 @@ void ShowEntryInFields(Main &main);
 // Pops up the "list" menu at its fixed place over the list, "re-ping" as its default item.
 void PopUpListMenu(Main &main);
 
-// Wires the entry fields, the two buttons and the list view's mouse and keys.
-void ConnectEntryCommands(Main &main);
+// Wires the entry fields, the two buttons and the list view's mouse and keys;
+// Enter and a double click in the list run connectToServer.
+void ConnectEntryCommands(Main &main, const std::function<void()> &connectToServer);

@@ -321,7 +321,8 @@ void TestStartup::firstRunIsRememberedAtTheNextStart()
     {
         ScriptedDesktop desktop;
         desktop.inputAnswers = {"newcomer"};
-        Main main(desktop, files.paths());
+        const std::unique_ptr<Main> program = composeProgram(desktop, files.paths());
+        Main &main = *program;
         main.start();
         QCOMPARE(desktop.shownTexts(), (QStringList{kWelcome, kPrompt, kBothDirectories}));
         for (GameDirectory which : {GameDirectory::Quake2, GameDirectory::Q3Test}) {
@@ -336,7 +337,8 @@ void TestStartup::firstRunIsRememberedAtTheNextStart()
         main.ui.mnuexit->trigger();
     }
     ScriptedDesktop desktop;
-    Main main(desktop, files.paths());
+    const std::unique_ptr<Main> program = composeProgram(desktop, files.paths());
+    Main &main = *program;
     main.start();
     QCOMPARE(desktop.shownTexts(), QStringList());
     QCOMPARE(main.windowTitle(), QStringLiteral("| vexto 0.99  - newcomer"));

@@ -361,7 +361,8 @@ void TestConnect::realGameGetsItsArgumentsWhole()
                 "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toUtf8() + ".part'\npwd >> '"
                     + record.toUtf8() + ".part'\nmv '" + record.toUtf8() + ".part' '" + record.toUtf8() + "'\n");
     QtDesktop desktop;
-    Main real(desktop, m_fixture->files.paths());
+    const std::unique_ptr<Main> program = composeProgram(desktop, m_fixture->files.paths());
+    Main &real = *program;
     real.state.quake2Dir = quake2Dir();
     real.state.playerName = QStringLiteral("new user");
     real.servers()->append(kQuake2Server);

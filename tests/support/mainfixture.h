@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/mainwindow.h"
+#include "app/program.h"
+#include "launch/configchooser.h"
+#include "launch/directorywindow.h"
 #include "support/scripteddesktop.h"
 #include "support/testfiles.h"
 
@@ -13,7 +16,7 @@
 struct MainFixture {
     TestSettings files;
     ScriptedDesktop desktop;
-    std::unique_ptr<Main> main = std::make_unique<Main>(desktop, files.paths());
+    std::unique_ptr<Main> main = composeProgram(desktop, files.paths());
 
     // Settings that let the start-up run through without a question.
     static constexpr const char *kSettled = "[settings]\r\nname=player\r\ntimes=1\r\n"

@@ -116,7 +116,8 @@ void TestColours::coloursSurviveARestart()
     QCOMPARE(ReadIniValue(file, "settings", "backlist"), QStringLiteral("-2147483643"));
 
     ScriptedDesktop desktop;
-    Main again(desktop, m_fixture->files.paths());
+    const std::unique_ptr<Main> program = composeProgram(desktop, m_fixture->files.paths());
+    Main &again = *program;
     again.start();
     QCOMPARE(foreColour(again.ui.ListView1), 255);
     QCOMPARE(backColour(again.ui.Combo1), 16711680);

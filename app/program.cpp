@@ -1,0 +1,75 @@
+#include "app/program.h"
+
+#include "app/mainwindow.h"
+#include "app/shutdown.h"
+#include "app/sidewindowregistry.h"
+#include "app/startup.h"
+#include "launch/connect.h"
+#include "list/entrycommands.h"
+#include "list/listcommands.h"
+#include "ping/pingcommands.h"
+#include "ui/aboutstats.h"
+#include "ui/colourcommands.h"
+#include "ui/optiontoggles.h"
+#include "ui/programicon.h"
+#include "ui/traycommands.h"
+
+#include <QAction>
+
+namespace {
+
+void wireCommands(Main &main)
+{
+    const MainUi &ui = main.ui;
+    const auto run = [&main](QAction *item, auto command) {
+        QObject::connect(item, &QAction::triggered, &main, [&main, command] { command(main); });
+    };
+    ConnectEntryCommands(main, [&main] { ConnectToServer(main); });
+    ConnectListCommands(main);
+    ConnectPingCommands(main);
+    ConnectOptionToggles(main);
+    ConnectColourCommands(main);
+    ConnectTrayCommands(main);
+    run(ui.mnustats, ShowStatistics);
+    run(ui.mnuabout, ShowAbout);
+    run(ui.mnuchangename, ChangePlayerName);
+    run(ui.mnuconnect, ConnectToServer);
+    run(ui.mnuhelpy0, [](Main &window) { window.openHelp(); });
+    run(ui.mnupinger, [](Main &window) { window.openPinger(); });
+    run(ui.mnuq2dir, [](Main &window) { window.openDirectoryWindow(GameDirectory::Quake2); });
+    run(ui.mnusetq3, [](Main &window) { window.openDirectoryWindow(GameDirectory::Q3Test); });
+    // "config select" opens its chooser when the click ticks it; unticking does nothing more.
+    QObject::connect(ui.mnuconfigselect, &QAction::triggered, &main, [&main](bool ticked) {
+        if (ticked)
+            main.openConfigChooser(GameConfig::Quake2);
+    });
+    QObject::connect(ui.mnuconfig3, &QAction::triggered, &main, [&main](bool ticked) {
+        if (ticked)
+            main.openConfigChooser(GameConfig::Q3Test);
+    });
+    QObject::connect(ui.mnuexit, &QAction::triggered, &main, &QWidget::close);
+}
+
+void wireSequences(Main &main)
+{
+    QObject::connect(&main, &Main::startingUp, &main, [&main] {
+        if (RunStartupSequence(main))
+            AutoLoadLastList(main);
+    });
+    QObject::connect(&main, &Main::shuttingDown, &main, [&main] {
+        WriteSettingsAtExit(main);
+        SaveListAtExit(main);
+    });
+}
+
+} // namespace
+
+std::unique_ptr<Main> composeProgram(Desktop &desktop, SettingsPaths paths)
+{
+    auto main = std::make_unique<Main>(desktop, std::move(paths));
+    main->setWindowIcon(programIcon());
+    main->setSideWindows(std::make_unique<SideWindowRegistry>(*main));
+    wireCommands(*main);
+    wireSequences(*main);
+    return main;
+}

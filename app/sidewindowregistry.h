@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/sidewindows.h"
+
+#include <QPointer>
+
+class Main;
+
+// Opens the side windows over the main window, and finds those that are up.
+class SideWindowRegistry : public SideWindows
+{
+public:
+    explicit SideWindowRegistry(Main &main);
+
+    SplashWindow *splashWindow() const override;
+    PingerWindow *pingerWindow() const override;
+    HelpWindow *helpWindow() const override;
+    DirectoryWindow *directoryWindow(GameDirectory which) const override;
+    ConfigChooser *configChooser(GameConfig which) const override;
+
+    void openSplash() override;
+    void closeSplash() override;
+    void openPinger() override;
+    void openHelp() override;
+    DirectoryWindow *openDirectoryWindow(GameDirectory which) override;
+    ConfigChooser *openConfigChooser(GameConfig which) override;
+
+private:
+    Main &m_main;
+    QPointer<SplashWindow> m_splash;
+    QPointer<PingerWindow> m_pinger;
+    QPointer<HelpWindow> m_help;
+    QPointer<ConfigChooser> m_quake2Config;
+    QPointer<ConfigChooser> m_q3testConfig;
+    QPointer<DirectoryWindow> m_quake2Directory;
+    QPointer<DirectoryWindow> m_q3testDirectory;
+};
