@@ -88,28 +88,27 @@ void TestTray::restoreAfterAMinimizeShowsTheWindowNormal()
 {
     const bool desktop = QGuiApplication::platformName() == QStringLiteral("xcb");
     QVERIFY(QTest::qWaitForWindowExposed(&main()));
-    main().showMinimized();
-    QTRY_VERIFY(main().isMinimized());
-    // On a desktop the user restores it through the window manager (its
-    // taskbar); a request that comes before the iconify has run is asked again.
+    // On a desktop the user minimizes and restores the window through the
+    // window manager (its title bar, its taskbar).
+    const QString id = QString::number(main().winId());
     if (desktop) {
-        for (int attempt = 0; attempt < 5 && !main().isActiveWindow(); ++attempt) {
-            QTest::qWait(300);
-            QProcess::startDetached(QStringLiteral("xdotool"), {"windowactivate", QString::number(main().winId())});
-            QTest::qWaitForWindowActive(&main(), 1000);
-        }
+        QProcess::startDetached(QStringLiteral("xdotool"), {"windowminimize", id});
+        QTRY_VERIFY(!main().windowHandle()->isExposed());
+        QProcess::startDetached(QStringLiteral("xdotool"), {"windowactivate", id});
     } else {
+        main().showMinimized();
+        QTRY_VERIFY(main().isMinimized());
         main().showNormal();
     }
-    QVERIFY(QTest::qWaitForWindowActive(&main()));
     QTRY_VERIFY(main().windowHandle()->isExposed());
+    QVERIFY(QTest::qWaitForWindowActive(&main()));
     main().ui.mnuminitray->trigger();
     QVERIFY(!main().isVisible());
     main().ui.mnurestore->trigger();
     QVERIFY(main().isVisible());
     QVERIFY(!main().isMinimized());
-    QVERIFY(QTest::qWaitForWindowActive(&main()));
     QTRY_VERIFY(main().windowHandle()->isExposed());
+    QVERIFY(QTest::qWaitForWindowActive(&main()));
     QVERIFY(!main().windowHandle()->windowStates().testFlag(Qt::WindowMinimized));
 }
 
