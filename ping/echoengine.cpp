@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kTimeout{200};
-constexpr char kPayload[] = "Echo This"; // sent without its terminating zero
-
 // The datagram socket is refused for lack of permission or support; a raw one may still do.
 bool mayTryRaw(int errorNumber)
 {
@@ -19,7 +16,9 @@ bool mayTryRaw(int errorNumber)
            || errorNumber == EPROTONOSUPPORT;
 }
 
-void fill(EchoReply &reply, const EchoOutcome &outcome)
+} // namespace
+
+void EchoEngine::fill(EchoReply &reply, const EchoOutcome &outcome)
 {
     reply.status = outcome.status;
     reply.roundTripTime = outcome.roundTripTime;
@@ -37,8 +36,6 @@ void fill(EchoReply &reply, const EchoOutcome &outcome)
     if (answer.tos)
         reply.options.tos = *answer.tos;
 }
-
-} // namespace
 
 const QString EchoEngine::kNotPermitted = QStringLiteral(
     "ICMP echo is not permitted for this user. Allow it with the sysctl "
@@ -94,8 +91,7 @@ void EchoEngine::echo(quint32 address, EchoReply &reply) const
         fill(reply, {EchoStatus::GeneralFailure, 0, false, {}});
         return;
     }
-    const QByteArrayView payload(kPayload, sizeof kPayload - 1);
-    fill(reply, exchangeEcho(socket->descriptor, socket->kind, address, payload, kTimeout));
+    fill(reply, exchangeEcho(socket->descriptor, socket->kind, address, kPayload, kTimeout));
     ::close(socket->descriptor);
 }
 

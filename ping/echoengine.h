@@ -16,6 +16,9 @@ public:
     using SocketOpener = std::function<int(IcmpSocketKind)>;
 
     static const QString kNotPermitted;
+    static constexpr std::chrono::milliseconds kTimeout{200};
+    // The echo's data, sent without a terminating zero.
+    static constexpr QByteArrayView kPayload{"Echo This", 9};
 
     // tell shows a warning to the user; open opens an ICMP socket (tests
     // pass one that refuses).
@@ -33,12 +36,17 @@ public:
     // address is rejected.
     std::optional<qint32> PingAddress(const QString &address, EchoReply &reply);
 
-private:
     struct Socket {
         int descriptor;
         IcmpSocketKind kind;
     };
+    // A datagram ICMP socket, else a raw one where the datagram kind is refused.
     std::optional<Socket> openSocket() const;
+
+    // Writes an echo's outcome into the record as PingAddress does.
+    static void fill(EchoReply &reply, const EchoOutcome &outcome);
+
+private:
     void echo(quint32 address, EchoReply &reply) const;
 
     Messenger m_tell;

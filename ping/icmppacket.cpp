@@ -3,6 +3,8 @@
 #include "ping/echoreply.h"
 
 #include <cerrno>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -35,10 +37,12 @@ quint32 networkOrderAt(QByteArrayView bytes, qsizetype i)
            | quint32(byteAt(bytes, i + 2)) << 16 | quint32(byteAt(bytes, i + 3)) << 24;
 }
 
-bool isOurRequest(QByteArrayView icmp, quint16 identifier, quint16 sequence)
+// The identifier and sequence of an echo request, if the message is one.
+std::optional<std::pair<quint16, quint16>> requestKey(QByteArrayView icmp)
 {
-    return icmp.size() >= kIcmpHeaderSize && byteAt(icmp, 0) == IcmpType::EchoRequest
-           && wordAt(icmp, 4) == identifier && wordAt(icmp, 6) == sequence;
+    if (icmp.size() < kIcmpHeaderSize || byteAt(icmp, 0) != IcmpType::EchoRequest)
+        return std::nullopt;
+    return std::pair(wordAt(icmp, 4), wordAt(icmp, 6));
 }
 
 } // namespace
@@ -104,7 +108,7 @@ qint32 statusForSendError(int errorNumber)
     }
 }
 
-std::optional<IcmpAnswer> parseRawPacket(QByteArrayView packet, quint16 identifier, quint16 sequence)
+std::optional<KeyedAnswer> readRawPacket(QByteArrayView packet)
 {
     const qsizetype headerLength = ipHeaderLength(packet);
     if (headerLength == 0 || byteAt(packet, 9) != kProtocolIcmp)
@@ -114,16 +118,17 @@ std::optional<IcmpAnswer> parseRawPacket(QByteArrayView packet, quint16 identifi
     if (icmp.size() < kIcmpHeaderSize || internetChecksum(icmp) != 0)
         return std::nullopt;
 
-    IcmpAnswer answer;
+    KeyedAnswer keyed;
+    IcmpAnswer &answer = keyed.answer;
     answer.from = networkOrderAt(packet, 12);
     const quint8 type = byteAt(icmp, 0);
     if (type == IcmpType::EchoReply) {
-        if (wordAt(icmp, 4) != identifier || wordAt(icmp, 6) != sequence)
-            return std::nullopt;
+        keyed.identifier = wordAt(icmp, 4);
+        keyed.sequence = wordAt(icmp, 6);
         answer.data = icmp.sliced(kIcmpHeaderSize).toByteArray();
         answer.tos = byteAt(packet, 1);
         answer.ttl = byteAt(packet, 8);
-        return answer;
+        return keyed;
     }
     const std::optional<qint32> status = statusForIcmpError(type, byteAt(icmp, 1));
     if (!status)
@@ -131,21 +136,41 @@ std::optional<IcmpAnswer> parseRawPacket(QByteArrayView packet, quint16 identifi
     // An error carries the header of the packet it is about, and that packet's first 8 bytes.
     const QByteArrayView original = icmp.sliced(kIcmpHeaderSize);
     const qsizetype originalHeader = ipHeaderLength(original);
-    if (originalHeader == 0 || byteAt(original, 9) != kProtocolIcmp
-        || !isOurRequest(original.sliced(originalHeader), identifier, sequence))
+    if (originalHeader == 0 || byteAt(original, 9) != kProtocolIcmp)
         return std::nullopt;
+    const auto key = requestKey(original.sliced(originalHeader));
+    if (!key)
+        return std::nullopt;
+    std::tie(keyed.identifier, keyed.sequence) = *key;
     answer.status = *status;
-    return answer;
+    return keyed;
+}
+
+std::optional<IcmpAnswer> parseRawPacket(QByteArrayView packet, quint16 identifier, quint16 sequence)
+{
+    const std::optional<KeyedAnswer> keyed = readRawPacket(packet);
+    if (!keyed || keyed->identifier != identifier || keyed->sequence != sequence)
+        return std::nullopt;
+    return keyed->answer;
+}
+
+std::optional<KeyedAnswer> readDatagramReply(QByteArrayView message)
+{
+    if (message.size() < kIcmpHeaderSize || byteAt(message, 0) != IcmpType::EchoReply)
+        return std::nullopt;
+    KeyedAnswer keyed;
+    keyed.identifier = wordAt(message, 4);
+    keyed.sequence = wordAt(message, 6);
+    keyed.answer.data = message.sliced(kIcmpHeaderSize).toByteArray();
+    return keyed;
 }
 
 std::optional<IcmpAnswer> parseDatagramReply(QByteArrayView message, quint16 sequence)
 {
-    if (message.size() < kIcmpHeaderSize || byteAt(message, 0) != IcmpType::EchoReply
-        || wordAt(message, 6) != sequence)
+    const std::optional<KeyedAnswer> keyed = readDatagramReply(message);
+    if (!keyed || keyed->sequence != sequence)
         return std::nullopt;
-    IcmpAnswer answer;
-    answer.data = message.sliced(kIcmpHeaderSize).toByteArray();
-    return answer;
+    return keyed->answer;
 }
 
 std::optional<quint16> echoSequence(QByteArrayView message)

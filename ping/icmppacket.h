@@ -41,13 +41,24 @@ struct IcmpAnswer {
     std::optional<quint8> tos;
 };
 
-// A packet from a raw ICMP socket (IP header first): an echo reply with our
-// identifier and sequence, or an ICMP error whose embedded original header is
-// our request, with a correct ICMP checksum. Anything else is not ours.
+// An answer with the identifier and sequence of the echo request it answers.
+struct KeyedAnswer {
+    quint16 identifier = 0;
+    quint16 sequence = 0;
+    IcmpAnswer answer;
+};
+
+// A packet from a raw ICMP socket (IP header first): an echo reply, or an ICMP
+// error whose embedded original header is an echo request, with a correct
+// ICMP checksum. Anything else answers no echo request.
+std::optional<KeyedAnswer> readRawPacket(QByteArrayView packet);
+// The same, when it answers the request with this identifier and sequence.
 std::optional<IcmpAnswer> parseRawPacket(QByteArrayView packet, quint16 identifier, quint16 sequence);
 
 // A message from a datagram ICMP socket (no IP header; the kernel has matched
-// the identifier): an echo reply with our sequence.
+// the identifier): an echo reply.
+std::optional<KeyedAnswer> readDatagramReply(QByteArrayView message);
+// The same, when it answers the request with this sequence.
 std::optional<IcmpAnswer> parseDatagramReply(QByteArrayView message, quint16 sequence);
 
 // The sequence number of an ICMP echo message, if it is one.

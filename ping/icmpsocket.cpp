@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <ctime>
 #include <linux/errqueue.h>
 #include <linux/icmp.h>
 #include <netinet/in.h>
@@ -14,17 +15,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kLargestPacket = 65536;
-
-struct Exchange {
-    int socket;
-    IcmpSocketKind kind;
-    quint16 identifier; // the kernel sets a datagram socket's own
-    quint16 sequence;
-    Clock::time_point start;
-};
 
 void enable(int socket, int level, int option)
 {
@@ -32,31 +23,21 @@ void enable(int socket, int level, int option)
     ::setsockopt(socket, level, option, &on, sizeof on);
 }
 
-void prepare(const Exchange &exchange)
+void prepare(int socket, IcmpSocketKind kind)
 {
-    if (exchange.kind == IcmpSocketKind::Datagram) {
+    enable(socket, SOL_SOCKET, SO_TIMESTAMPNS);
+    if (kind == IcmpSocketKind::Datagram) {
         // Without IP_RECVERR every unreachable host would look like a time-out.
-        enable(exchange.socket, SOL_IP, IP_RECVERR);
-        enable(exchange.socket, SOL_IP, IP_RECVTTL);
-        enable(exchange.socket, SOL_IP, IP_RECVTOS);
+        enable(socket, SOL_IP, IP_RECVERR);
+        enable(socket, SOL_IP, IP_RECVTTL);
+        enable(socket, SOL_IP, IP_RECVTOS);
         return;
     }
     // A raw socket sees every ICMP message of the host; keep only the answers.
     icmp_filter filter{};
     filter.data = ~((1u << ICMP_ECHOREPLY) | (1u << ICMP_DEST_UNREACH) | (1u << ICMP_SOURCE_QUENCH)
                     | (1u << ICMP_TIME_EXCEEDED) | (1u << ICMP_PARAMETERPROB));
-    ::setsockopt(exchange.socket, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
-}
-
-qint32 millisecondsSince(Clock::time_point start)
-{
-    return qint32(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-EchoOutcome answered(const Exchange &exchange, const IcmpAnswer &answer)
-{
-    return {answer.status, millisecondsSince(exchange.start), answer.status == EchoStatus::Success,
-            answer};
+    ::setsockopt(socket, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
 }
 
 // A socket error that no read picked up would wake every wait at once.
@@ -93,15 +74,35 @@ struct Received {
     QByteArrayView data() const { return {bytes, size}; }
 };
 
-// An error the datagram socket queued for our request.
-std::optional<EchoOutcome> readErrorQueue(const Exchange &exchange)
+// When the message arrived: the kernel's real-time stamp, carried over to the
+// steady clock; the moment of the read without one.
+EchoClock::time_point arrivalTime(msghdr &message)
 {
-    Received received(exchange.socket, MSG_ERRQUEUE);
+    const EchoClock::time_point now = EchoClock::now();
+    for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_TIMESTAMPNS)
+            continue;
+        const auto *stamp = reinterpret_cast<const timespec *>(CMSG_DATA(header));
+        timespec realNow{};
+        ::clock_gettime(CLOCK_REALTIME, &realNow);
+        const auto ago = std::chrono::seconds(realNow.tv_sec - stamp->tv_sec)
+                         + std::chrono::nanoseconds(realNow.tv_nsec - stamp->tv_nsec);
+        // A clock set back meanwhile would put the arrival in the future.
+        return ago > EchoClock::duration::zero() ? now - std::chrono::duration_cast<EchoClock::duration>(ago) : now;
+    }
+    return now;
+}
+
+// An error that a datagram socket queued about one of its requests.
+IcmpRead readErrorQueue(int socket, IcmpArrival &arrival)
+{
+    Received received(socket, MSG_ERRQUEUE);
     if (received.size < 0)
-        return std::nullopt;
+        return IcmpRead::Empty;
     // The queue hands back the request that the error is about.
-    if (echoSequence(received.data()) != exchange.sequence)
-        return std::nullopt;
+    const QByteArrayView request = received.data();
+    if (request.size() < kIcmpHeaderSize)
+        return IcmpRead::Other;
     msghdr &message = received.message;
     for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
         if (header->cmsg_level != SOL_IP || header->cmsg_type != IP_RECVERR)
@@ -111,7 +112,7 @@ std::optional<EchoOutcome> readErrorQueue(const Exchange &exchange)
         if (error->ee_origin == SO_EE_ORIGIN_ICMP) {
             const std::optional<qint32> status = statusForIcmpError(error->ee_type, error->ee_code);
             if (!status)
-                return std::nullopt;
+                return IcmpRead::Other;
             answer.status = *status;
         } else {
             answer.status = statusForSendError(int(error->ee_errno));
@@ -119,36 +120,38 @@ std::optional<EchoOutcome> readErrorQueue(const Exchange &exchange)
         const auto *offender = reinterpret_cast<const sockaddr_in *>(SO_EE_OFFENDER(error));
         if (offender->sin_family == AF_INET)
             answer.from = offender->sin_addr.s_addr;
-        return answered(exchange, answer);
+        arrival.keyed = {quint16((quint8(request[4]) << 8) | quint8(request[5])),
+                         *echoSequence(request), answer};
+        arrival.at = arrivalTime(message);
+        return IcmpRead::Answer;
     }
-    return std::nullopt;
+    return IcmpRead::Other;
 }
 
-// A packet waiting on the socket, when it answers our request.
-std::optional<EchoOutcome> readPacket(const Exchange &exchange)
+IcmpRead readPacket(int socket, IcmpSocketKind kind, IcmpArrival &arrival)
 {
-    Received received(exchange.socket, 0);
+    Received received(socket, 0);
     if (received.size < 0)
-        return std::nullopt;
+        return IcmpRead::Empty;
     const QByteArrayView bytes = received.data();
-    if (exchange.kind == IcmpSocketKind::Raw) {
-        const std::optional<IcmpAnswer> answer = parseRawPacket(bytes, exchange.identifier, exchange.sequence);
-        return answer ? std::optional(answered(exchange, *answer)) : std::nullopt;
-    }
-    std::optional<IcmpAnswer> answer = parseDatagramReply(bytes, exchange.sequence);
-    if (!answer)
-        return std::nullopt;
-    answer->from = received.from.sin_addr.s_addr;
+    std::optional<KeyedAnswer> keyed = kind == IcmpSocketKind::Raw ? readRawPacket(bytes) : readDatagramReply(bytes);
+    if (!keyed)
+        return IcmpRead::Other;
     msghdr &message = received.message;
-    for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
-        if (header->cmsg_level != SOL_IP)
-            continue;
-        if (header->cmsg_type == IP_TTL)
-            answer->ttl = quint8(*reinterpret_cast<const int *>(CMSG_DATA(header)));
-        else if (header->cmsg_type == IP_TOS)
-            answer->tos = *reinterpret_cast<const quint8 *>(CMSG_DATA(header));
+    if (kind == IcmpSocketKind::Datagram) {
+        keyed->answer.from = received.from.sin_addr.s_addr;
+        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+            if (header->cmsg_level != SOL_IP)
+                continue;
+            if (header->cmsg_type == IP_TTL)
+                keyed->answer.ttl = quint8(*reinterpret_cast<const int *>(CMSG_DATA(header)));
+            else if (header->cmsg_type == IP_TOS)
+                keyed->answer.tos = *reinterpret_cast<const quint8 *>(CMSG_DATA(header));
+        }
     }
-    return answered(exchange, *answer);
+    arrival.keyed = *keyed;
+    arrival.at = arrivalTime(message);
+    return IcmpRead::Answer;
 }
 
 } // namespace
@@ -156,31 +159,60 @@ std::optional<EchoOutcome> readPacket(const Exchange &exchange)
 int openIcmpSocket(IcmpSocketKind kind)
 {
     const int type = kind == IcmpSocketKind::Datagram ? SOCK_DGRAM : SOCK_RAW;
-    return ::socket(AF_INET, type | SOCK_CLOEXEC, IPPROTO_ICMP);
+    const int socket = ::socket(AF_INET, type | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (socket >= 0)
+        prepare(socket, kind);
+    return socket;
+}
+
+bool sendEchoRequest(int socket, quint32 address, quint16 identifier, quint16 sequence, QByteArrayView payload)
+{
+    const QByteArray request = echoRequest(identifier, sequence, payload);
+    sockaddr_in destination{};
+    destination.sin_family = AF_INET;
+    destination.sin_addr.s_addr = address;
+    return ::sendto(socket, request.constData(), size_t(request.size()), 0,
+                    reinterpret_cast<const sockaddr *>(&destination), sizeof destination)
+           >= 0;
+}
+
+IcmpRead readIcmpMessage(int socket, IcmpSocketKind kind, bool errorQueue, IcmpArrival &arrival)
+{
+    if (!errorQueue)
+        return readPacket(socket, kind, arrival);
+    // A raw socket reads its errors as packets too; only a datagram socket queues them.
+    const IcmpRead read = kind == IcmpSocketKind::Datagram ? readErrorQueue(socket, arrival) : IcmpRead::Empty;
+    if (read == IcmpRead::Empty)
+        clearPendingError(socket);
+    return read;
+}
+
+bool answers(const KeyedAnswer &keyed, IcmpSocketKind kind, quint16 identifier, quint16 sequence)
+{
+    return keyed.sequence == sequence && (kind == IcmpSocketKind::Datagram || keyed.identifier == identifier);
+}
+
+EchoOutcome outcomeOf(const IcmpArrival &arrival, EchoClock::time_point sent)
+{
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(arrival.at - sent).count();
+    const IcmpAnswer &answer = arrival.keyed.answer;
+    return {answer.status, qint32(qMax<qint64>(elapsed, 0)), answer.status == EchoStatus::Success, answer};
 }
 
 EchoOutcome exchangeEcho(int socket, IcmpSocketKind kind, quint32 address, QByteArrayView payload,
                          std::chrono::milliseconds timeout)
 {
     QRandomGenerator *random = QRandomGenerator::global();
-    Exchange exchange{socket, kind, quint16(random->bounded(1 << 16)),
-                      quint16(random->bounded(1 << 16)), {}};
-    prepare(exchange);
-    const QByteArray request = echoRequest(exchange.identifier, exchange.sequence, payload);
-    sockaddr_in destination{};
-    destination.sin_family = AF_INET;
-    destination.sin_addr.s_addr = address;
-
-    exchange.start = Clock::now();
-    const Clock::time_point deadline = exchange.start + timeout;
-    if (::sendto(socket, request.constData(), size_t(request.size()), 0,
-                 reinterpret_cast<const sockaddr *>(&destination), sizeof destination)
-        < 0)
+    const quint16 identifier = quint16(random->bounded(1 << 16)); // the kernel sets a datagram socket's own
+    const quint16 sequence = quint16(random->bounded(1 << 16));
+    const EchoClock::time_point sent = EchoClock::now();
+    const EchoClock::time_point deadline = sent + timeout;
+    if (!sendEchoRequest(socket, address, identifier, sequence, payload))
         return {statusForSendError(errno), 0, false, {}};
 
     for (;;) {
-        const auto remaining = deadline - Clock::now();
-        if (remaining <= Clock::duration::zero())
+        const auto remaining = deadline - EchoClock::now();
+        if (remaining <= EchoClock::duration::zero())
             return {EchoStatus::ReqTimedOut, 0, false, {}};
         const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(remaining).count();
         const timespec wait{time_t(nanoseconds / 1000000000), long(nanoseconds % 1000000000)};
@@ -190,17 +222,15 @@ EchoOutcome exchangeEcho(int socket, IcmpSocketKind kind, quint32 address, QByte
             return {EchoStatus::GeneralFailure, 0, false, {}};
         if (ready <= 0)
             continue; // interrupted or timed out: the loop works out what remains
-        if (watch.revents & POLLERR) {
-            // A raw socket reads its errors as packets too; only a datagram socket queues them.
-            if (kind == IcmpSocketKind::Datagram) {
-                if (const std::optional<EchoOutcome> outcome = readErrorQueue(exchange))
-                    return *outcome;
+        for (const bool errorQueue : {true, false}) {
+            if (!(watch.revents & (errorQueue ? POLLERR : POLLIN)))
+                continue;
+            IcmpArrival arrival;
+            IcmpRead read;
+            while ((read = readIcmpMessage(socket, kind, errorQueue, arrival)) != IcmpRead::Empty) {
+                if (read == IcmpRead::Answer && answers(arrival.keyed, kind, identifier, sequence))
+                    return outcomeOf(arrival, sent);
             }
-            clearPendingError(socket);
-        }
-        if (watch.revents & POLLIN) {
-            if (const std::optional<EchoOutcome> outcome = readPacket(exchange))
-                return *outcome;
         }
     }
 }

@@ -10,8 +10,32 @@
 
 enum class IcmpSocketKind { Datagram, Raw };
 
-// An ICMP socket of that kind, or -1 with errno set.
+using EchoClock = std::chrono::steady_clock;
+
+// An ICMP socket of that kind, set up for echoes, or -1 with errno set.
 int openIcmpSocket(IcmpSocketKind kind);
+
+// Sends an echo request with the payload to address (network order); false
+// with errno set. A datagram socket puts its own identifier in.
+bool sendEchoRequest(int socket, quint32 address, quint16 identifier, quint16 sequence, QByteArrayView payload);
+
+// An answer taken off a socket, and when it arrived: the kernel's receive time
+// where the socket gives one, so a busy event loop does not lengthen it.
+struct IcmpArrival {
+    KeyedAnswer keyed;
+    EchoClock::time_point at;
+};
+
+enum class IcmpRead { Empty, Other, Answer };
+
+// Takes one message off the socket without waiting: from its error queue
+// (where a datagram socket queues the ICMP errors about its requests), or a
+// packet. Empty when there is none; Other for one that answers no echo request.
+IcmpRead readIcmpMessage(int socket, IcmpSocketKind kind, bool errorQueue, IcmpArrival &arrival);
+
+// Whether an answer is the one to the request with this identifier and
+// sequence; the kernel has matched a datagram socket's identifier already.
+bool answers(const KeyedAnswer &keyed, IcmpSocketKind kind, quint16 identifier, quint16 sequence);
 
 struct EchoOutcome {
     qint32 status = 0;
@@ -19,6 +43,9 @@ struct EchoOutcome {
     bool isReply = false;     // an echo reply, as opposed to an error or nothing
     IcmpAnswer answer;
 };
+
+// The outcome of an answer to a request sent at sent.
+EchoOutcome outcomeOf(const IcmpArrival &arrival, EchoClock::time_point sent);
 
 // Sends one echo request with the payload to address (network order) on an
 // open socket and waits until timeout after the send for the answer. Packets

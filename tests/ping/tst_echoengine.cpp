@@ -1,3 +1,4 @@
+#include "ping/asyncechoengine.h"
 #include "ping/echoengine.h"
 #include "support/privatenetwork.h"
 #include "support/responder.h"
@@ -5,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -39,33 +41,68 @@ QString dotted(qint32 address)
         .arg(value & 0xFF).arg((value >> 8) & 0xFF).arg((value >> 16) & 0xFF).arg(value >> 24);
 }
 
+// The two ways to send an echo: PingAddress, which waits, and the
+// asynchronous engine, whose answer comes through the event loop.
+enum class Path { Waiting, Asynchronous };
+
 // An engine that opens only sockets of one kind, and counts what it opened.
 struct Engine {
-    explicit Engine(IcmpSocketKind only)
-        : engine([this](const QString &text) { warnings.append(text); },
-                 [this, only](IcmpSocketKind kind) {
-                     if (kind != only) {
-                         errno = EACCES;
-                         return -1;
-                     }
-                     ++opened;
-                     return openIcmpSocket(kind);
-                 })
+    explicit Engine(IcmpSocketKind only, Path path = Path::Waiting)
+        : Engine(path, [this, only](IcmpSocketKind kind) {
+              if (kind != only) {
+                  errno = EACCES;
+                  return -1;
+              }
+              ++opened;
+              return openIcmpSocket(kind);
+          })
     {
     }
+    Engine(Path path, EchoEngine::SocketOpener open)
+        : engine([this](const QString &text) { warnings.append(text); }, std::move(open)), path(path)
+    {
+    }
+
+    // One echo by the path under test, with PingAddress's result.
+    std::optional<qint32> ping(const QString &address, EchoReply &reply)
+    {
+        if (path == Path::Waiting)
+            return engine.PingAddress(address, reply);
+        bool done = false;
+        if (!asynchronous.ping(address, reply, [&](const EchoReply &answered) {
+                reply = answered;
+                done = true;
+            }))
+            return std::nullopt;
+        // The answer never comes before the send returns.
+        if (done)
+            return -1;
+        QElapsedTimer clock;
+        clock.start();
+        while (!done && clock.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!done)
+            return -2;
+        return reply.status == EchoStatus::Success ? reply.roundTripTime : -reply.status;
+    }
+
     QStringList warnings;
     int opened = 0;
     EchoEngine engine;
+    Path path;
+    AsyncEchoEngine asynchronous{engine};
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(IcmpSocketKind)
+Q_DECLARE_METATYPE(Path)
 
 class TestEchoEngine : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data();
     void initTestCase();
     void loopbackAnswers_data();
     void loopbackAnswers();
@@ -85,6 +122,14 @@ private:
     void requireNetwork();
     std::unique_ptr<Responder> m_responder;
 };
+
+// Every test runs on both paths: they give the same records for the same packets.
+void TestEchoEngine::initTestCase_data()
+{
+    QTest::addColumn<Path>("path");
+    QTest::newRow("waiting") << Path::Waiting;
+    QTest::newRow("asynchronous") << Path::Asynchronous;
+}
 
 void TestEchoEngine::initTestCase()
 {
@@ -133,13 +178,14 @@ void TestEchoEngine::loopbackAnswers()
             setNetworkSysctl("net/ipv4/icmp_echo_ignore_all", "1");
         QSKIP("this user may not open that kind of ICMP socket here");
     }
-    Engine tested(kind);
+    QFETCH_GLOBAL(Path, path);
+    Engine tested(kind, path);
     // A loaded machine may take a millisecond now and then: the best of three counts.
     EchoReply reply = clearedReply();
     std::optional<qint32> result;
     for (int attempt = 0; attempt < 3 && result != 0; ++attempt) {
         reply = clearedReply();
-        result = tested.engine.PingAddress(QStringLiteral("127.0.0.1"), reply);
+        result = tested.ping(QStringLiteral("127.0.0.1"), reply);
     }
     if (g_network.ready)
         QVERIFY(setNetworkSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
@@ -149,7 +195,12 @@ void TestEchoEngine::loopbackAnswers()
     QCOMPARE(dotted(reply.replyAddress), QStringLiteral("127.0.0.1"));
     QCOMPARE(reply.dataSize, qint16(9));
     QCOMPARE(QByteArray(reply.data, 10), QByteArray("Echo This\0", 10));
-    QCOMPARE(reply.dataPointer, quint32(reinterpret_cast<quintptr>(reply.data)));
+    // The pointer names the data of the record the engine filled: a copy handed
+    // through the event loop lives elsewhere.
+    if (tested.path == Path::Waiting)
+        QCOMPARE(reply.dataPointer, quint32(reinterpret_cast<quintptr>(reply.data)));
+    else
+        QVERIFY(reply.dataPointer != 0);
     QVERIFY(reply.options.ttl > 0);
     QVERIFY(tested.warnings.isEmpty());
 }
@@ -177,12 +228,13 @@ void TestEchoEngine::inThePrivateNetwork()
     QFETCH(QString, address);
     QFETCH(int, status);
     QFETCH(QString, from);
-    Engine tested(kind);
+    QFETCH_GLOBAL(Path, path);
+    Engine tested(kind, path);
     EchoReply reply = clearedReply();
     std::memcpy(reply.data, "kept", 4);
     QElapsedTimer clock;
     clock.start();
-    const std::optional<qint32> result = tested.engine.PingAddress(address, reply);
+    const std::optional<qint32> result = tested.ping(address, reply);
     QVERIFY(clock.elapsed() < 400);
     QCOMPARE(reply.status, status);
     QCOMPARE(result, std::optional<qint32>(-status));
@@ -204,9 +256,10 @@ void TestEchoEngine::replyAfter47Milliseconds()
 {
     requireNetwork();
     QFETCH(IcmpSocketKind, kind);
-    Engine tested(kind);
+    QFETCH_GLOBAL(Path, path);
+    Engine tested(kind, path);
     EchoReply reply = clearedReply();
-    const std::optional<qint32> result = tested.engine.PingAddress(kAnswers47, reply);
+    const std::optional<qint32> result = tested.ping(kAnswers47, reply);
     QCOMPARE(reply.status, 0);
     QVERIFY2(reply.roundTripTime >= 47 && reply.roundTripTime < 150,
              qPrintable(QString::number(reply.roundTripTime)));
@@ -225,11 +278,12 @@ void TestEchoEngine::silentHostTimesOut()
 {
     requireNetwork();
     QFETCH(IcmpSocketKind, kind);
-    Engine tested(kind);
+    QFETCH_GLOBAL(Path, path);
+    Engine tested(kind, path);
     EchoReply reply = clearedReply();
     QElapsedTimer clock;
     clock.start();
-    const std::optional<qint32> result = tested.engine.PingAddress(kSilent, reply);
+    const std::optional<qint32> result = tested.ping(kSilent, reply);
     const qint64 waited = clock.elapsed();
     QCOMPARE(result, std::optional<qint32>(-11010));
     QCOMPARE(reply.status, 11010);
@@ -241,10 +295,11 @@ void TestEchoEngine::addressZeroIsNeverSent()
 {
     for (const QString &address : {QStringLiteral("localhost"), QStringLiteral("q2.example.net"),
                                    QStringLiteral("0.0.0.0"), QString()}) {
-        Engine tested(IcmpSocketKind::Datagram);
+        QFETCH_GLOBAL(Path, path);
+        Engine tested(IcmpSocketKind::Datagram, path);
         EchoReply reply = clearedReply();
         reply.roundTripTime = 99;
-        QCOMPARE(tested.engine.PingAddress(address, reply), std::optional<qint32>(-11018));
+        QCOMPARE(tested.ping(address, reply), std::optional<qint32>(-11018));
         QCOMPARE(reply.status, 11018);
         QCOMPARE(reply.roundTripTime, 0);
         QVERIFY(tested.opened <= 1); // at most the permission check, never an echo
@@ -253,31 +308,31 @@ void TestEchoEngine::addressZeroIsNeverSent()
 
 void TestEchoEngine::rejectedAddressTouchesNothing()
 {
-    Engine tested(IcmpSocketKind::Datagram);
+    QFETCH_GLOBAL(Path, path);
+    Engine tested(IcmpSocketKind::Datagram, path);
     EchoReply reply = clearedReply();
     reply.status = 7;
-    QCOMPARE(tested.engine.PingAddress(QStringLiteral("1.2.x.4"), reply), std::nullopt);
-    QCOMPARE(tested.engine.PingAddress(QStringLiteral("1.2.3.4.5"), reply), std::nullopt);
+    QCOMPARE(tested.ping(QStringLiteral("1.2.x.4"), reply), std::nullopt);
+    QCOMPARE(tested.ping(QStringLiteral("1.2.3.4.5"), reply), std::nullopt);
     QCOMPARE(reply.status, 7);
     QCOMPARE(tested.opened, 0);
 }
 
 void TestEchoEngine::forbiddenEchoIsToldOnce()
 {
-    QStringList warnings;
-    EchoEngine engine([&](const QString &text) { warnings.append(text); },
-                      [](IcmpSocketKind) {
-                          errno = EPERM;
-                          return -1;
-                      });
-    QVERIFY(!engine.SocketsInitialize());
-    QVERIFY(engine.SocketsCleanup());
+    QFETCH_GLOBAL(Path, path);
+    Engine tested(path, [](IcmpSocketKind) {
+        errno = EPERM;
+        return -1;
+    });
     for (int i = 0; i < 3; ++i) {
         EchoReply reply = clearedReply();
-        QCOMPARE(engine.PingAddress(QStringLiteral("127.0.0.1"), reply), std::optional<qint32>(-11050));
+        QCOMPARE(tested.ping(QStringLiteral("127.0.0.1"), reply), std::optional<qint32>(-11050));
         QCOMPARE(reply.status, 11050);
     }
-    QCOMPARE(warnings, QStringList{EchoEngine::kNotPermitted});
+    QVERIFY(!tested.engine.SocketsInitialize());
+    QVERIFY(tested.engine.SocketsCleanup());
+    QCOMPARE(tested.warnings, QStringList{EchoEngine::kNotPermitted});
     QCOMPARE(EchoEngine::kNotPermitted,
              QStringLiteral("ICMP echo is not permitted for this user. Allow it with the sysctl "
                             "net.ipv4.ping_group_range, or give the vexto program the cap_net_raw "
@@ -298,13 +353,14 @@ void TestEchoEngine::oddRepliesAsTheKernelReadsThem()
 {
     requireNetwork();
     QFETCH(IcmpSocketKind, kind);
-    Engine tested(kind);
+    QFETCH_GLOBAL(Path, path);
+    Engine tested(kind, path);
     EchoReply reply = clearedReply();
-    QCOMPARE(tested.engine.PingAddress(kBadChecksum, reply), std::optional<qint32>(-11010));
+    QCOMPARE(tested.ping(kBadChecksum, reply), std::optional<qint32>(-11010));
     QCOMPARE(reply.dataSize, qint16(0));
 
     reply = clearedReply();
-    tested.engine.PingAddress(kHugeReply, reply);
+    tested.ping(kHugeReply, reply);
     QCOMPARE(reply.status, 0);
     QCOMPARE(reply.dataSize, qint16(32767));
     QCOMPARE(QByteArray(reply.data, 250), QByteArray(250, 'r'));

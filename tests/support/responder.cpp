@@ -2,10 +2,12 @@
 
 #include "support/packets.h"
 
+#include <algorithm>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -41,18 +43,36 @@ Responder::~Responder()
 
 void Responder::run()
 {
-    char buffer[65536];
+    std::vector<char> buffer(65536);
     while (!m_stop) {
+        // Wake for the next answer that is due, and at least every 20 ms to see the stop.
+        int wait = 20;
+        if (!m_queue.empty()) {
+            const auto due = std::chrono::ceil<std::chrono::milliseconds>(m_queue.begin()->first - Clock::now());
+            wait = int(std::clamp<qint64>(due.count(), 0, 20));
+        }
         pollfd watch{m_socket, POLLIN, 0};
-        if (::poll(&watch, 1, 20) <= 0)
-            continue;
-        const ssize_t size = ::recv(m_socket, buffer, sizeof buffer, 0);
-        if (size >= 28)
-            answer(QByteArray(buffer, int(size)));
+        if (::poll(&watch, 1, wait) > 0) {
+            ssize_t size;
+            while ((size = ::recv(m_socket, buffer.data(), buffer.size(), MSG_DONTWAIT)) >= 0) {
+                if (size >= 28)
+                    answer(QByteArray(buffer.data(), int(size)), Clock::now());
+            }
+        }
+        sendDue();
     }
 }
 
-void Responder::answer(const QByteArray &request)
+void Responder::sendDue()
+{
+    const Clock::time_point now = Clock::now();
+    while (!m_queue.empty() && m_queue.begin()->first <= now) {
+        send(m_queue.begin()->second.packet, m_queue.begin()->second.to);
+        m_queue.erase(m_queue.begin());
+    }
+}
+
+void Responder::answer(const QByteArray &request, Clock::time_point received)
 {
     const int headerLength = (quint8(request[0]) & 0x0F) * 4;
     if (request.size() < headerLength + 8 || quint8(request[headerLength]) != IcmpType::EchoRequest)
@@ -62,8 +82,10 @@ void Responder::answer(const QByteArray &request)
     if (!m_behaviours.contains(to))
         return;
     const Behaviour behaviour = m_behaviours.value(to);
-    if (behaviour.delayMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(behaviour.delayMs));
+    const Clock::time_point due = received + std::chrono::milliseconds(behaviour.delayMs);
+    const auto later = [&](const QByteArray &packet, quint32 destination, std::chrono::milliseconds after) {
+        m_queue.emplace(due + after, Outgoing{packet, destination});
+    };
     const QByteArray icmp = request.mid(headerLength);
     const quint16 identifier = quint16((quint8(icmp[4]) << 8) | quint8(icmp[5]));
     const quint16 sequence = quint16((quint8(icmp[6]) << 8) | quint8(icmp[7]));
@@ -74,18 +96,18 @@ void Responder::answer(const QByteArray &request)
         QByteArray reply = echoReplyMessage(identifier, sequence, data);
         if (behaviour.badChecksum)
             reply[3] = char(reply[3] ^ 0x01);
-        send(ipPacket(to, from, reply), back);
+        later(ipPacket(to, from, reply), back, {});
         break;
     }
     case Behaviour::Error:
-        send(ipPacket(behaviour.from, from, icmpError(behaviour.type, behaviour.code, request)), back);
+        later(ipPacket(behaviour.from, from, icmpError(behaviour.type, behaviour.code, request)), back, {});
         break;
     case Behaviour::Strangers:
         // Replies that are not to this request: another sequence, another identifier.
         for (int i = 1; i <= 20; ++i) {
-            send(ipPacket(to, from, echoReplyMessage(identifier, quint16(sequence + i), "stranger")), back);
-            send(ipPacket(to, from, echoReplyMessage(quint16(identifier + i), sequence, "stranger")), back);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const std::chrono::milliseconds after(5 * (i - 1));
+            later(ipPacket(to, from, echoReplyMessage(identifier, quint16(sequence + i), "stranger")), back, after);
+            later(ipPacket(to, from, echoReplyMessage(quint16(identifier + i), sequence, "stranger")), back, after);
         }
         break;
     case Behaviour::Silent:
