@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -66,6 +67,10 @@ public:
     // the negated status; nothing when the address is rejected. A warning the
     // engine has for the user stands over parent.
     virtual std::optional<qint32> ping(QWidget *parent, const QString &address, EchoReply &reply) = 0;
+    // The same echo without waiting: done gets the filled record through the
+    // event loop, after the reply, an ICMP error or the time-out. False, and
+    // done never called, when the address is rejected.
+    virtual bool startPing(QWidget *parent, const QString &address, std::function<void(const EchoReply &)> done) = 0;
     virtual QDateTime now() = 0;
     // Whether the desktop offers a system tray to hide the window in.
     virtual bool hasSystemTray() = 0;

@@ -13,6 +13,8 @@
 #include <QStorageInfo>
 #include <QSystemTrayIcon>
 
+#include <cstring>
+
 namespace {
 
 QMessageBox::Icon messageIcon(BoxIcon icon)
@@ -143,6 +145,14 @@ std::optional<qint32> QtDesktop::ping(QWidget *parent, const QString &address, E
 {
     m_pingParent = parent;
     return m_echo.PingAddress(address, reply);
+}
+
+bool QtDesktop::startPing(QWidget *parent, const QString &address, std::function<void(const EchoReply &)> done)
+{
+    m_pingParent = parent;
+    EchoReply cleared;
+    std::memset(&cleared, 0, sizeof cleared);
+    return m_asyncEcho.ping(address, cleared, std::move(done));
 }
 
 QDateTime QtDesktop::now()

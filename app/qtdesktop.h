@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/desktop.h"
+#include "ping/asyncechoengine.h"
 #include "ping/echoengine.h"
 
 // The desktop as Qt's widgets and services offer it.
@@ -17,11 +18,13 @@ public:
     void setClipboardText(const QString &text) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
     std::optional<qint32> ping(QWidget *parent, const QString &address, EchoReply &reply) override;
+    bool startPing(QWidget *parent, const QString &address, std::function<void(const EchoReply &)> done) override;
     QDateTime now() override;
     bool hasSystemTray() override;
     QList<Drive> drives() override;
 
 private:
     EchoEngine m_echo;
+    AsyncEchoEngine m_asyncEcho{m_echo};
     QWidget *m_pingParent = nullptr;
 };

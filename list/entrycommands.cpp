@@ -5,6 +5,7 @@
 #include "app/typinglimit.h"
 #include "list/serverlistmodel.h"
 #include "ping/echoreply.h"
+#include "ping/pingresults.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -75,14 +78,23 @@ private:
     const std::function<void()> m_connect;
 };
 
-// The ping column's text for a ping when added: only an echo reply counts.
-QString pingText(Main &main, const QString &address)
+// The ping column's text for a ping when added: only an echo reply counts,
+// and "?" stands for none (and for one under a millisecond).
+QString addedPingText(const EchoReply &reply)
 {
-    EchoReply reply;
-    std::memset(&reply, 0, sizeof reply);
-    if (!main.desktop().ping(&main, address, reply) || reply.status != EchoStatus::Success)
-        return QStringLiteral("0");
+    if (reply.status != EchoStatus::Success || reply.roundTripTime == 0)
+        return QStringLiteral("?");
     return QString::number(reply.roundTripTime);
+}
+
+// The last steps of the add, once the ping column's text is known.
+void finishAdd(Main &main, const QPersistentModelIndex &entry, const QString &ping, quint64 measurement)
+{
+    main.raiseProgress(10);
+    PingResults::of(main).write(entry, ping, measurement);
+    main.raiseProgress(20);
+    main.raiseProgress(10);
+    main.setProgress(0);
 }
 
 } // namespace
@@ -98,21 +110,25 @@ void AddServer(Main &main)
     const int index = ui.Combo1->currentIndex();
     const QString game = index == 0 ? kQuake2 : index == 1 ? kQ3test : QString();
     main.servers()->append({ui.Text2->text(), ui.Text1->text(), ui.Text3->text(), QString(), game});
-    const int row = main.servers()->rowCount() - 1;
+    PingResults &results = PingResults::of(main);
+    const QPersistentModelIndex entry = results.entry(main.servers()->rowCount() - 1);
+    const quint64 measurement = results.nextMeasurement();
     main.raiseProgress(20);
 
-    QString ping;
-    if (ui.mnupingadd->isChecked()) {
-        ping = pingText(main, ui.Text1->text());
-        main.raiseProgress(20);
+    if (!ui.mnupingadd->isChecked())
+        return finishAdd(main, entry, QStringLiteral("?"), measurement);
+    // The add runs on while its echo is out, and ends when the answer comes.
+    const QPointer<Main> window(&main);
+    const bool pinging = main.desktop().startPing(&main, ui.Text1->text(), [window, entry, measurement](const EchoReply &reply) {
+        if (!window || window->isClosing())
+            return;
+        window->raiseProgress(20);
+        finishAdd(*window, entry, addedPingText(reply), measurement);
+    });
+    if (!pinging) {
+        main.raiseProgress(20); // an address the engine rejects is no reply
+        finishAdd(main, entry, QStringLiteral("?"), measurement);
     }
-    if (ping.isEmpty() || ping == u'0')
-        ping = QStringLiteral("?");
-    main.raiseProgress(10);
-    main.servers()->setPing(row, ping);
-    main.raiseProgress(20);
-    main.raiseProgress(10);
-    main.setProgress(0);
 }
 
 void RemoveServer(Main &main)

@@ -1,32 +1,21 @@
 #include "ping/pingcommands.h"
 
 #include "app/mainwindow.h"
-#include "app/pause.h"
 #include "list/serverlistmodel.h"
 #include "ping/echoreply.h"
+#include "ping/pingallrun.h"
+#include "ping/pingresults.h"
+#include "ping/pingtext.h"
 
 #include <QAction>
 #include <QPointer>
 #include <QTableView>
 
-#include <cstring>
-
 namespace {
-
-const QString kNoAnswer = QStringLiteral("999");
 
 MessageBoxSpec errorBox(const char *text)
 {
     return {QString::fromLatin1(text), QStringLiteral("error"), BoxIcon::Error};
-}
-
-// The round-trip time as the ping column shows it. Only an echo reply counts:
-// an error reply's time is no sign of a live server.
-QString roundTripText(const EchoReply &reply)
-{
-    if (reply.status != EchoStatus::Success || reply.roundTripTime == 0)
-        return kNoAnswer; // no reply in time, or one faster than a millisecond
-    return QString::number(reply.roundTripTime);
 }
 
 // The first row the list view shows.
@@ -52,15 +41,23 @@ void RePing(Main &main)
     if (row < 0)
         return trap();
     main.setProgress(25);
-    EchoReply reply;
-    std::memset(&reply, 0, sizeof reply);
-    if (!main.desktop().ping(&main, main.servers()->entries().at(row).address, reply))
-        return trap();
-    main.setProgress(50);
-    main.servers()->setPing(row, roundTripText(reply));
-    main.setProgress(75);
-    main.setProgress(100);
-    main.setProgress(0);
+    // The command runs on while its echo is out; the entry is followed if rows come and go.
+    PingResults &results = PingResults::of(main);
+    const QPersistentModelIndex entry = results.entry(row);
+    const quint64 measurement = results.nextMeasurement();
+    const QPointer<Main> window(&main);
+    const bool started = main.desktop().startPing(&main, main.servers()->entries().at(row).address,
+                                                  [window, entry, measurement](const EchoReply &reply) {
+        if (!window || window->isClosing())
+            return;
+        window->setProgress(50);
+        PingResults::of(*window).write(entry, roundTripText(reply), measurement);
+        window->setProgress(75);
+        window->setProgress(100);
+        window->setProgress(0);
+    });
+    if (!started)
+        trap();
 }
 
 void PingAll(Main &main)
@@ -70,30 +67,7 @@ void PingAll(Main &main)
         return;
     }
     main.selectRow(firstVisibleRow(main.ui.ListView1));
-    const auto trap = [&main] {
-        main.message(errorBox("an error occurred while pinging the servers, please try again."));
-    };
-    // One record for the whole run.
-    EchoReply reply;
-    std::memset(&reply, 0, sizeof reply);
-    const QPointer<Main> window(&main);
-    // Other commands may run during the pause: the entry is looked up, and the
-    // list counted, afresh for every server.
-    for (int row = 0;; ++row) {
-        if (!main.desktop().ping(&main, main.servers()->entries().at(row).address, reply))
-            return trap();
-        Pause(0.0001);
-        if (!window || window->isClosing())
-            return; // the window closed during the pause
-        if (row >= main.servers()->rowCount())
-            return trap();
-        main.servers()->setPing(row, roundTripText(reply));
-        if (main.servers()->rowCount() == row + 1) {
-            main.setProgress(100);
-            main.setProgress(0);
-            return;
-        }
-    }
+    (new PingAllRun(main))->start();
 }
 
 void ConnectPingCommands(Main &main)

@@ -2,10 +2,11 @@
 
 class Main;
 
-// "re-ping": pings the selected server and writes its ping column.
+// "re-ping": pings the selected server and writes its ping column when the
+// answer comes; the window works on meanwhile.
 void RePing(Main &main);
-// "ping all": pings every server from the first to the last, letting the
-// window work between two servers.
+// "ping all": pings every server from the first to the last, many at once,
+// and writes their ping column in list order (PingAllRun).
 void PingAll(Main &main);
 
 void ConnectPingCommands(Main &main);

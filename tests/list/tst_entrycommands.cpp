@@ -82,8 +82,9 @@ void TestEntryCommands::addServer()
     main().ui.Text3->setText("27911");
     const BarRecorder recorder(main());
     main().ui.Command1->click();
+    // The add ends when the echo's answer comes through the event loop.
+    QTRY_COMPARE(recorder.values(), bar);
     QCOMPARE(main().servers()->entries(), (QList<ServerEntry>{{"home", address, "27911", ping, "q2"}}));
-    QCOMPARE(recorder.values(), bar);
     QCOMPARE(m_fixture->desktop.pinged, pingWhenAdded ? QStringList{address} : QStringList());
     QVERIFY(m_fixture->desktop.shown.isEmpty());
 }

@@ -1,7 +1,7 @@
-#include "app/pause.h"
 #include "app/stayontop.h"
 #include "list/serverlistmodel.h"
 #include "ping/addresstolong.h"
+#include "ping/pingallrun.h"
 #include "support/mainfixture.h"
 
 #include <QAction>
@@ -40,14 +40,19 @@ private slots:
     void pingAllOnAnEmptyListSaysSo();
     void pingAllStopsAtARejectedAddress();
     void pingAllSelectsTheFirstVisibleRow();
-    void entriesRemovedDuringAPauseEndTheRun();
-    void entriesAddedDuringAPauseArePingedToo();
-    void windowClosedDuringAPauseEndsTheRun();
-    void pauseHandlesEventsOnlyWhenItWaits();
+    void entriesRemovedDuringARunEndIt();
+    void entriesAddedDuringARunArePingedToo();
+    void windowClosedDuringARunEndsIt();
+    void pingAllWritesInListOrderWhateverOrderTheAnswersCome();
+    void entryReplacedDuringARunIsPingedAnew();
+    void secondPingAllKeepsTheNewerResults();
+    void rePingLetsTheWindowWorkAndFollowsItsEntry();
 
 private:
     Main &main() { return *m_fixture->main; }
     QStringList pings() const;
+    // Waits until every echo is answered and every run has ended.
+    void settle();
     std::unique_ptr<MainFixture> m_fixture;
 };
 
@@ -56,6 +61,11 @@ void TestPingCommands::init()
     m_fixture = std::make_unique<MainFixture>();
     m_fixture->files.writeSettings(MainFixture::kSettled);
     m_fixture->started();
+}
+
+void TestPingCommands::settle()
+{
+    QTRY_VERIFY(m_fixture->desktop.inFlight == 0 && !m_fixture->main->findChild<PingAllRun *>());
 }
 
 QStringList TestPingCommands::pings() const
@@ -86,6 +96,7 @@ void TestPingCommands::rePing()
     main().selectRow(1);
     const BarRecorder bar(main());
     main().ui.mnureping->trigger();
+    settle();
     QCOMPARE(pings(), (QStringList{"old", ping}));
     QCOMPARE(bar.values(), (QList<int>{25, 50, 75, 100, 0}));
     QCOMPARE(m_fixture->desktop.pinged, QStringList{"10.0.0.5"});
@@ -96,6 +107,7 @@ void TestPingCommands::rePingOnAnEmptyListSaysSo()
     main().ui.mnualwaysontop->trigger();
     const BarRecorder bar(main());
     main().ui.mnureping->trigger();
+    settle();
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{"no server to ping!"});
     QVERIFY(!m_fixture->desktop.shown.first().ownerTopMost);
     QVERIFY(isStayOnTop(&main()));
@@ -119,6 +131,7 @@ void TestPingCommands::rePingFailures()
     if (selected)
         main().selectRow(0);
     main().ui.mnureping->trigger();
+    settle();
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kPingError});
     const ScriptedDesktop::Shown &box = m_fixture->desktop.shown.first();
     QCOMPARE(box.title, QStringLiteral("error"));
@@ -155,6 +168,7 @@ void TestPingCommands::pingAll()
     }
     const BarRecorder bar(main());
     main().ui.mnupingall->trigger();
+    settle();
     QCOMPARE(pings(), written);
     QCOMPARE(m_fixture->desktop.pinged, addresses);
     QCOMPARE(bar.values(), (QList<int>{100, 0}));
@@ -164,6 +178,7 @@ void TestPingCommands::pingAll()
 void TestPingCommands::pingAllOnAnEmptyListSaysSo()
 {
     main().ui.mnupingall->trigger();
+    settle();
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{"no servers on list!"});
     QCOMPARE(m_fixture->desktop.shown.first().icon, BoxIcon::Error);
     QVERIFY(!m_fixture->desktop.shown.first().ownerTopMost);
@@ -174,6 +189,7 @@ void TestPingCommands::pingAllStopsAtARejectedAddress()
     // A host name goes to address 0 and shows no reply.
     main().servers()->append(server("q2.example.net"));
     main().ui.mnupingall->trigger();
+    settle();
     QCOMPARE(pings(), QStringList{"999"});
     main().servers()->clear();
 
@@ -182,6 +198,7 @@ void TestPingCommands::pingAllStopsAtARejectedAddress()
     main().servers()->append({server("10.0.0.1"), server("a.b.c.d"), server("10.0.0.3")});
     main().setProgress(30);
     main().ui.mnupingall->trigger();
+    settle();
     QCOMPARE(pings(), (QStringList{"12", "old", "old"}));
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kPingAllError});
     QCOMPARE(main().ui.ProgressBar1->value(), 30); // the bar keeps its value
@@ -196,10 +213,11 @@ void TestPingCommands::pingAllSelectsTheFirstVisibleRow()
     const int top = main().ui.ListView1->indexAt(QPoint(0, 0)).row();
     QVERIFY(top > 0);
     main().ui.mnupingall->trigger();
+    settle();
     QCOMPARE(main().selectedRow(), top);
 }
 
-void TestPingCommands::entriesRemovedDuringAPauseEndTheRun()
+void TestPingCommands::entriesRemovedDuringARunEndIt()
 {
     main().servers()->append({server("10.0.0.1"), server("10.0.0.2"), server("10.0.0.3")});
     m_fixture->desktop.onPing = [this](const QString &address) {
@@ -210,11 +228,12 @@ void TestPingCommands::entriesRemovedDuringAPauseEndTheRun()
             });
     };
     main().ui.mnupingall->trigger();
+    settle();
     QCOMPARE(pings(), QStringList{"999"});
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kPingAllError});
 }
 
-void TestPingCommands::entriesAddedDuringAPauseArePingedToo()
+void TestPingCommands::entriesAddedDuringARunArePingedToo()
 {
     main().servers()->append({server("10.0.0.1"), server("10.0.0.2")});
     m_fixture->desktop.onPing = [this](const QString &address) {
@@ -222,11 +241,12 @@ void TestPingCommands::entriesAddedDuringAPauseArePingedToo()
             QTimer::singleShot(0, &main(), [this] { main().servers()->append(server("10.0.0.3")); });
     };
     main().ui.mnupingall->trigger();
+    settle();
     QCOMPARE(m_fixture->desktop.pinged, (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
     QCOMPARE(pings(), (QStringList{"999", "999", "999"}));
 }
 
-void TestPingCommands::windowClosedDuringAPauseEndsTheRun()
+void TestPingCommands::windowClosedDuringARunEndsIt()
 {
     main().servers()->append({server("10.0.0.1"), server("10.0.0.2"), server("10.0.0.3")});
     m_fixture->desktop.onPing = [this](const QString &address) {
@@ -234,7 +254,7 @@ void TestPingCommands::windowClosedDuringAPauseEndsTheRun()
             QTimer::singleShot(0, &main(), [this] { main().close(); });
     };
     main().ui.mnupingall->trigger();
-    QCOMPARE(m_fixture->desktop.pinged, (QStringList{"10.0.0.1", "10.0.0.2"}));
+    settle();
     QCOMPARE(pings(), (QStringList{"999", "old", "old"}));
     QVERIFY(m_fixture->desktop.shown.isEmpty());
     QVERIFY(!main().isVisible());
@@ -242,18 +262,87 @@ void TestPingCommands::windowClosedDuringAPauseEndsTheRun()
     QVERIFY(m_fixture->files.settings().contains("stay on top=no"));
 }
 
-void TestPingCommands::pauseHandlesEventsOnlyWhenItWaits()
+// The servers answer last first; the list is written first to last, each
+// write as soon as the ones before it are in, and the echoes go out together.
+void TestPingCommands::pingAllWritesInListOrderWhateverOrderTheAnswersCome()
 {
+    QStringList expected;
+    for (int i = 0; i < 6; ++i) {
+        const QString address = QStringLiteral("10.0.0.%1").arg(i + 1);
+        Echo echo = i == 2 ? Echo() : Echo::reply(10 + i);
+        echo.delayMs = 60 - 10 * i;
+        m_fixture->desktop.echoes[address] = echo;
+        main().servers()->append(server(address));
+        expected.append(i == 2 ? QStringLiteral("999") : QString::number(10 + i));
+    }
+    QList<int> writtenRows;
+    connect(main().servers(), &QAbstractItemModel::dataChanged, this,
+            [&](const QModelIndex &from) { writtenRows.append(from.row()); });
+    const BarRecorder bar(main());
+    main().ui.mnupingall->trigger();
+    QVERIFY(writtenRows.isEmpty()); // nothing is written before its answer
+    settle();
+    QCOMPARE(pings(), expected);
+    QCOMPARE(writtenRows, (QList<int>{0, 1, 2, 3, 4, 5}));
+    QCOMPARE(m_fixture->desktop.mostInFlight, 6);
+    QCOMPARE(bar.values(), (QList<int>{100, 0}));
+}
+
+// Another server now stands where an echo went: it is pinged in its place.
+void TestPingCommands::entryReplacedDuringARunIsPingedAnew()
+{
+    m_fixture->desktop.echoes["10.0.0.1"] = Echo::reply(11);
+    m_fixture->desktop.echoes["10.0.0.2"] = Echo::reply(12);
+    m_fixture->desktop.echoes["10.0.0.3"] = Echo::reply(13);
+    m_fixture->desktop.echoes["10.0.0.4"] = Echo::reply(14);
+    for (const char *address : {"10.0.0.1", "10.0.0.2", "10.0.0.3"})
+        m_fixture->desktop.echoes[address].delayMs = 20;
+    main().servers()->append({server("10.0.0.1"), server("10.0.0.2"), server("10.0.0.3")});
+    QTimer::singleShot(5, &main(), [this] {
+        main().servers()->removeEntry(1);
+        main().servers()->append(server("10.0.0.4"));
+    });
+    main().ui.mnupingall->trigger();
+    settle();
+    QCOMPARE(pings(), (QStringList{"11", "13", "14"}));
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
+}
+
+// A second run started while the first is out measures later: the first
+// one's answers, coming in after, leave the newer texts standing.
+void TestPingCommands::secondPingAllKeepsTheNewerResults()
+{
+    for (const char *address : {"10.0.0.1", "10.0.0.2"}) {
+        m_fixture->desktop.echoes[address] = Echo::reply(70);
+        m_fixture->desktop.echoes[address].delayMs = 40;
+    }
+    main().servers()->append({server("10.0.0.1"), server("10.0.0.2")});
+    main().ui.mnupingall->trigger();
+    for (const char *address : {"10.0.0.1", "10.0.0.2"})
+        m_fixture->desktop.echoes[address] = Echo::reply(20);
+    main().ui.mnupingall->trigger();
+    QTRY_COMPARE(pings(), (QStringList{"20", "20"}));
+    settle();
+    QCOMPARE(pings(), (QStringList{"20", "20"}));
+    QCOMPARE(m_fixture->desktop.pinged.size(), 4);
+}
+
+void TestPingCommands::rePingLetsTheWindowWorkAndFollowsItsEntry()
+{
+    m_fixture->desktop.echoes["10.0.0.5"] = Echo::reply(47);
+    m_fixture->desktop.echoes["10.0.0.5"].delayMs = 50;
+    main().servers()->append({server("10.0.0.9"), server("10.0.0.5")});
+    main().selectRow(1);
     bool handled = false;
     QTimer::singleShot(0, this, [&] { handled = true; });
-    Pause(0);
-    Pause(-1);
-    QVERIFY(!handled);
-    QElapsedTimer clock;
-    clock.start();
-    Pause(0.05);
-    QVERIFY(handled);
-    QVERIFY(clock.elapsed() >= 50);
+    main().ui.mnureping->trigger();
+    QCOMPARE(main().ui.ProgressBar1->value(), 25); // the command runs on while its echo is out
+    main().servers()->removeEntry(0);              // the user removes another server meanwhile
+    QTRY_VERIFY(handled);
+    QCOMPARE(pings(), QStringList{"old"});
+    settle();
+    QCOMPARE(pings(), QStringList{"47"});
+    QCOMPARE(main().ui.ProgressBar1->value(), 0);
 }
 
 QTEST_MAIN(TestPingCommands)

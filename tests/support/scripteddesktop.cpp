@@ -4,6 +4,8 @@
 #include "ping/addresstolong.h"
 #include "ping/echoreply.h"
 
+#include <QTimer>
+
 #include <cstring>
 
 namespace {
@@ -101,6 +103,20 @@ ScriptedDesktop::Echo ScriptedDesktop::Echo::error(qint32 status, qint32 from, q
     return echo;
 }
 
+void ScriptedDesktop::answer(const Echo &echo, EchoReply &reply)
+{
+    reply.status = echo.status;
+    reply.roundTripTime = echo.roundTripTime;
+    if (echo.status == EchoStatus::ReqTimedOut)
+        return;
+    reply.replyAddress = echo.replyAddress;
+    if (echo.status != EchoStatus::Success)
+        return;
+    reply.dataSize = qint16(echo.data.size());
+    std::memcpy(reply.data, echo.data.constData(), size_t(qMin(echo.data.size(), qsizetype(250))));
+    reply.dataPointer = echo.dataPointer;
+}
+
 std::optional<qint32> ScriptedDesktop::ping(QWidget *, const QString &address, EchoReply &reply)
 {
     pinged.append(address);
@@ -108,19 +124,27 @@ std::optional<qint32> ScriptedDesktop::ping(QWidget *, const QString &address, E
         onPing(address);
     if (!AddressToLong(address))
         return std::nullopt;
-    // Writes what the real engine writes; everything else keeps the caller's content.
+    answer(echoes.value(address), reply);
+    return reply.status == EchoStatus::Success ? reply.roundTripTime : -reply.status;
+}
+
+bool ScriptedDesktop::startPing(QWidget *, const QString &address, std::function<void(const EchoReply &)> done)
+{
+    pinged.append(address);
+    if (onPing)
+        onPing(address);
+    if (!AddressToLong(address))
+        return false;
     const Echo echo = echoes.value(address);
-    reply.status = echo.status;
-    reply.roundTripTime = echo.roundTripTime;
-    if (echo.status == EchoStatus::ReqTimedOut)
-        return -echo.status;
-    reply.replyAddress = echo.replyAddress;
-    if (echo.status != EchoStatus::Success)
-        return -echo.status;
-    reply.dataSize = qint16(echo.data.size());
-    std::memcpy(reply.data, echo.data.constData(), size_t(qMin(echo.data.size(), qsizetype(250))));
-    reply.dataPointer = echo.dataPointer;
-    return echo.roundTripTime;
+    EchoReply reply;
+    std::memset(&reply, 0, sizeof reply);
+    answer(echo, reply);
+    mostInFlight = qMax(mostInFlight, ++inFlight);
+    QTimer::singleShot(echo.delayMs, Qt::PreciseTimer, &m_answers, [this, reply, done = std::move(done)] {
+        --inFlight;
+        done(reply);
+    });
+    return true;
 }
 
 QDateTime ScriptedDesktop::now()

@@ -32,6 +32,7 @@ public:
         qint32 replyAddress = 0;
         quint32 dataPointer = 0;
         QByteArray data = "Echo This"; // a reply's data
+        int delayMs = 0; // when an echo sent without waiting is answered
 
         static Echo reply(qint32 milliseconds, qint32 from = 0);
         static Echo error(qint32 status, qint32 from, qint32 milliseconds = 0);
@@ -52,6 +53,7 @@ public:
     bool systemTray = true;
     QList<Drive> driveList{{QStringLiteral("/"), QStringLiteral("/")}};
     // Addresses not listed time out; addresses the engine rejects give nothing.
+    // An echo sent without waiting is answered through the event loop, after its delayMs.
     QHash<QString, Echo> echoes;
     // Called with the address of each ping, before it is answered.
     std::function<void(const QString &address)> onPing;
@@ -63,6 +65,8 @@ public:
     QList<QColor> colourDialogs; // the starting colour of each
     QList<Started> started;
     QStringList pinged;
+    int inFlight = 0;     // echoes sent without waiting and not yet answered
+    int mostInFlight = 0; // the most of them out at once
     QString clipboard;
 
     // The texts of the boxes shown, in order.
@@ -76,12 +80,17 @@ public:
     void setClipboardText(const QString &text) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
     std::optional<qint32> ping(QWidget *parent, const QString &address, EchoReply &reply) override;
+    bool startPing(QWidget *parent, const QString &address, std::function<void(const EchoReply &)> done) override;
     QDateTime now() override;
     bool hasSystemTray() override { return systemTray; }
     QList<Drive> drives() override;
 
 private:
     QString nextFileAnswer(const FileDialogSpec &dialog);
+    // Writes what the real engine writes; everything else keeps the record's content.
+    static void answer(const Echo &echo, EchoReply &reply);
+
+    QObject m_answers; // answers still to come end with the desktop
 };
 Q_DECLARE_METATYPE(ScriptedDesktop::Echo)
 Q_DECLARE_METATYPE(BoxAnswer)
