@@ -47,7 +47,7 @@ bool AsyncEchoEngine::ping(const QString &address, const EchoReply &record, Done
         finishLater(record, {statusForSendError(errno), 0, false, {}}, std::move(done));
         return true;
     }
-    m_pending.insert(sequence, {record, std::move(done), sent, sent + EchoEngine::kTimeout});
+    m_pending.insert(sequence, {quint32(*converted), record, std::move(done), sent, sent + EchoEngine::kTimeout});
     armTimer();
     return true;
 }
@@ -105,7 +105,7 @@ void AsyncEchoEngine::readAnswers()
                 continue;
             const quint16 sequence = arrival.keyed.sequence;
             const auto echo = m_pending.constFind(sequence);
-            if (echo == m_pending.cend() || !answers(arrival.keyed, socket.kind, m_identifier, sequence)
+            if (echo == m_pending.cend() || !answers(arrival.keyed, socket.kind, echo->destination, m_identifier, sequence)
                 || arrival.at > echo->deadline)
                 continue; // a stranger's, or an answer after the deadline
             finish(sequence, outcomeOf(arrival, echo->sent));

@@ -36,6 +36,7 @@ public:
 
 private:
     struct Pending {
+        quint32 destination;
         EchoReply record;
         Done done;
         EchoClock::time_point sent;

@@ -125,6 +125,7 @@ std::optional<KeyedAnswer> readRawPacket(QByteArrayView packet)
     if (type == IcmpType::EchoReply) {
         keyed.identifier = wordAt(icmp, 4);
         keyed.sequence = wordAt(icmp, 6);
+        keyed.destination = *answer.from;
         answer.data = icmp.sliced(kIcmpHeaderSize).toByteArray();
         answer.tos = byteAt(packet, 1);
         answer.ttl = byteAt(packet, 8);
@@ -142,6 +143,7 @@ std::optional<KeyedAnswer> readRawPacket(QByteArrayView packet)
     if (!key)
         return std::nullopt;
     std::tie(keyed.identifier, keyed.sequence) = *key;
+    keyed.destination = networkOrderAt(original, 16);
     answer.status = *status;
     return keyed;
 }

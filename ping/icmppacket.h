@@ -41,10 +41,13 @@ struct IcmpAnswer {
     std::optional<quint8> tos;
 };
 
-// An answer with the identifier and sequence of the echo request it answers.
+// An answer with the identifier, sequence and destination (network order) of
+// the echo request it answers: for a reply its sender, for an error the
+// destination of the request it quotes.
 struct KeyedAnswer {
     quint16 identifier = 0;
     quint16 sequence = 0;
+    quint32 destination = 0;
     IcmpAnswer answer;
 };
 

@@ -120,8 +120,9 @@ IcmpRead readErrorQueue(int socket, IcmpArrival &arrival)
         const auto *offender = reinterpret_cast<const sockaddr_in *>(SO_EE_OFFENDER(error));
         if (offender->sin_family == AF_INET)
             answer.from = offender->sin_addr.s_addr;
-        arrival.keyed = {quint16((quint8(request[4]) << 8) | quint8(request[5])),
-                         *echoSequence(request), answer};
+        // The error's message names the request's destination.
+        arrival.keyed = {quint16((quint8(request[4]) << 8) | quint8(request[5])), *echoSequence(request),
+                         received.from.sin_addr.s_addr, answer};
         arrival.at = arrivalTime(message);
         return IcmpRead::Answer;
     }
@@ -140,6 +141,7 @@ IcmpRead readPacket(int socket, IcmpSocketKind kind, IcmpArrival &arrival)
     msghdr &message = received.message;
     if (kind == IcmpSocketKind::Datagram) {
         keyed->answer.from = received.from.sin_addr.s_addr;
+        keyed->destination = received.from.sin_addr.s_addr;
         for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
             if (header->cmsg_level != SOL_IP)
                 continue;
@@ -187,9 +189,11 @@ IcmpRead readIcmpMessage(int socket, IcmpSocketKind kind, bool errorQueue, IcmpA
     return read;
 }
 
-bool answers(const KeyedAnswer &keyed, IcmpSocketKind kind, quint16 identifier, quint16 sequence)
+bool answers(const KeyedAnswer &keyed, IcmpSocketKind kind, quint32 destination, quint16 identifier,
+             quint16 sequence)
 {
-    return keyed.sequence == sequence && (kind == IcmpSocketKind::Datagram || keyed.identifier == identifier);
+    return keyed.sequence == sequence && keyed.destination == destination
+           && (kind == IcmpSocketKind::Datagram || keyed.identifier == identifier);
 }
 
 EchoOutcome outcomeOf(const IcmpArrival &arrival, EchoClock::time_point sent)
@@ -228,7 +232,7 @@ EchoOutcome exchangeEcho(int socket, IcmpSocketKind kind, quint32 address, QByte
             IcmpArrival arrival;
             IcmpRead read;
             while ((read = readIcmpMessage(socket, kind, errorQueue, arrival)) != IcmpRead::Empty) {
-                if (read == IcmpRead::Answer && answers(arrival.keyed, kind, identifier, sequence))
+                if (read == IcmpRead::Answer && answers(arrival.keyed, kind, address, identifier, sequence))
                     return outcomeOf(arrival, sent);
             }
         }

@@ -33,9 +33,12 @@ enum class IcmpRead { Empty, Other, Answer };
 // packet. Empty when there is none; Other for one that answers no echo request.
 IcmpRead readIcmpMessage(int socket, IcmpSocketKind kind, bool errorQueue, IcmpArrival &arrival);
 
-// Whether an answer is the one to the request with this identifier and
-// sequence; the kernel has matched a datagram socket's identifier already.
-bool answers(const KeyedAnswer &keyed, IcmpSocketKind kind, quint16 identifier, quint16 sequence);
+// Whether an answer is the one to the request to destination (network order)
+// with this identifier and sequence; the kernel has matched a datagram
+// socket's identifier already. Many requests out at once share sequences
+// with strangers' replies, so the destination must match too.
+bool answers(const KeyedAnswer &keyed, IcmpSocketKind kind, quint32 destination, quint16 identifier,
+             quint16 sequence);
 
 struct EchoOutcome {
     qint32 status = 0;

@@ -1,8 +1,15 @@
+#include "app/mainwindow.h"
+#include "app/program.h"
+#include "app/qtdesktop.h"
+#include "list/serverlistmodel.h"
 #include "ping/asyncechoengine.h"
 #include "ping/echoengine.h"
 #include "support/privatenetwork.h"
 #include "support/responder.h"
+#include "support/testfiles.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -117,6 +124,8 @@ private slots:
     void addressZeroIsNeverSent();
     void rejectedAddressTouchesNothing();
     void forbiddenEchoIsToldOnce();
+    void manyEchoesAtOnceShareOneSocket();
+    void windowWorksWhileASilentServerIsPinged();
 
 private:
     void requireNetwork();
@@ -366,12 +375,98 @@ void TestEchoEngine::oddRepliesAsTheKernelReadsThem()
     QCOMPARE(QByteArray(reply.data, 250), QByteArray(250, 'r'));
 }
 
+// Echoes to answering, silent and unreachable hosts and to one that floods
+// strangers' replies, all out at once on one socket; the event loop keeps
+// running throughout.
+void TestEchoEngine::manyEchoesAtOnceShareOneSocket()
+{
+    requireNetwork();
+    QFETCH_GLOBAL(Path, path);
+    if (path == Path::Waiting)
+        QSKIP("only the asynchronous engine has echoes side by side");
+    Engine tested(IcmpSocketKind::Datagram, path);
+    struct Expected {
+        QString address;
+        qint32 status;
+    };
+    QList<Expected> expected;
+    // One echo to the host that floods replies to other sequences: those could
+    // be the sequences of other echoes to it.
+    expected << Expected{kStrangers, 11010};
+    for (int i = 0; i < 10; ++i)
+        expected << Expected{kAnswers47, 0} << Expected{kSilent, 11010} << Expected{kUnreachable, 11003};
+    QList<EchoReply> replies(expected.size());
+    int answered = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < expected.size(); ++i) {
+        QVERIFY(tested.asynchronous.ping(expected[i].address, clearedReply(), [&, i](const EchoReply &reply) {
+            replies[i] = reply;
+            ++answered;
+        }));
+    }
+    QCOMPARE(tested.asynchronous.pending(), expected.size());
+    // A 1 ms timer: how late it fires is how long the loop was kept from its events.
+    qint64 longestStall = 0;
+    QElapsedTimer tick;
+    tick.start();
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    connect(&beat, &QTimer::timeout, this, [&] {
+        longestStall = qMax(longestStall, tick.restart());
+    });
+    beat.start(1);
+    QTRY_COMPARE_WITH_TIMEOUT(answered, int(expected.size()), 2000);
+    QVERIFY2(clock.elapsed() < 400, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(longestStall < 20, qPrintable(QString::number(longestStall)));
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(replies[i].status, expected[i].status);
+        if (expected[i].status == 0)
+            QVERIFY2(replies[i].roundTripTime >= 47 && replies[i].roundTripTime < 60,
+                     qPrintable(QString::number(replies[i].roundTripTime)));
+    }
+    QCOMPARE(tested.opened, 1);
+    QCOMPARE(tested.asynchronous.pending(), 0);
+}
+
+// The real program's re-ping of a silent server: the window handles its
+// events while the echo is out, and shows "999" after the time-out.
+void TestEchoEngine::windowWorksWhileASilentServerIsPinged()
+{
+    requireNetwork();
+    QFETCH_GLOBAL(Path, path);
+    if (path == Path::Waiting)
+        QSKIP("the window's commands send without waiting");
+    TestSettings files;
+    files.writeSettings("[settings]\r\nname=p\r\ntimes=1\r\n[dir]\r\nq2=/q2\r\nq3=/q3\r\n");
+    QtDesktop desktop;
+    const std::unique_ptr<Main> main = composeProgram(desktop, files.paths());
+    main->start();
+    main->servers()->append({QStringLiteral("silent"), kSilent, QStringLiteral("27910"), QStringLiteral("old"),
+                             QStringLiteral("q2")});
+    main->selectRow(0);
+    bool handled = false;
+    QTimer::singleShot(0, this, [&] { handled = true; });
+    QElapsedTimer clock;
+    clock.start();
+    main->ui.mnureping->trigger();
+    QVERIFY(clock.elapsed() < 20);
+    QTRY_VERIFY(handled);
+    QVERIFY(clock.elapsed() < 100);
+    QCOMPARE(main->servers()->entries().first().ping, QStringLiteral("old"));
+    QTRY_COMPARE(main->servers()->entries().first().ping, QStringLiteral("999"));
+    QVERIFY(clock.elapsed() >= 195);
+}
+
 int main(int argc, char *argv[])
 {
     // Before any thread exists: a namespace cannot be entered afterwards.
     g_network = enterPrivateNetwork({kAnswers47, kSilent, kUnreachable, kTtlExpired,
                                      kParameterProblem, kTooLate, kStrangers, kHugeReply, kBadChecksum});
-    QCoreApplication application(argc, argv);
+    // The window test needs widgets; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     TestEchoEngine test;
     return QTest::qExec(&test, argc, argv);
 }

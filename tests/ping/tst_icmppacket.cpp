@@ -34,6 +34,7 @@ private slots:
     void rawPackets();
     void rawReplyGivesDataAndHeaderFields();
     void datagramReplies();
+    void answersNameTheirRequestsDestination();
 };
 
 void TestIcmpPacket::checksum()
