@@ -176,5 +176,23 @@ void TestIcmpPacket::datagramReplies()
     QCOMPARE(parseDatagramReply(reply.left(8), kSeq)->data, QByteArray());
 }
 
+// Many echoes out at once: a reply names its sender, an error the host the
+// request it quotes went to, so that an answer is matched to the right echo.
+void TestIcmpPacket::answersNameTheirRequestsDestination()
+{
+    const std::optional<KeyedAnswer> reply =
+        readRawPacket(ipPacket("192.0.2.1", "10.0.0.1", echoReplyMessage(kId, kSeq, kData)));
+    QVERIFY(reply);
+    QCOMPARE(reply->destination, quint32(*AddressToLong("192.0.2.1")));
+    QCOMPARE(reply->identifier, kId);
+    QCOMPARE(reply->sequence, kSeq);
+    const std::optional<KeyedAnswer> error =
+        readRawPacket(ipPacket("198.51.100.7", "10.0.0.1", icmpError(3, 1, ourRequest(2))));
+    QVERIFY(error);
+    QCOMPARE(error->destination, quint32(*AddressToLong("192.0.2.1")));
+    QCOMPARE(*error->answer.from, quint32(*AddressToLong("198.51.100.7")));
+    QCOMPARE(error->sequence, kSeq);
+}
+
 QTEST_GUILESS_MAIN(TestIcmpPacket)
 #include "tst_icmppacket.moc"
