@@ -50,6 +50,21 @@ def main(paths):
     row("silent host: longest wait", f"{runs['BM_SilentHostTimeOut']['longest_wait_ms']:.1f} ms", "",
         "goal: at most 205 ms")
 
+    thousand = runs["BM_PingAllThousandServers"]
+    row("ping all, 1,000 servers (a third silent, the rest after 5, 50 or 150 ms)",
+        f"{thousand['wall_ms']:.0f} ms",
+        f"one after the other (estimated from 100) {thousand['sequential_estimate_ms'] / 1000:.1f} s",
+        "goal: at most 1,000 ms")
+    row("ping all: longest the window waited for its events", f"{thousand['longest_stall_ms']:.0f} ms", "",
+        "goal: at most 20 ms")
+    row("ping all: measured times against the one-after-the-other engine's", "", "",
+        f"at most {thousand['worst_against_sequential_ms']:.2f} ms apart (goal: within 1 ms)")
+    row("ping all: measured times against ping's", "", "",
+        f"at most {thousand.get('worst_against_iputils_ms', float('nan')):.2f} ms apart (goal: within 1 ms)")
+    together = runs["BM_SixtyFourAnsweringAfter50ms"]
+    row("64 servers at once, each answering after 50 ms", "", "",
+        f"at most {together['worst_difference_ms']:.0f} ms from 50 (goal: within 1 ms)")
+
     minimal = runs["BM_StartupMinimalQt"]
     with_text = runs["BM_StartupMinimalQtWithText"]
     empty = runs["BM_StartupVexto/0"]

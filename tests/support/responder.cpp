@@ -3,6 +3,7 @@
 #include "support/packets.h"
 
 #include <algorithm>
+#include <ctime>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -20,6 +21,24 @@ QString dotted(const QByteArray &packet, int offset)
         .arg(quint8(packet[offset + 3]));
 }
 
+// The kernel's receive time of a message, carried over to the steady clock.
+std::chrono::steady_clock::time_point receivedAt(msghdr &message)
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_TIMESTAMPNS)
+            continue;
+        const auto *stamp = reinterpret_cast<const timespec *>(CMSG_DATA(header));
+        timespec realNow{};
+        ::clock_gettime(CLOCK_REALTIME, &realNow);
+        const auto ago = std::chrono::seconds(realNow.tv_sec - stamp->tv_sec)
+                         + std::chrono::nanoseconds(realNow.tv_nsec - stamp->tv_nsec);
+        if (ago > std::chrono::nanoseconds(0))
+            return now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(ago);
+    }
+    return now;
+}
+
 } // namespace
 
 Responder::Responder(QHash<QString, Behaviour> behaviours) : m_behaviours(std::move(behaviours))
@@ -29,6 +48,8 @@ Responder::Responder(QHash<QString, Behaviour> behaviours) : m_behaviours(std::m
         return;
     const int on = 1;
     ::setsockopt(m_socket, IPPROTO_IP, IP_HDRINCL, &on, sizeof on);
+    // Delays count from the kernel's receive time, however late the thread reads.
+    ::setsockopt(m_socket, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     m_thread = std::thread([this] { run(); });
 }
 
@@ -45,18 +66,27 @@ void Responder::run()
 {
     std::vector<char> buffer(65536);
     while (!m_stop) {
-        // Wake for the next answer that is due, and at least every 20 ms to see the stop.
-        int wait = 20;
-        if (!m_queue.empty()) {
-            const auto due = std::chrono::ceil<std::chrono::milliseconds>(m_queue.begin()->first - Clock::now());
-            wait = int(std::clamp<qint64>(due.count(), 0, 20));
-        }
+        // Wake when the next answer is due, to the microsecond, and at least every 20 ms to see the stop.
+        auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(20));
+        if (!m_queue.empty())
+            wait = std::clamp<std::chrono::nanoseconds>(m_queue.begin()->first - Clock::now(),
+                                                         std::chrono::nanoseconds(0), wait);
+        const timespec timeout{time_t(wait.count() / 1000000000), long(wait.count() % 1000000000)};
         pollfd watch{m_socket, POLLIN, 0};
-        if (::poll(&watch, 1, wait) > 0) {
-            ssize_t size;
-            while ((size = ::recv(m_socket, buffer.data(), buffer.size(), MSG_DONTWAIT)) >= 0) {
+        if (::ppoll(&watch, 1, &timeout, nullptr) > 0) {
+            for (;;) {
+                char control[256];
+                iovec io{buffer.data(), buffer.size()};
+                msghdr message{};
+                message.msg_iov = &io;
+                message.msg_iovlen = 1;
+                message.msg_control = control;
+                message.msg_controllen = sizeof control;
+                const ssize_t size = ::recvmsg(m_socket, &message, MSG_DONTWAIT);
+                if (size < 0)
+                    break;
                 if (size >= 28)
-                    answer(QByteArray(buffer.data(), int(size)), Clock::now());
+                    answer(QByteArray(buffer.data(), int(size)), receivedAt(message));
             }
         }
         sendDue();
