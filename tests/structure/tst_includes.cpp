@@ -15,7 +15,7 @@
 
 namespace {
 
-const QStringList kSubsystems{"app", "list", "ping", "launch", "ui"};
+const QStringList kSubsystems{"app", "list", "ping", "launch", "ui", "query"};
 
 QString sourceRoot()
 {

@@ -1,0 +1,28 @@
+// A game server's reply of any bytes: parsing it never crashes nor hangs, and
+// what it keeps stays within the limits, whatever the game.
+
+#include "query/serverstatus.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView reply(reinterpret_cast<const char *>(data), qsizetype(size));
+    for (QueryGame game : {QueryGame::Quake2, QueryGame::Quake3}) {
+        const std::optional<ServerStatus> status = parseStatusReply(reply, game);
+        if (!status)
+            continue;
+        if (status->players.size() > kMostPlayers)
+            std::abort();
+        for (const auto &[key, value] : status->rules) {
+            if (key.size() > kLongestText || value.size() > kLongestText)
+                std::abort();
+        }
+        for (const PlayerStatus &player : status->players) {
+            if (player.name.size() > kLongestText)
+                std::abort();
+        }
+        status->hostName(game);
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+// What a game server says of itself when asked with the game's own status
+// query: its rules (key and value, in the order sent) and one line per player.
+// Texts are for display: Quake 3 colour codes and Quake 2's coloured-letter
+// high bit are gone.
+
+enum class QueryGame { Quake2, Quake3 };
+
+struct PlayerStatus {
+    QString name;
+    int score = 0; // frags in Quake 2
+    int ping = 0;
+};
+
+struct ServerStatus {
+    QList<QPair<QString, QString>> rules;
+    QList<PlayerStatus> players;
+
+    QString rule(const QString &key) const;
+    QString hostName(QueryGame game) const;
+    QString map() const;
+    QString maxPlayers(QueryGame game) const;
+    QString gameType() const;
+};
+
+// The game an entry's tag names: "q2" and "q3"; no other tag is queried.
+std::optional<QueryGame> queryGameOf(const QString &tag);
+// The port an empty port field stands for.
+quint16 defaultPort(QueryGame game);
+
+// The packet that asks a server of the game for its status.
+QByteArray statusRequest(QueryGame game);
+
+// Limits that keep a hostile answer small: a longer reply is cut, further
+// players are ignored, longer keys and values are cut.
+constexpr qsizetype kLargestReply = 64 * 1024;
+constexpr qsizetype kMostPlayers = 256;
+constexpr qsizetype kLongestText = 1024;
+
+// The status in a server's reply; nothing when the reply is not a status
+// reply of that game. A malformed player line is skipped.
+std::optional<ServerStatus> parseStatusReply(QByteArrayView reply, QueryGame game);
+
+// A server's raw text as it is shown.
+QString displayText(QByteArrayView raw, QueryGame game);

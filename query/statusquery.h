@@ -1,0 +1,64 @@
+#pragma once
+
+#include "query/serverstatus.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+
+class QTimer;
+class QUdpSocket;
+
+// The answer to one status query.
+struct QueryResult {
+    bool answered = false;
+    qint32 roundTripTime = 0; // whole milliseconds on the steady clock, from the last send
+    ServerStatus status;
+};
+
+// The games' status queries over UDP, many servers at once on one socket,
+// without threads and without blocking: each query is sent at once, sent
+// again after 500 ms where the first packet may have been lost, and answered
+// through the event loop by the server's reply, or after 1 s without one.
+// Replies are matched by their sender's address and port; strangers' and
+// late packets are ignored.
+class StatusQuery : public QObject
+{
+    Q_OBJECT
+public:
+    using Done = std::function<void(const QueryResult &result)>;
+
+    static constexpr int kDeadlineMs = 1000;
+    static constexpr int kResendMs = 500;
+
+    explicit StatusQuery(QObject *parent = nullptr);
+
+    // Asks the server at a dotted IPv4 address and port ("" for the game's
+    // own) for its status; done gets the result later, never before this
+    // returns. False, and done never called, for a tag other than "q2" and
+    // "q3", or an address or port that is no number.
+    bool query(const QString &address, const QString &port, const QString &gameTag, Done done);
+
+    int pending() const { return int(m_pending.size()); }
+
+private:
+    struct Pending {
+        QueryGame game;
+        QList<Done> waiting; // queries of the same server share one exchange
+        QElapsedTimer sinceSend;
+        qint64 sentAt = 0; // ms on the engine's clock
+        bool resent = false;
+    };
+
+    void readReplies();
+    void tick();
+    void send(quint64 key, Pending &pending);
+    void finish(quint64 key, const QueryResult &result);
+
+    QUdpSocket *m_socket;
+    QTimer *m_timer;
+    QElapsedTimer m_clock;
+    QHash<quint64, Pending> m_pending; // by address and port
+};

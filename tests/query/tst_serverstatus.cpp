@@ -1,0 +1,136 @@
+#include "query/serverstatus.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(VEXTO_FIXTURES "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray kPrefix("\xff\xff\xff\xff", 4);
+
+QByteArray quake2Reply(const QByteArray &rules, const QByteArray &players)
+{
+    return kPrefix + "print\n" + rules + "\n" + players;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QueryGame)
+
+class TestServerStatus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void realServerAsQstatSawIt();
+    void replies_data();
+    void replies();
+    void hostileRepliesStaySmall();
+    void requestsAndDefaults();
+};
+
+// The bytes of a real openarena-server, against what qstat reported for it.
+void TestServerStatus::realServerAsQstatSawIt()
+{
+    const std::optional<ServerStatus> status = parseStatusReply(fixture("openarena-getstatus-reply.bin"), QueryGame::Quake3);
+    QVERIFY(status);
+    // Q3S,address,host name,map,max players,players,...; then name,score,ping per player.
+    const QList<QByteArray> lines = fixture("openarena-quakestat.txt").trimmed().split('\n');
+    const QList<QByteArray> server = lines.first().split(',');
+    QCOMPARE(status->hostName(QueryGame::Quake3), QString::fromLatin1(server[2]));
+    QCOMPARE(status->map(), QString::fromLatin1(server[3]));
+    QCOMPARE(status->maxPlayers(QueryGame::Quake3), QString::fromLatin1(server[4]));
+    QCOMPARE(status->players.size(), server[5].toInt());
+    for (int i = 0; i < status->players.size(); ++i) {
+        const QList<QByteArray> player = lines[i + 1].split(',');
+        QCOMPARE(status->players[i].name, QString::fromLatin1(player[0]));
+        QCOMPARE(status->players[i].score, player[1].toInt());
+        QCOMPARE(status->players[i].ping, player[2].toInt());
+    }
+    QCOMPARE(status->gameType(), QStringLiteral("0"));
+    QCOMPARE(status->rule("version").left(10), QStringLiteral("ioq3 1.36+"));
+    // The server's other answer is no status reply.
+    QVERIFY(!parseStatusReply(fixture("openarena-getinfo-reply.bin"), QueryGame::Quake3));
+}
+
+void TestServerStatus::replies_data()
+{
+    QTest::addColumn<QueryGame>("game");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("isStatus");
+    QTest::addColumn<QString>("hostName");
+    QTest::addColumn<QStringList>("players"); // name:score:ping
+    const QByteArray rules = "\\hostname\\Fr\xe1gf\xe5st\\mapname\\q2dm1\\maxclients\\16";
+    QTest::newRow("quake 2, coloured letters") << QueryGame::Quake2
+        << quake2Reply(rules, "12 45 \"pl\xe1yer\"\n-3 999 \"with \\\"quotes\\\"\"\n")
+        << true << "Fragfest" << QStringList{"player:12:45", "with \\\"quotes\\\":-3:999"};
+    QTest::newRow("quake 2, no players, no line break at the end") << QueryGame::Quake2
+        << quake2Reply(rules, "") << true << "Fragfest" << QStringList{};
+    QTest::newRow("quake 3 colour codes") << QueryGame::Quake3
+        << kPrefix + "statusResponse\n\\sv_hostname\\^1red^7 ^^zone\\mapname\\q3dm17\n7 50 \"^4blue^7 bot\"\n"
+        << true << "red zone" << QStringList{"blue bot:7:50"};
+    QTest::newRow("malformed player lines are skipped") << QueryGame::Quake2
+        << quake2Reply(rules, "12 45\nx 1 \"a\"\n1 2 \"b\"\n3 4 \"unclosed\n\n5 6 \"c\"\n")
+        << true << "Fragfest" << QStringList{"b:1:2", "c:5:6"};
+    QTest::newRow("a reply cut short") << QueryGame::Quake3
+        << kPrefix + "statusResponse\n\\sv_hostname\\half\\mapn" << true << "half" << QStringList{};
+    QTest::newRow("the other game's reply") << QueryGame::Quake3 << quake2Reply(rules, "") << false << "" << QStringList{};
+    QTest::newRow("no connectionless prefix") << QueryGame::Quake2 << QByteArray("print\n\\hostname\\x\n") << false << ""
+                                              << QStringList{};
+    QTest::newRow("empty") << QueryGame::Quake2 << QByteArray() << false << "" << QStringList{};
+}
+
+void TestServerStatus::replies()
+{
+    QFETCH(QueryGame, game);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, isStatus);
+    QFETCH(QString, hostName);
+    QFETCH(QStringList, players);
+    const std::optional<ServerStatus> status = parseStatusReply(reply, game);
+    QCOMPARE(status.has_value(), isStatus);
+    if (!status)
+        return;
+    QCOMPARE(status->hostName(game), hostName);
+    QStringList seen;
+    for (const PlayerStatus &player : status->players)
+        seen.append(QStringLiteral("%1:%2:%3").arg(player.name).arg(player.score).arg(player.ping));
+    QCOMPARE(seen, players);
+}
+
+void TestServerStatus::hostileRepliesStaySmall()
+{
+    QByteArray players;
+    for (int i = 0; i < 300; ++i)
+        players += "1 2 \"p" + QByteArray::number(i) + "\"\n";
+    const QByteArray longText(5000, 'k');
+    const QByteArray reply = quake2Reply("\\" + longText + "\\" + longText + "\\mapname\\q2dm1", players);
+    const std::optional<ServerStatus> status = parseStatusReply(reply, QueryGame::Quake2);
+    QVERIFY(status);
+    QCOMPARE(status->players.size(), 256);
+    QCOMPARE(status->rules.first().first.size(), 1024);
+    QCOMPARE(status->rules.first().second.size(), 1024);
+    QCOMPARE(status->map(), QStringLiteral("q2dm1"));
+    // Beyond 64 KiB nothing is read.
+    const QByteArray huge = quake2Reply("\\mapname\\q2dm1", QByteArray(70 * 1024, 'x') + "\n1 2 \"late\"\n");
+    QVERIFY(parseStatusReply(huge, QueryGame::Quake2)->players.isEmpty());
+}
+
+void TestServerStatus::requestsAndDefaults()
+{
+    QCOMPARE(statusRequest(QueryGame::Quake2), QByteArray("\xff\xff\xff\xffstatus\n"));
+    QCOMPARE(statusRequest(QueryGame::Quake3), QByteArray("\xff\xff\xff\xffgetstatus"));
+    QCOMPARE(defaultPort(QueryGame::Quake2), quint16(27910));
+    QCOMPARE(defaultPort(QueryGame::Quake3), quint16(27960));
+    QCOMPARE(queryGameOf("q2"), std::optional(QueryGame::Quake2));
+    QCOMPARE(queryGameOf("q3"), std::optional(QueryGame::Quake3));
+    QCOMPARE(queryGameOf("quake"), std::nullopt);
+    QCOMPARE(displayText("\x01tab\there^", QueryGame::Quake3), QStringLiteral("tabhere^")); // no code after a last "^"
+}
+
+QTEST_GUILESS_MAIN(TestServerStatus)
+#include "tst_serverstatus.moc"

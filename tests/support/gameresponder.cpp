@@ -1,0 +1,54 @@
+#include "support/gameresponder.h"
+
+#include <QNetworkDatagram>
+#include <QTimer>
+#include <QUdpSocket>
+
+namespace {
+
+QByteArray statusReplyOf(QueryGame game)
+{
+    const QByteArray prefix("\xff\xff\xff\xff", 4);
+    if (game == QueryGame::Quake2)
+        return prefix + "print\n\\hostname\\our q2\\mapname\\q2dm1\\maxclients\\16\n3 24 \"grunt\"\n";
+    return prefix + "statusResponse\n\\sv_hostname\\^1our ^7q3\\mapname\\oa_dm1\\sv_maxclients\\8\\g_gametype\\0\n"
+                    "5 40 \"^2bot\"\n";
+}
+
+} // namespace
+
+GameResponder::GameResponder(QueryGame game, Behaviour behaviour, QObject *parent)
+    : QObject(parent), behaviour(std::move(behaviour)), m_game(game), m_socket(new QUdpSocket(this)),
+      m_stranger(new QUdpSocket(this))
+{
+    m_socket->bind(QHostAddress::LocalHost, 0);
+    m_stranger->bind(QHostAddress::LocalHost, 0);
+    connect(m_socket, &QUdpSocket::readyRead, this, &GameResponder::answer);
+}
+
+quint16 GameResponder::port() const
+{
+    return m_socket->localPort();
+}
+
+void GameResponder::answer()
+{
+    while (m_socket->hasPendingDatagrams()) {
+        const QNetworkDatagram request = m_socket->receiveDatagram();
+        ++m_requests;
+        if (behaviour.silent || m_requests <= behaviour.ignoreFirst || request.data() != statusRequest(m_game))
+            continue;
+        const QHostAddress client = request.senderAddress();
+        const quint16 clientPort = quint16(request.senderPort());
+        const QByteArray reply = behaviour.reply.isEmpty() ? statusReplyOf(m_game) : behaviour.reply;
+        if (behaviour.strangersFirst) {
+            for (int i = 0; i < 50; ++i) {
+                m_stranger->writeDatagram(reply, client, clientPort);
+                m_socket->writeDatagram(QByteArray("\xff\xff\xff\xffjunk ") + QByteArray::number(i), client, clientPort);
+            }
+        }
+        QTimer::singleShot(behaviour.delayMs, Qt::PreciseTimer, this, [this, reply, client, clientPort] {
+            m_socket->writeDatagram(reply, client, clientPort);
+        });
+    }
+}
