@@ -11,6 +11,7 @@
 
 class QWidget;
 struct EchoReply;
+struct QueryResult;
 
 // Everything modal or outside the process goes through this one interface,
 // so that tests can script the answers and see what was shown.
@@ -71,6 +72,11 @@ public:
     // event loop, after the reply, an ICMP error or the time-out. False, and
     // done never called, when the address is rejected.
     virtual bool startPing(QWidget *parent, const QString &address, std::function<void(const EchoReply &)> done) = 0;
+    // The game's own status query (StatusQuery), without waiting: done gets
+    // the result through the event loop. False, and done never called, for a
+    // game that is not queried or an address or port it cannot ask.
+    virtual bool queryStatus(const QString &address, const QString &port, const QString &gameTag,
+                             std::function<void(const QueryResult &)> done) = 0;
     virtual QDateTime now() = 0;
     // Whether the desktop offers a system tray to hide the window in.
     virtual bool hasSystemTray() = 0;

@@ -155,6 +155,12 @@ bool QtDesktop::startPing(QWidget *parent, const QString &address, std::function
     return m_asyncEcho.ping(address, cleared, std::move(done));
 }
 
+bool QtDesktop::queryStatus(const QString &address, const QString &port, const QString &gameTag,
+                            std::function<void(const QueryResult &)> done)
+{
+    return m_query.query(address, port, gameTag, std::move(done));
+}
+
 QDateTime QtDesktop::now()
 {
     return QDateTime::currentDateTime();

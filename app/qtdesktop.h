@@ -3,6 +3,7 @@
 #include "app/desktop.h"
 #include "ping/asyncechoengine.h"
 #include "ping/echoengine.h"
+#include "query/statusquery.h"
 
 // The desktop as Qt's widgets and services offer it.
 class QtDesktop final : public Desktop
@@ -19,6 +20,8 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments) override;
     std::optional<qint32> ping(QWidget *parent, const QString &address, EchoReply &reply) override;
     bool startPing(QWidget *parent, const QString &address, std::function<void(const EchoReply &)> done) override;
+    bool queryStatus(const QString &address, const QString &port, const QString &gameTag,
+                     std::function<void(const QueryResult &)> done) override;
     QDateTime now() override;
     bool hasSystemTray() override;
     QList<Drive> drives() override;
@@ -26,5 +29,6 @@ public:
 private:
     EchoEngine m_echo;
     AsyncEchoEngine m_asyncEcho{m_echo};
+    StatusQuery m_query;
     QWidget *m_pingParent = nullptr;
 };

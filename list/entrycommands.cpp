@@ -6,6 +6,7 @@
 #include "list/serverlistmodel.h"
 #include "ping/echoreply.h"
 #include "ping/pingresults.h"
+#include "ping/servermeasurement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -78,13 +79,12 @@ private:
     const std::function<void()> m_connect;
 };
 
-// The ping column's text for a ping when added: only an echo reply counts,
-// and "?" stands for none (and for one under a millisecond).
-QString addedPingText(const EchoReply &reply)
+// The ping column's text for a ping when added: "?" stands for no answer
+// (and for one under a millisecond).
+QString addedPingText(const Measurement &measured)
 {
-    if (reply.status != EchoStatus::Success || reply.roundTripTime == 0)
-        return QStringLiteral("?");
-    return QString::number(reply.roundTripTime);
+    const qint32 time = measured.roundTripTime();
+    return time == 0 ? QStringLiteral("?") : QString::number(time);
 }
 
 // The last steps of the add, once the ping column's text is known.
@@ -119,11 +119,12 @@ void AddServer(Main &main)
         return finishAdd(main, entry, QStringLiteral("?"), measurement);
     // The add runs on while its echo is out, and ends when the answer comes.
     const QPointer<Main> window(&main);
-    const bool pinging = main.desktop().startPing(&main, ui.Text1->text(), [window, entry, measurement](const EchoReply &reply) {
+    const bool pinging = measureServer(main, main.servers()->entries().last(), entry,
+                                       [window, entry, measurement](const Measurement &measured) {
         if (!window || window->isClosing())
             return;
         window->raiseProgress(20);
-        finishAdd(*window, entry, addedPingText(reply), measurement);
+        finishAdd(*window, entry, addedPingText(measured), measurement);
     });
     if (!pinging) {
         main.raiseProgress(20); // an address the engine rejects is no reply

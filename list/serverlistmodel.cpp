@@ -29,6 +29,8 @@ QVariant ServerListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    if (role == Qt::ToolTipRole && !m_notes.at(index.row()).isEmpty())
+        return m_notes.at(index.row());
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     return field(m_entries.at(index.row()), index.column());
@@ -53,6 +55,7 @@ void ServerListModel::append(const ServerEntry &entry)
     const int row = int(m_entries.size());
     beginInsertRows({}, row, row);
     m_entries.append(entry);
+    m_notes.append(QString());
     endInsertRows();
 }
 
@@ -63,6 +66,7 @@ void ServerListModel::append(const QList<ServerEntry> &entries)
     const int first = int(m_entries.size());
     beginInsertRows({}, first, first + int(entries.size()) - 1);
     m_entries.append(entries);
+    m_notes.resize(m_entries.size());
     endInsertRows();
 }
 
@@ -75,12 +79,21 @@ void ServerListModel::setPing(int row, const QString &ping)
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
+void ServerListModel::setStatusNote(int row, const QString &note)
+{
+    if (row < 0 || row >= m_entries.size())
+        return;
+    m_notes[row] = note;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ToolTipRole});
+}
+
 void ServerListModel::removeEntry(int row)
 {
     if (row < 0 || row >= m_entries.size())
         return;
     beginRemoveRows({}, row, row);
     m_entries.removeAt(row);
+    m_notes.removeAt(row);
     endRemoveRows();
 }
 
@@ -90,5 +103,6 @@ void ServerListModel::clear()
         return;
     beginResetModel();
     m_entries.clear();
+    m_notes.clear();
     endResetModel();
 }

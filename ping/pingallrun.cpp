@@ -49,13 +49,14 @@ void PingAllRun::send()
     for (int sent = 0; !m_ended && moreToSend() && m_inFlight < kInFlight && sent < kPerTick; ++sent) {
         const int row = int(m_echoes.size());
         const quint64 measurement = PingResults::of(m_main).nextMeasurement();
-        m_echoes.append({m_main.servers()->entries().at(row).address, measurement});
+        const ServerEntry server = m_main.servers()->entries().at(row);
+        m_echoes.append({server.address, measurement});
         const QPointer<PingAllRun> run(this);
-        const bool started = m_main.desktop().startPing(
-            &m_main, m_echoes.last().address, [run, row, measurement](const EchoReply &reply) {
-                if (run)
-                    run->answered(row, measurement, reply);
-            });
+        const bool started = measureServer(m_main, server, PingResults::of(m_main).entry(row),
+                                           [run, row, measurement](const Measurement &measured) {
+                                               if (run)
+                                                   run->answered(row, measurement, measured);
+                                           });
         if (!run)
             return;
         if (started)
@@ -65,12 +66,12 @@ void PingAllRun::send()
     }
 }
 
-void PingAllRun::answered(int row, quint64 measurement, const EchoReply &reply)
+void PingAllRun::answered(int row, quint64 measurement, const Measurement &measured)
 {
     --m_inFlight;
     // An echo for a place that has since been pinged anew no longer counts.
     if (!m_ended && row < m_echoes.size() && m_echoes[row].measurement == measurement)
-        m_echoes[row].reply = reply;
+        m_echoes[row].measured = measured;
     if (!m_ended)
         step();
 }
@@ -81,7 +82,7 @@ void PingAllRun::write()
         if (m_main.isClosing())
             return end(); // the window closed: touch nothing more
         const Echo &echo = m_echoes[m_written];
-        if (!echo.rejected && !echo.reply)
+        if (!echo.rejected && !echo.measured)
             return; // its answer is still to come
         const QList<ServerEntry> &entries = m_main.servers()->entries();
         if (m_written >= entries.size())
@@ -95,7 +96,7 @@ void PingAllRun::write()
         if (echo.rejected)
             return fail();
         PingResults &results = PingResults::of(m_main);
-        results.write(results.entry(m_written), roundTripText(*echo.reply), echo.measurement);
+        results.write(results.entry(m_written), roundTripText(echo.measured->roundTripTime()), echo.measurement);
         ++m_written;
         if (entries.size() == m_written) {
             m_main.setProgress(100);

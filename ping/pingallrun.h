@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ping/echoreply.h"
+#include "ping/servermeasurement.h"
 
 #include <QList>
 #include <QObject>
@@ -35,7 +35,7 @@ private:
         QString address;
         quint64 measurement = 0;
         bool rejected = false;
-        std::optional<EchoReply> reply;
+        std::optional<Measurement> measured;
     };
 
     // Sends what it may and writes what it can; runs again when a write
@@ -43,7 +43,7 @@ private:
     void step();
     void send();
     void write();
-    void answered(int row, quint64 measurement, const EchoReply &reply);
+    void answered(int row, quint64 measurement, const Measurement &measured);
     bool moreToSend() const;
     void fail();
     void end();

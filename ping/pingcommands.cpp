@@ -6,6 +6,7 @@
 #include "ping/pingallrun.h"
 #include "ping/pingresults.h"
 #include "ping/pingtext.h"
+#include "ping/servermeasurement.h"
 
 #include <QAction>
 #include <QPointer>
@@ -46,12 +47,12 @@ void RePing(Main &main)
     const QPersistentModelIndex entry = results.entry(row);
     const quint64 measurement = results.nextMeasurement();
     const QPointer<Main> window(&main);
-    const bool started = main.desktop().startPing(&main, main.servers()->entries().at(row).address,
-                                                  [window, entry, measurement](const EchoReply &reply) {
+    const bool started = measureServer(main, main.servers()->entries().at(row), entry,
+                                       [window, entry, measurement](const Measurement &measured) {
         if (!window || window->isClosing())
             return;
         window->setProgress(50);
-        PingResults::of(*window).write(entry, roundTripText(reply), measurement);
+        PingResults::of(*window).write(entry, roundTripText(measured.roundTripTime()), measurement);
         window->setProgress(75);
         window->setProgress(100);
         window->setProgress(0);

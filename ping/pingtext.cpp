@@ -1,10 +1,6 @@
 #include "ping/pingtext.h"
 
-#include "ping/echoreply.h"
-
-QString roundTripText(const EchoReply &reply)
+QString roundTripText(qint32 roundTripTime)
 {
-    if (reply.status != EchoStatus::Success || reply.roundTripTime == 0)
-        return QStringLiteral("999");
-    return QString::number(reply.roundTripTime);
+    return roundTripTime == 0 ? QStringLiteral("999") : QString::number(roundTripTime);
 }

@@ -1,10 +1,8 @@
 #pragma once
 
+#include <QtGlobal>
 #include <QString>
 
-struct EchoReply;
-
-// The round-trip time as the ping column shows it after re-ping and ping all:
-// "999" for no echo reply in time (an error reply's time is no sign of a live
-// server) and for one faster than a millisecond.
-QString roundTripText(const EchoReply &reply);
+// A measured round-trip time as re-ping and ping all write it into the ping
+// column: "999" for no answer in time (0) and for one under a millisecond.
+QString roundTripText(qint32 roundTripTime);

@@ -277,7 +277,10 @@ void TestPingCommands::pingAllWritesInListOrderWhateverOrderTheAnswersCome()
     }
     QList<int> writtenRows;
     connect(main().servers(), &QAbstractItemModel::dataChanged, this,
-            [&](const QModelIndex &from) { writtenRows.append(from.row()); });
+            [&](const QModelIndex &from, const QModelIndex &, const QList<int> &roles) {
+                if (roles.contains(Qt::DisplayRole)) // not the tool tips of the status query
+                    writtenRows.append(from.row());
+            });
     const BarRecorder bar(main());
     main().ui.mnupingall->trigger();
     QVERIFY(writtenRows.isEmpty()); // nothing is written before its answer

@@ -128,6 +128,18 @@ std::optional<qint32> ScriptedDesktop::ping(QWidget *, const QString &address, E
     return reply.status == EchoStatus::Success ? reply.roundTripTime : -reply.status;
 }
 
+bool ScriptedDesktop::queryStatus(const QString &address, const QString &, const QString &gameTag,
+                                  std::function<void(const QueryResult &)> done)
+{
+    if (!queryGameOf(gameTag) || !AddressToLong(address))
+        return false;
+    queried.append(address);
+    const Query query = queries.value(address);
+    QTimer::singleShot(query.delayMs, Qt::PreciseTimer, &m_answers,
+                       [result = query.result, done = std::move(done)] { done(result); });
+    return true;
+}
+
 bool ScriptedDesktop::startPing(QWidget *, const QString &address, std::function<void(const EchoReply &)> done)
 {
     pinged.append(address);

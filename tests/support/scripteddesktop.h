@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/desktop.h"
+#include "query/statusquery.h"
 
 #include <QHash>
 #include <QList>
@@ -37,6 +38,11 @@ public:
         static Echo reply(qint32 milliseconds, qint32 from = 0);
         static Echo error(qint32 status, qint32 from, qint32 milliseconds = 0);
     };
+    // What the scripted game servers answer to the status query.
+    struct Query {
+        QueryResult result; // not answered unless a test says so
+        int delayMs = 0;
+    };
     struct Started {
         QString program;
         QStringList arguments;
@@ -55,6 +61,10 @@ public:
     // Addresses not listed time out; addresses the engine rejects give nothing.
     // An echo sent without waiting is answered through the event loop, after its delayMs.
     QHash<QString, Echo> echoes;
+    // Servers by address; one not listed does not answer. Games other than
+    // "q2" and "q3" are not queried.
+    QHash<QString, Query> queries;
+    QStringList queried;
     // Called with the address of each ping, before it is answered.
     std::function<void(const QString &address)> onPing;
     // Called as each program starts.
@@ -81,6 +91,8 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments) override;
     std::optional<qint32> ping(QWidget *parent, const QString &address, EchoReply &reply) override;
     bool startPing(QWidget *parent, const QString &address, std::function<void(const EchoReply &)> done) override;
+    bool queryStatus(const QString &address, const QString &port, const QString &gameTag,
+                     std::function<void(const QueryResult &)> done) override;
     QDateTime now() override;
     bool hasSystemTray() override { return systemTray; }
     QList<Drive> drives() override;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+struct QueryResult;
+enum class QueryGame;
+
+// A server's answer to the status query in a line, as the list's tool tip
+// shows it: "q2dm1 · 3/16 players · the game answered in 24 ms", or "the
+// game did not answer".
+QString statusNote(const QueryResult &result, QueryGame game);
+
+// "n/max" players, or "n" where the rules give no maximum.
+QString playerCount(const QueryResult &result, QueryGame game);
