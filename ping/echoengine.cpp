@@ -40,7 +40,7 @@ void EchoEngine::fill(EchoReply &reply, const EchoOutcome &outcome)
 const QString EchoEngine::kNotPermitted = QStringLiteral(
     "ICMP echo is not permitted for this user. Allow it with the sysctl "
     "net.ipv4.ping_group_range, or give the vexto program the cap_net_raw capability "
-    "(setcap cap_net_raw+ep).");
+    "(setcap cap_net_raw+ep). Until then vexto measures each server with the game's own status query.");
 
 EchoEngine::EchoEngine(Messenger tell, SocketOpener open)
     : m_tell(std::move(tell)), m_open(std::move(open))

@@ -345,7 +345,8 @@ void TestEchoEngine::forbiddenEchoIsToldOnce()
     QCOMPARE(EchoEngine::kNotPermitted,
              QStringLiteral("ICMP echo is not permitted for this user. Allow it with the sysctl "
                             "net.ipv4.ping_group_range, or give the vexto program the cap_net_raw "
-                            "capability (setcap cap_net_raw+ep)."));
+                            "capability (setcap cap_net_raw+ep). Until then vexto measures each server with "
+                            "the game's own status query."));
 }
 
 void TestEchoEngine::oddRepliesAsTheKernelReadsThem_data()

@@ -47,6 +47,9 @@ private slots:
     void entryReplacedDuringARunIsPingedAnew();
     void secondPingAllKeepsTheNewerResults();
     void rePingLetsTheWindowWorkAndFollowsItsEntry();
+    void theGamesAnswerIsTheRowsToolTip();
+    void withoutIcmpThePingColumnShowsTheGamesTime_data();
+    void withoutIcmpThePingColumnShowsTheGamesTime();
 
 private:
     Main &main() { return *m_fixture->main; }
@@ -345,6 +348,72 @@ void TestPingCommands::rePingLetsTheWindowWorkAndFollowsItsEntry()
     QCOMPARE(pings(), QStringList{"old"});
     settle();
     QCOMPARE(pings(), QStringList{"47"});
+    QCOMPARE(main().ui.ProgressBar1->value(), 0);
+}
+
+namespace {
+
+ScriptedDesktop::Query gameAnswer(qint32 milliseconds, int players = 3)
+{
+    ScriptedDesktop::Query query;
+    query.result.answered = true;
+    query.result.roundTripTime = milliseconds;
+    query.result.status.rules = {{"hostname", "home"}, {"mapname", "q2dm1"}, {"maxclients", "16"}};
+    for (int i = 0; i < players; ++i)
+        query.result.status.players.append({QStringLiteral("p%1").arg(i), i, 40});
+    return query;
+}
+
+} // namespace
+
+void TestPingCommands::theGamesAnswerIsTheRowsToolTip()
+{
+    m_fixture->desktop.echoes["10.0.0.1"] = Echo::reply(20);
+    m_fixture->desktop.queries["10.0.0.1"] = gameAnswer(24);
+    ServerEntry other = server("10.0.0.3");
+    other.game = QStringLiteral("quake");
+    main().servers()->append({server("10.0.0.1"), server("10.0.0.2"), other});
+    main().ui.mnupingall->trigger();
+    settle();
+    QTRY_COMPARE(m_fixture->desktop.queried, (QStringList{"10.0.0.1", "10.0.0.2"})); // no query for another game
+    const auto tip = [this](int row, int column) {
+        return main().servers()->index(row, column).data(Qt::ToolTipRole).toString();
+    };
+    QTRY_COMPARE(tip(0, 0), QStringLiteral("q2dm1 · 3/16 players · the game answered in 24 ms"));
+    QCOMPARE(tip(0, ServerListModel::PingColumn), tip(0, 0));
+    QTRY_COMPARE(tip(1, 0), QStringLiteral("the game did not answer"));
+    QCOMPARE(tip(2, 0), other.name); // a cell's own text, as before
+    QCOMPARE(pings(), (QStringList{"20", "999", "999"})); // where ICMP works, the echo's time
+}
+
+void TestPingCommands::withoutIcmpThePingColumnShowsTheGamesTime_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QString>("ping");
+    QTest::newRow("ping all") << "mnupingall" << true << "33";
+    QTest::newRow("ping all, no answer") << "mnupingall" << false << "999";
+    QTest::newRow("re-ping") << "mnureping" << true << "33";
+    QTest::newRow("re-ping, no answer") << "mnureping" << false << "999";
+}
+
+// No ICMP socket could be opened: the echo fails in general, and the game's
+// own round trip stands in the ping column, with the same text rules.
+void TestPingCommands::withoutIcmpThePingColumnShowsTheGamesTime()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, answers);
+    QFETCH(QString, ping);
+    m_fixture->desktop.echoes["10.0.0.1"] = Echo::error(11050, 0);
+    if (answers) {
+        m_fixture->desktop.queries["10.0.0.1"] = gameAnswer(33);
+        m_fixture->desktop.queries["10.0.0.1"].delayMs = 40; // the column waits for the query
+    }
+    main().servers()->append(server("10.0.0.1"));
+    main().selectRow(0);
+    main().findChild<QAction *>(command)->trigger();
+    QTRY_COMPARE(pings(), QStringList{ping});
+    settle();
     QCOMPARE(main().ui.ProgressBar1->value(), 0);
 }
 
