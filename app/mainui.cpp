@@ -185,6 +185,8 @@ void MainUi::setupMenus(QMainWindow *window)
     mnnucopy = item(mnufile, "mnnucopy", QStringLiteral("copy ip"));
     mnufile->addSeparator();
     mnupinger = item(mnufile, "mnupinger", QStringLiteral("advanced ping"));
+    mnuserverinfo = item(mnufile, "mnuserverinfo", QStringLiteral("server info"));
+    mnuserverinfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     mnureping = item(mnufile, "mnureping", QStringLiteral("re-ping"));
     mnureping->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     mnupingall = item(mnufile, "mnupingall", QStringLiteral("ping all"));

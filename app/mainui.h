@@ -33,6 +33,7 @@ struct MainUi {
     QAction *mnucopyall = nullptr;
     QAction *mnnucopy = nullptr;
     QAction *mnupinger = nullptr;
+    QAction *mnuserverinfo = nullptr;
     QAction *mnureping = nullptr;
     QAction *mnupingall = nullptr;
     QAction *mnudelete = nullptr;

@@ -8,6 +8,7 @@
 #include "list/entrycommands.h"
 #include "list/listcommands.h"
 #include "ping/pingcommands.h"
+#include "query/serverinfowindow.h"
 #include "ui/aboutstats.h"
 #include "ui/colourcommands.h"
 #include "ui/optiontoggles.h"
@@ -34,6 +35,7 @@ void wireCommands(Main &main)
     run(ui.mnuabout, ShowAbout);
     run(ui.mnuchangename, ChangePlayerName);
     run(ui.mnuconnect, ConnectToServer);
+    run(ui.mnuserverinfo, ShowServerInfo);
     run(ui.mnuhelpy0, [](Main &window) { window.openHelp(); });
     run(ui.mnupinger, [](Main &window) { window.openPinger(); });
     run(ui.mnuq2dir, [](Main &window) { window.openDirectoryWindow(GameDirectory::Quake2); });

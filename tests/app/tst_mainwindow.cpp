@@ -179,6 +179,7 @@ void TestMainWindow::menuTree_data()
     row("mnucopyall", "copy file", none, "");
     row("mnnucopy", "copy ip", none, "ve");
     row("mnupinger", "advanced ping", none, "ve");
+    row("mnuserverinfo", "server info", QKeySequence(Qt::CTRL | Qt::Key_I), "ve");
     row("mnureping", "re-ping", QKeySequence(Qt::CTRL | Qt::Key_P), "ve");
     row("mnupingall", "ping all", QKeySequence(Qt::CTRL | Qt::Key_A), "ve");
     row("mnudelete", "delete", none, "ve");
@@ -238,7 +239,7 @@ void TestMainWindow::menusHoldTheirItemsInOrder_data()
     QTest::addColumn<QStringList>("items"); // "-" a separator
     QTest::newRow("list") << "mnufile" << "&list"
                           << QStringList{"new", "open", "save", "-", "copy file", "copy ip", "-",
-                                         "advanced ping", "re-ping", "ping all", "-", "delete",
+                                         "advanced ping", "server info", "re-ping", "ping all", "-", "delete",
                                          "clear", "-", "connect!"};
     QTest::newRow("options") << "mnuoptions1" << "&options"
                              << QStringList{"quake 2", "q3test", "-", "change player name",

@@ -1,0 +1,166 @@
+#include "query/serverinfowindow.h"
+
+#include "app/mainwindow.h"
+#include "app/stayontop.h"
+#include "list/serverlistmodel.h"
+#include "query/statusnote.h"
+#include "query/statusquery.h"
+#include "ui/sidewindow.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *valueLabel(QWidget *window, QFormLayout *form, const QString &caption, const char *name)
+{
+    auto *value = new QLabel(window);
+    value->setObjectName(QLatin1String(name));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    value->setAccessibleName(caption);
+    auto *label = new QLabel(caption, window);
+    label->setBuddy(value);
+    form->addRow(label, value);
+    return value;
+}
+
+QTableWidget *table(QWidget *window, const char *name, const QString &accessibleName, const QStringList &headers)
+{
+    auto *view = new QTableWidget(0, int(headers.size()), window);
+    view->setObjectName(QLatin1String(name));
+    view->setAccessibleName(accessibleName);
+    view->setHorizontalHeaderLabels(headers);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setTabKeyNavigation(false);
+    return view;
+}
+
+void fill(QTableWidget *view, const QList<QStringList> &rows)
+{
+    view->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < rows[row].size(); ++column)
+            view->setItem(row, column, new QTableWidgetItem(rows[row][column]));
+    }
+}
+
+} // namespace
+
+const QString ServerInfoWindow::kWaiting = QStringLiteral("waiting for the game server...");
+const QString ServerInfoWindow::kNoAnswer = QStringLiteral("no answer from the game server");
+
+ServerInfoWindow::ServerInfoWindow(Main &main) : QWidget(&main), m_main(main)
+{
+    setUpSideWindow(this, "serverInfo", QStringLiteral("server info"), QSize(420, 480));
+
+    auto *form = new QFormLayout;
+    hostName = valueLabel(this, form, QStringLiteral("host name"), "hostName");
+    map = valueLabel(this, form, QStringLiteral("map"), "map");
+    players = valueLabel(this, form, QStringLiteral("players"), "players");
+    gameType = valueLabel(this, form, QStringLiteral("game type"), "gameType");
+    roundTrip = valueLabel(this, form, QStringLiteral("round trip"), "roundTrip");
+    state = new QLabel(this);
+    state->setObjectName(QStringLiteral("state"));
+    state->setAccessibleName(QStringLiteral("state"));
+    playerTable = table(this, "playerTable", QStringLiteral("players"), {"name", "score", "ping"});
+    ruleTable = table(this, "ruleTable", QStringLiteral("rules"), {"key", "value"});
+    refreshButton = new QPushButton(QStringLiteral("refresh"), this);
+    refreshButton->setObjectName(QStringLiteral("refresh"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(state);
+    layout->addWidget(playerTable, 1);
+    layout->addWidget(ruleTable, 2);
+    layout->addWidget(refreshButton, 0, Qt::AlignRight);
+    connect(refreshButton, &QPushButton::clicked, this, &ServerInfoWindow::refresh);
+}
+
+void ServerInfoWindow::open()
+{
+    if (isVisible()) {
+        bringForward(this);
+        return;
+    }
+    if (m_main.ui.mnualwaysontop->isChecked())
+        SetStayOnTop(this, 1);
+    showCentred(this);
+    bringForward(this);
+    refreshButton->setFocus();
+}
+
+void ServerInfoWindow::showServer(const ServerEntry &server)
+{
+    m_server = server;
+    setWindowTitle(QStringLiteral("server info - ") + (server.name.isEmpty() ? server.address : server.name));
+    refresh();
+}
+
+void ServerInfoWindow::clear()
+{
+    for (QLabel *value : {hostName, map, players, gameType, roundTrip})
+        value->clear();
+    playerTable->setRowCount(0);
+    ruleTable->setRowCount(0);
+}
+
+void ServerInfoWindow::refresh()
+{
+    clear();
+    const quint64 asked = ++m_asked;
+    const QPointer<ServerInfoWindow> window(this);
+    if (!m_main.desktop().queryStatus(m_server.address, m_server.port, m_server.game, [window, asked](const QueryResult &result) {
+            if (window && window->m_asked == asked)
+                window->showResult(result);
+        })) {
+        state->setText(QStringLiteral("only quake 2 and q3test servers with a numeric address can be asked"));
+        return;
+    }
+    state->setText(kWaiting);
+}
+
+void ServerInfoWindow::showResult(const QueryResult &result)
+{
+    if (!result.answered) {
+        state->setText(kNoAnswer);
+        return;
+    }
+    const QueryGame game = *queryGameOf(m_server.game);
+    const ServerStatus &status = result.status;
+    state->clear();
+    hostName->setText(status.hostName(game));
+    map->setText(status.map());
+    players->setText(playerCount(result, game));
+    gameType->setText(status.gameType());
+    roundTrip->setText(QStringLiteral("%1 ms").arg(result.roundTripTime));
+    QList<QStringList> playerRows, ruleRows;
+    for (const PlayerStatus &player : status.players)
+        playerRows.append({player.name, QString::number(player.score), QString::number(player.ping)});
+    for (const auto &[key, value] : status.rules)
+        ruleRows.append({key, value});
+    fill(playerTable, playerRows);
+    fill(ruleTable, ruleRows);
+}
+
+void ShowServerInfo(Main &main)
+{
+    const int row = main.selectedRow();
+    if (row < 0) {
+        main.messageUnderRule({QStringLiteral("no server selected!")});
+        return;
+    }
+    auto *window = main.findChild<ServerInfoWindow *>(QStringLiteral("serverInfo"), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new ServerInfoWindow(main);
+    window->open();
+    window->showServer(main.servers()->entries().at(row));
+}

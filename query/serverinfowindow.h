@@ -1,0 +1,53 @@
+#pragma once
+
+#include "list/serverentry.h"
+
+#include <QWidget>
+
+class Main;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+struct QueryResult;
+
+// "server info": what a game server says of itself, asked with the game's own
+// status query: host name, map, players, game type and the query's round
+// trip, the players (name, score, ping) and every rule (key, value). Not
+// modal; one window shows one server at a time, and "refresh" asks again.
+class ServerInfoWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static const QString kWaiting;
+    static const QString kNoAnswer;
+
+    explicit ServerInfoWindow(Main &main);
+
+    // Shows the window (top-most with "always on top"), or brings it forward.
+    void open();
+    // Asks the server and shows its answer when it comes.
+    void showServer(const ServerEntry &server);
+    void refresh();
+
+    QLabel *hostName;
+    QLabel *map;
+    QLabel *players;
+    QLabel *gameType;
+    QLabel *roundTrip;
+    QLabel *state;
+    QTableWidget *playerTable;
+    QTableWidget *ruleTable;
+    QPushButton *refreshButton;
+
+private:
+    void clear();
+    void showResult(const QueryResult &result);
+
+    Main &m_main;
+    ServerEntry m_server;
+    quint64 m_asked = 0; // only the answer to the latest question is shown
+};
+
+// The "server info" command: the window for the selected server, or the box
+// "no server selected!" as for connect.
+void ShowServerInfo(Main &main);
