@@ -36,7 +36,9 @@ void GameResponder::answer()
     while (m_socket->hasPendingDatagrams()) {
         const QNetworkDatagram request = m_socket->receiveDatagram();
         ++m_requests;
-        if (behaviour.silent || m_requests <= behaviour.ignoreFirst || request.data() != statusRequest(m_game))
+        // A real server takes the request with words after it too (qstat sends "status 23").
+        if (behaviour.silent || m_requests <= behaviour.ignoreFirst
+            || !request.data().startsWith(statusRequest(m_game).trimmed()))
             continue;
         const QHostAddress client = request.senderAddress();
         const quint16 clientPort = quint16(request.senderPort());
