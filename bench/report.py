@@ -65,6 +65,16 @@ def main(paths):
     row("64 servers at once, each answering after 50 ms", "", "",
         f"at most {together['worst_difference_ms']:.0f} ms from 50 (goal: within 1 ms)")
 
+    vexto_query = runs.get("BM_QueryThousandServers")
+    if vexto_query:
+        for together, name in ((0, "as it comes"), (500, "-maxsim 500")):
+            qstat = runs.get(f"BM_QstatThousandServers/{together}")
+            if qstat and "error_occurred" not in qstat:
+                row(f"status query of 1,000 servers (a third silent, the rest after 5 to 150 ms)",
+                    f"{ms(vexto_query):.0f} ms, {vexto_query['answered']:.0f} answered",
+                    f"qstat {name} {ms(qstat):.0f} ms, {qstat['answered']:.0f} answered",
+                    f"{ms(vexto_query) / ms(qstat):.2f} times (goal: at most 1, and 1,500 ms)")
+
     minimal = runs["BM_StartupMinimalQt"]
     with_text = runs["BM_StartupMinimalQtWithText"]
     empty = runs["BM_StartupVexto/0"]

@@ -1,0 +1,115 @@
+// The status query of 1,000 game servers in a private network namespace of
+// its own (servers of our own answering after 5 to 150 ms, a third silent),
+// side by side with qstat (quakestat -f) on the same list in the same run. No
+// packet leaves the machine.
+
+#include "ping/addresstolong.h"
+#include "query/statusquery.h"
+#include "support/privatenetwork.h"
+#include "support/udpgameresponder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <iostream>
+
+namespace {
+
+constexpr int kServers = 1000;
+constexpr quint16 kPort = 27960;
+
+QString serverAddress(int i)
+{
+    return QStringLiteral("198.18.%1.%2").arg(i / 250).arg(1 + i % 250);
+}
+
+// A third silent, the rest after 5 to 150 ms.
+int delayOf(int i)
+{
+    return i % 3 == 0 ? -1 : 5 + (i * 37) % 146;
+}
+
+void BM_QueryThousandServers(benchmark::State &state)
+{
+    StatusQuery query;
+    int answered = 0;
+    for (auto _ : state) {
+        answered = 0;
+        int done = 0;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kServers; ++i)
+            query.query(serverAddress(i), QString::number(kPort), "q3", [&](const QueryResult &result) {
+                ++done;
+                answered += result.answered;
+            });
+        while (done < kServers)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    state.counters["answered"] = answered;
+}
+
+// qstat as it comes (20 servers at a time), and with as many at once as its
+// one socket per server allows (-maxsim 500).
+void BM_QstatThousandServers(benchmark::State &state)
+{
+    const int together = int(state.range(0));
+    const QString qstat = QStandardPaths::findExecutable(QStringLiteral("quakestat"));
+    if (qstat.isEmpty()) {
+        state.SkipWithError("qstat (quakestat) is not installed");
+        return;
+    }
+    QTemporaryFile list;
+    list.open();
+    for (int i = 0; i < kServers; ++i)
+        list.write(QStringLiteral("Q3S %1:%2\n").arg(serverAddress(i)).arg(kPort).toLatin1());
+    list.flush();
+    int answered = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess process;
+        // -P: the players too, which makes qstat ask with getstatus as vexto does.
+        QStringList arguments{"-raw", ",", "-P", "-f", list.fileName()};
+        if (together > 0)
+            arguments << "-maxsim" << QString::number(together);
+        process.start(qstat, arguments);
+        process.waitForFinished(600000);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        answered = int(process.readAllStandardOutput().count("bench server"));
+    }
+    state.counters["answered"] = answered;
+}
+
+} // namespace
+
+BENCHMARK(BM_QueryThousandServers)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QstatThousandServers)->Arg(0)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // Before any thread exists: a namespace cannot be entered afterwards.
+    QStringList addresses;
+    QHash<quint32, int> delays;
+    for (int i = 0; i < kServers; ++i) {
+        addresses.append(serverAddress(i));
+        delays.insert(quint32(*AddressToLong(serverAddress(i))), delayOf(i));
+    }
+    const PrivateNetwork network = enterPrivateNetwork(addresses);
+    if (!network.ready) {
+        std::cerr << "no private network namespace: " << network.whyNot.toStdString() << '\n';
+        return 1;
+    }
+    const UdpGameResponder servers(kPort, delays);
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
