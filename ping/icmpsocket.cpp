@@ -74,23 +74,14 @@ struct Received {
     QByteArrayView data() const { return {bytes, size}; }
 };
 
-// When the message arrived: the kernel's real-time stamp, carried over to the
-// steady clock; the moment of the read without one.
+// When the message arrived: the kernel's stamp, or the moment of the read without one.
 EchoClock::time_point arrivalTime(msghdr &message)
 {
-    const EchoClock::time_point now = EchoClock::now();
     for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
-        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_TIMESTAMPNS)
-            continue;
-        const auto *stamp = reinterpret_cast<const timespec *>(CMSG_DATA(header));
-        timespec realNow{};
-        ::clock_gettime(CLOCK_REALTIME, &realNow);
-        const auto ago = std::chrono::seconds(realNow.tv_sec - stamp->tv_sec)
-                         + std::chrono::nanoseconds(realNow.tv_nsec - stamp->tv_nsec);
-        // A clock set back meanwhile would put the arrival in the future.
-        return ago > EchoClock::duration::zero() ? now - std::chrono::duration_cast<EchoClock::duration>(ago) : now;
+        if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_TIMESTAMPNS)
+            return steadyTimeOf(*reinterpret_cast<const timespec *>(CMSG_DATA(header)));
     }
-    return now;
+    return EchoClock::now();
 }
 
 // An error that a datagram socket queued about one of its requests.
@@ -157,6 +148,16 @@ IcmpRead readPacket(int socket, IcmpSocketKind kind, IcmpArrival &arrival)
 }
 
 } // namespace
+
+EchoClock::time_point steadyTimeOf(const timespec &realTime)
+{
+    const EchoClock::time_point now = EchoClock::now();
+    timespec realNow{};
+    ::clock_gettime(CLOCK_REALTIME, &realNow);
+    const auto ago = std::chrono::seconds(realNow.tv_sec - realTime.tv_sec)
+                     + std::chrono::nanoseconds(realNow.tv_nsec - realTime.tv_nsec);
+    return ago > EchoClock::duration::zero() ? now - std::chrono::duration_cast<EchoClock::duration>(ago) : now;
+}
 
 int openIcmpSocket(IcmpSocketKind kind)
 {

@@ -149,13 +149,13 @@ void TestEchoEngine::initTestCase()
     QVERIFY(setNetworkSysctl("net/ipv4/ping_group_range", "0 0"));
     using B = Responder::Behaviour;
     m_responder = std::make_unique<Responder>(QHash<QString, B>{
-        {kAnswers47, {B::Reply, 47}},
-        {kSilent, {B::Silent}},
-        {kUnreachable, {B::Error, 0, 3, 1, kRouter}},
-        {kTtlExpired, {B::Error, 0, 11, 0, kRouter}},
-        {kParameterProblem, {B::Error, 0, 12, 0, kRouter}},
-        {kTooLate, {B::Reply, 260}},
-        {kStrangers, {B::Strangers}},
+        {kAnswers47, {.kind = B::Reply, .delayMs = 47}},
+        {kSilent, {.kind = B::Silent}},
+        {kUnreachable, {.kind = B::Error, .type = 3, .code = 1, .from = kRouter}},
+        {kTtlExpired, {.kind = B::Error, .type = 11, .code = 0, .from = kRouter}},
+        {kParameterProblem, {.kind = B::Error, .type = 12, .code = 0, .from = kRouter}},
+        {kTooLate, {.kind = B::Reply, .delayMs = 260}},
+        {kStrangers, {.kind = B::Strangers}},
         {kHugeReply, {.kind = B::Reply, .replyData = 40000}},
         {kBadChecksum, {.kind = B::Reply, .badChecksum = true}},
     });

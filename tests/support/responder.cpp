@@ -1,5 +1,6 @@
 #include "support/responder.h"
 
+#include "ping/icmpsocket.h"
 #include "support/packets.h"
 
 #include <algorithm>
@@ -21,84 +22,45 @@ QString dotted(const QByteArray &packet, int offset)
         .arg(quint8(packet[offset + 3]));
 }
 
-// The kernel's receive time of a message, carried over to the steady clock.
-std::chrono::steady_clock::time_point receivedAt(msghdr &message)
-{
-    const auto now = std::chrono::steady_clock::now();
-    for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
-        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_TIMESTAMPNS)
-            continue;
-        const auto *stamp = reinterpret_cast<const timespec *>(CMSG_DATA(header));
-        timespec realNow{};
-        ::clock_gettime(CLOCK_REALTIME, &realNow);
-        const auto ago = std::chrono::seconds(realNow.tv_sec - stamp->tv_sec)
-                         + std::chrono::nanoseconds(realNow.tv_nsec - stamp->tv_nsec);
-        if (ago > std::chrono::nanoseconds(0))
-            return now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(ago);
-    }
-    return now;
-}
-
 } // namespace
 
 Responder::Responder(QHash<QString, Behaviour> behaviours) : m_behaviours(std::move(behaviours))
 {
-    m_socket = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
-    if (m_socket < 0)
-        return;
-    const int on = 1;
-    ::setsockopt(m_socket, IPPROTO_IP, IP_HDRINCL, &on, sizeof on);
-    // Delays count from the kernel's receive time, however late the thread reads.
-    ::setsockopt(m_socket, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
-    m_thread = std::thread([this] { run(); });
+    const int raw = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (raw >= 0) {
+        const int on = 1;
+        ::setsockopt(raw, IPPROTO_IP, IP_HDRINCL, &on, sizeof on);
+        ::setsockopt(raw, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+    }
+    start(raw);
 }
 
 Responder::~Responder()
 {
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_socket >= 0)
-        ::close(m_socket);
+    stop();
 }
 
-void Responder::run()
+void Responder::readRequests()
 {
     std::vector<char> buffer(65536);
-    while (!m_stop) {
-        // Wake when the next answer is due, to the microsecond, and at least every 20 ms to see the stop.
-        auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(20));
-        if (!m_queue.empty())
-            wait = std::clamp<std::chrono::nanoseconds>(m_queue.begin()->first - Clock::now(),
-                                                         std::chrono::nanoseconds(0), wait);
-        const timespec timeout{time_t(wait.count() / 1000000000), long(wait.count() % 1000000000)};
-        pollfd watch{m_socket, POLLIN, 0};
-        if (::ppoll(&watch, 1, &timeout, nullptr) > 0) {
-            for (;;) {
-                char control[256];
-                iovec io{buffer.data(), buffer.size()};
-                msghdr message{};
-                message.msg_iov = &io;
-                message.msg_iovlen = 1;
-                message.msg_control = control;
-                message.msg_controllen = sizeof control;
-                const ssize_t size = ::recvmsg(m_socket, &message, MSG_DONTWAIT);
-                if (size < 0)
-                    break;
-                if (size >= 28)
-                    answer(QByteArray(buffer.data(), int(size)), receivedAt(message));
-            }
+    for (;;) {
+        char control[256];
+        iovec io{buffer.data(), buffer.size()};
+        msghdr message{};
+        message.msg_iov = &io;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t size = ::recvmsg(socket(), &message, MSG_DONTWAIT);
+        if (size < 0)
+            return;
+        Clock::time_point received = Clock::now();
+        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+            if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_TIMESTAMPNS)
+                received = steadyTimeOf(*reinterpret_cast<const timespec *>(CMSG_DATA(header)));
         }
-        sendDue();
-    }
-}
-
-void Responder::sendDue()
-{
-    const Clock::time_point now = Clock::now();
-    while (!m_queue.empty() && m_queue.begin()->first <= now) {
-        send(m_queue.begin()->second.packet, m_queue.begin()->second.to);
-        m_queue.erase(m_queue.begin());
+        if (size >= 28)
+            answer(QByteArray(buffer.data(), int(size)), received);
     }
 }
 
@@ -114,7 +76,7 @@ void Responder::answer(const QByteArray &request, Clock::time_point received)
     const Behaviour behaviour = m_behaviours.value(to);
     const Clock::time_point due = received + std::chrono::milliseconds(behaviour.delayMs);
     const auto later = [&](const QByteArray &packet, quint32 destination, std::chrono::milliseconds after) {
-        m_queue.emplace(due + after, Outgoing{packet, destination});
+        AnswerThread::later(due + after, [this, packet, destination] { send(packet, destination); });
     };
     const QByteArray icmp = request.mid(headerLength);
     const quint16 identifier = quint16((quint8(icmp[4]) << 8) | quint8(icmp[5]));
@@ -150,6 +112,6 @@ void Responder::send(const QByteArray &packet, quint32 to)
     sockaddr_in destination{};
     destination.sin_family = AF_INET;
     destination.sin_addr.s_addr = to;
-    ::sendto(m_socket, packet.constData(), size_t(packet.size()), 0,
+    ::sendto(socket(), packet.constData(), size_t(packet.size()), 0,
              reinterpret_cast<const sockaddr *>(&destination), sizeof destination);
 }

@@ -1,20 +1,16 @@
 #pragma once
 
+#include "support/answerthread.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 
-#include <atomic>
-#include <chrono>
-#include <map>
-#include <thread>
-
 // A host of our own inside the private network: it answers echo requests to
 // its test addresses as a test scripts it, on a raw socket. The kernel's own
-// echo answers must be off (net.ipv4.icmp_echo_ignore_all). Delayed answers
-// wait in a queue, so many requests are answered side by side, each after its
-// own delay.
-class Responder
+// echo answers must be off (net.ipv4.icmp_echo_ignore_all). Delays count from
+// the kernel's receive time, and many requests are answered side by side.
+class Responder : public AnswerThread
 {
 public:
     struct Behaviour {
@@ -28,25 +24,14 @@ public:
     };
 
     explicit Responder(QHash<QString, Behaviour> behaviours);
-    ~Responder();
+    ~Responder() override;
 
-    bool isRunning() const { return m_socket >= 0; }
+protected:
+    void readRequests() override;
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Outgoing {
-        QByteArray packet;
-        quint32 to;
-    };
-
-    void run();
     void answer(const QByteArray &request, Clock::time_point received);
-    void sendDue();
     void send(const QByteArray &packet, quint32 to);
 
     QHash<QString, Behaviour> m_behaviours;
-    std::multimap<Clock::time_point, Outgoing> m_queue;
-    int m_socket = -1;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
 };

@@ -10,90 +10,41 @@
 
 UdpGameResponder::UdpGameResponder(quint16 port, QHash<quint32, int> delays)
     : m_delays(std::move(delays)),
-      m_reply(QByteArray("\xff\xff\xff\xffstatusResponse\n", 19)
-              + "\\sv_hostname\\^1bench ^7server\\mapname\\oa_dm1\\sv_maxclients\\16\\g_gametype\\0\n"
-                "3 40 \"^2grunt\"\n1 60 \"major\"\n")
+      m_status(QByteArray("\xff\xff\xff\xffstatusResponse\n", 19)
+               + "\\sv_hostname\\^1bench ^7server\\mapname\\oa_dm1\\sv_maxclients\\16\\g_gametype\\0\n"
+                 "3 40 \"^2grunt\"\n1 60 \"major\"\n"),
+      m_info(QByteArray("\xff\xff\xff\xffinfoResponse\n", 17)
+             + "\\hostname\\^1bench ^7server\\mapname\\oa_dm1\\sv_maxclients\\16\\clients\\2\\gametype\\0")
 {
-    m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (m_socket < 0)
-        return;
-    const int on = 1;
-    ::setsockopt(m_socket, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
-    const int buffer = 4 << 20;
-    ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
-    sockaddr_in any{};
-    any.sin_family = AF_INET;
-    any.sin_port = htons(port);
-    if (::bind(m_socket, reinterpret_cast<const sockaddr *>(&any), sizeof any) != 0) {
-        ::close(m_socket);
-        m_socket = -1;
-        return;
+    int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (udp >= 0) {
+        const int on = 1;
+        ::setsockopt(udp, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+        const int buffer = 4 << 20;
+        ::setsockopt(udp, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_port = htons(port);
+        if (::bind(udp, reinterpret_cast<const sockaddr *>(&any), sizeof any) != 0) {
+            ::close(udp);
+            udp = -1;
+        }
     }
-    m_thread = std::thread([this] { run(); });
+    start(udp);
 }
 
 UdpGameResponder::~UdpGameResponder()
 {
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_socket >= 0)
-        ::close(m_socket);
+    stop();
 }
 
-void UdpGameResponder::run()
+void UdpGameResponder::readRequests()
 {
     char buffer[2048];
-    while (!m_stop) {
-        auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(20));
-        if (!m_queue.empty())
-            wait = std::clamp<std::chrono::nanoseconds>(m_queue.begin()->first - Clock::now(),
-                                                         std::chrono::nanoseconds(0), wait);
-        const timespec timeout{time_t(wait.count() / 1000000000), long(wait.count() % 1000000000)};
-        pollfd watch{m_socket, POLLIN, 0};
-        if (::ppoll(&watch, 1, &timeout, nullptr) > 0) {
-            for (;;) {
-                sockaddr_in client{};
-                char control[128];
-                iovec io{buffer, sizeof buffer};
-                msghdr message{};
-                message.msg_name = &client;
-                message.msg_namelen = sizeof client;
-                message.msg_iov = &io;
-                message.msg_iovlen = 1;
-                message.msg_control = control;
-                message.msg_controllen = sizeof control;
-                const ssize_t size = ::recvmsg(m_socket, &message, MSG_DONTWAIT);
-                if (size < 0)
-                    break;
-                quint32 to = 0;
-                for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
-                    if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO)
-                        to = reinterpret_cast<const in_pktinfo *>(CMSG_DATA(header))->ipi_addr.s_addr;
-                }
-                const int delay = m_delays.value(to, -1);
-                if (delay < 0 || QByteArrayView(buffer, size).indexOf("getstatus") < 0)
-                    continue;
-                m_queue.emplace(Clock::now() + std::chrono::milliseconds(delay),
-                                Outgoing{to, client.sin_addr.s_addr, client.sin_port});
-            }
-        }
-        sendDue();
-    }
-}
-
-void UdpGameResponder::sendDue()
-{
-    const Clock::time_point now = Clock::now();
-    while (!m_queue.empty() && m_queue.begin()->first <= now) {
-        const Outgoing &out = m_queue.begin()->second;
+    for (;;) {
         sockaddr_in client{};
-        client.sin_family = AF_INET;
-        client.sin_addr.s_addr = out.to;
-        client.sin_port = out.toPort;
-        // From the address the query went to, as a server of its own would answer.
-        char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-        iovec io{m_reply.data(), size_t(m_reply.size())};
+        char control[128];
+        iovec io{buffer, sizeof buffer};
         msghdr message{};
         message.msg_name = &client;
         message.msg_namelen = sizeof client;
@@ -101,14 +52,50 @@ void UdpGameResponder::sendDue()
         message.msg_iovlen = 1;
         message.msg_control = control;
         message.msg_controllen = sizeof control;
-        cmsghdr *header = CMSG_FIRSTHDR(&message);
-        header->cmsg_level = IPPROTO_IP;
-        header->cmsg_type = IP_PKTINFO;
-        header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-        in_pktinfo info{};
-        info.ipi_spec_dst.s_addr = out.from;
-        std::memcpy(CMSG_DATA(header), &info, sizeof info);
-        ::sendmsg(m_socket, &message, 0);
-        m_queue.erase(m_queue.begin());
+        const ssize_t size = ::recvmsg(socket(), &message, MSG_DONTWAIT);
+        if (size < 0)
+            return;
+        quint32 to = 0;
+        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+            if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO)
+                to = reinterpret_cast<const in_pktinfo *>(CMSG_DATA(header))->ipi_addr.s_addr;
+        }
+        const int delay = m_delays.value(to, -1);
+        const QByteArrayView request(buffer, size);
+        const QByteArray reply = request.indexOf("getstatus") >= 0 ? m_status
+                                 : request.indexOf("getinfo") >= 0  ? m_info
+                                                                     : QByteArray();
+        if (delay < 0 || reply.isEmpty())
+            continue;
+        const quint32 clientAddress = client.sin_addr.s_addr;
+        const quint16 clientPort = client.sin_port;
+        later(Clock::now() + std::chrono::milliseconds(delay),
+              [this, reply, to, clientAddress, clientPort] { send(reply, to, clientAddress, clientPort); });
     }
+}
+
+void UdpGameResponder::send(const QByteArray &reply, quint32 from, quint32 to, quint16 toPort)
+{
+    sockaddr_in client{};
+    client.sin_family = AF_INET;
+    client.sin_addr.s_addr = to;
+    client.sin_port = toPort;
+    // From the address the query went to, as a server of its own would answer.
+    char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    iovec io{const_cast<char *>(reply.constData()), size_t(reply.size())};
+    msghdr message{};
+    message.msg_name = &client;
+    message.msg_namelen = sizeof client;
+    message.msg_iov = &io;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr *header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = IPPROTO_IP;
+    header->cmsg_type = IP_PKTINFO;
+    header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    in_pktinfo info{};
+    info.ipi_spec_dst.s_addr = from;
+    std::memcpy(CMSG_DATA(header), &info, sizeof info);
+    ::sendmsg(socket(), &message, 0);
 }

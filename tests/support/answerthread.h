@@ -1,0 +1,38 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <thread>
+
+// The thread of a responder of the tests: it reads the requests waiting on
+// its socket and sends each answer at its own time, waking to the
+// microsecond, so that many requests are answered side by side.
+class AnswerThread
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    virtual ~AnswerThread();
+    bool isRunning() const { return m_socket >= 0; }
+
+protected:
+    // Starts the thread on an open socket, or none for a socket that is -1.
+    void start(int socket);
+    // Ends the thread; a derived class calls it first in its destructor.
+    void stop();
+    int socket() const { return m_socket; }
+
+    // Takes the requests waiting on the socket; answers go out through later().
+    virtual void readRequests() = 0;
+    void later(Clock::time_point due, std::function<void()> send);
+
+private:
+    void run();
+
+    int m_socket = -1;
+    std::multimap<Clock::time_point, std::function<void()>> m_queue;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
