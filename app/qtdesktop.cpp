@@ -158,7 +158,9 @@ bool QtDesktop::startPing(QWidget *parent, const QString &address, std::function
 bool QtDesktop::queryStatus(const QString &address, const QString &port, const QString &gameTag,
                             std::function<void(const QueryResult &)> done)
 {
-    return m_query.query(address, port, gameTag, std::move(done));
+    if (!m_query)
+        m_query = std::make_unique<StatusQuery>();
+    return m_query->query(address, port, gameTag, std::move(done));
 }
 
 QDateTime QtDesktop::now()

@@ -5,6 +5,8 @@
 #include "ping/echoengine.h"
 #include "query/statusquery.h"
 
+#include <memory>
+
 // The desktop as Qt's widgets and services offer it.
 class QtDesktop final : public Desktop
 {
@@ -29,6 +31,6 @@ public:
 private:
     EchoEngine m_echo;
     AsyncEchoEngine m_asyncEcho{m_echo};
-    StatusQuery m_query;
+    std::unique_ptr<StatusQuery> m_query; // made at the first query: most runs never ask
     QWidget *m_pingParent = nullptr;
 };
