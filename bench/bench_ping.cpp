@@ -97,10 +97,10 @@ int main(int argc, char **argv)
 {
     // Before any thread exists: a namespace cannot be entered afterwards.
     using Behaviour = Responder::Behaviour;
-    QHash<QString, Behaviour> behaviours{{kSilent, {.kind = Behaviour::Silent}}};
+    QHash<QString, Behaviour> behaviours{{kSilent, Behaviour::of(Behaviour::Silent)}};
     QStringList addresses{kSilent};
     for (int delay : {0, 5, 50, 150}) {
-        behaviours.insert(delayedAddress(delay), {.kind = Behaviour::Reply, .delayMs = delay});
+        behaviours.insert(delayedAddress(delay), Behaviour::replying(delay));
         addresses.append(delayedAddress(delay));
     }
     const PrivateNetwork network = enterPrivateNetwork(addresses);

@@ -170,12 +170,12 @@ int main(int argc, char **argv)
     QStringList addresses;
     for (int i = 0; i < kServers; ++i) {
         addresses.append(serverAddress(i));
-        behaviours.insert(serverAddress(i), delayOf(i) == 0 ? Behaviour{.kind = Behaviour::Silent}
-                                                            : Behaviour{.kind = Behaviour::Reply, .delayMs = delayOf(i)});
+        behaviours.insert(serverAddress(i), delayOf(i) == 0 ? Behaviour::of(Behaviour::Silent)
+                                                            : Behaviour::replying(delayOf(i)));
     }
     for (int i = 0; i < kTogether; ++i) {
         addresses.append(togetherAddress(i));
-        behaviours.insert(togetherAddress(i), {.kind = Behaviour::Reply, .delayMs = 50});
+        behaviours.insert(togetherAddress(i), Behaviour::replying(50));
     }
     const PrivateNetwork network = enterPrivateNetwork(addresses);
     if (!network.ready) {

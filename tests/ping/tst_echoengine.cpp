@@ -148,16 +148,20 @@ void TestEchoEngine::initTestCase()
     // Our group, 0 inside the namespace, may open datagram ICMP sockets here.
     QVERIFY(setNetworkSysctl("net/ipv4/ping_group_range", "0 0"));
     using B = Responder::Behaviour;
+    B huge = B::replying();
+    huge.replyData = 40000;
+    B badChecksum = B::replying();
+    badChecksum.badChecksum = true;
     m_responder = std::make_unique<Responder>(QHash<QString, B>{
-        {kAnswers47, {.kind = B::Reply, .delayMs = 47}},
-        {kSilent, {.kind = B::Silent}},
-        {kUnreachable, {.kind = B::Error, .type = 3, .code = 1, .from = kRouter}},
-        {kTtlExpired, {.kind = B::Error, .type = 11, .code = 0, .from = kRouter}},
-        {kParameterProblem, {.kind = B::Error, .type = 12, .code = 0, .from = kRouter}},
-        {kTooLate, {.kind = B::Reply, .delayMs = 260}},
-        {kStrangers, {.kind = B::Strangers}},
-        {kHugeReply, {.kind = B::Reply, .replyData = 40000}},
-        {kBadChecksum, {.kind = B::Reply, .badChecksum = true}},
+        {kAnswers47, B::replying(47)},
+        {kSilent, B::of(B::Silent)},
+        {kUnreachable, B::error(3, 1, kRouter)},
+        {kTtlExpired, B::error(11, 0, kRouter)},
+        {kParameterProblem, B::error(12, 0, kRouter)},
+        {kTooLate, B::replying(260)},
+        {kStrangers, B::of(B::Strangers)},
+        {kHugeReply, huge},
+        {kBadChecksum, badChecksum},
     });
     QVERIFY(m_responder->isRunning());
 }

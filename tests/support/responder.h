@@ -21,6 +21,27 @@ public:
         QString from;    // the reporting router of an error
         int replyData = -1;       // bytes of reply data; -1: the request's own
         bool badChecksum = false; // a reply whose checksum is wrong
+
+        static Behaviour replying(int delayMs = 0)
+        {
+            Behaviour behaviour;
+            behaviour.delayMs = delayMs;
+            return behaviour;
+        }
+        static Behaviour of(Kind kind)
+        {
+            Behaviour behaviour;
+            behaviour.kind = kind;
+            return behaviour;
+        }
+        static Behaviour error(quint8 type, quint8 code, const QString &router)
+        {
+            Behaviour behaviour = of(Error);
+            behaviour.type = type;
+            behaviour.code = code;
+            behaviour.from = router;
+            return behaviour;
+        }
     };
 
     explicit Responder(QHash<QString, Behaviour> behaviours);
