@@ -28,6 +28,7 @@ private slots:
     void enterAddsFromEveryTextField();
     void pasteKeepsEveryFieldOnOneLine_data();
     void pasteKeepsEveryFieldOnOneLine();
+    void addWithoutIcmpShowsTheGamesTime();
     void gameSelectorGivesTheTag();
     void removeServer();
     void removeOnAnEmptyListSaysSoOutOfTheBand_data();
@@ -161,6 +162,29 @@ void TestEntryCommands::pasteKeepsEveryFieldOnOneLine()
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QVERIFY(kept.startsWith(edit->text().mid(1).chopped(1)));
     QCOMPARE(edit->cursorPosition(), edit->text().indexOf(u']'));
+}
+
+// No ICMP socket could be opened: "ping when added" shows the game's own
+// round trip from the status query, and "?" when the game does not answer.
+void TestEntryCommands::addWithoutIcmpShowsTheGamesTime()
+{
+    main().ui.mnupingadd->setChecked(true);
+    for (const char *address : {"10.0.0.5", "10.0.0.6"})
+        m_fixture->desktop.echoes[address] = ScriptedDesktop::Echo::error(11050, 0);
+    ScriptedDesktop::Query answer;
+    answer.result.answered = true;
+    answer.result.roundTripTime = 28;
+    answer.result.status.rules = {{"mapname", "q2dm1"}, {"maxclients", "8"}};
+    m_fixture->desktop.queries["10.0.0.5"] = answer;
+    for (const char *address : {"10.0.0.5", "10.0.0.6"}) {
+        main().ui.Text1->setText(address);
+        main().ui.Command1->click();
+    }
+    QTRY_COMPARE(main().servers()->entries().value(1).ping, QStringLiteral("?"));
+    QTRY_COMPARE(main().servers()->entries().first().ping, QStringLiteral("28"));
+    QCOMPARE(main().servers()->index(0, 0).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("q2dm1 · 0/8 players · the game answered in 28 ms"));
+    QTRY_COMPARE(main().ui.ProgressBar1->value(), 0);
 }
 
 void TestEntryCommands::gameSelectorGivesTheTag()
