@@ -75,8 +75,7 @@ QString withoutLineBreaks(QString text)
     return text;
 }
 
-} // namespace
-
+// The value as stored, uncut.
 QString readWholeIniLines(const QStringList &lines, const QString &section, const QString &key)
 {
     const KeyPlace place = findKey(lines, section, key);
@@ -85,6 +84,8 @@ QString readWholeIniLines(const QStringList &lines, const QString &section, cons
     const QString &line = lines.at(place.keyLine);
     return line.mid(line.indexOf(u'=') + 1);
 }
+
+} // namespace
 
 QString readIniLines(const QStringList &lines, const QString &section, const QString &key)
 {

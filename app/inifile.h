@@ -26,5 +26,4 @@ void WriteIniValue(const QString &fileName, const QString &section, const QStrin
 
 // The same on a file's lines, for callers that hold them in memory.
 QString readIniLines(const QStringList &lines, const QString &section, const QString &key);
-QString readWholeIniLines(const QStringList &lines, const QString &section, const QString &key);
 void writeIniLines(QStringList &lines, const QString &section, const QString &key, const QString &value);

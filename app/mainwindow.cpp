@@ -162,6 +162,11 @@ void Main::openPinger()
     m_windows->openPinger();
 }
 
+ServerInfoWindow *Main::openServerInfo()
+{
+    return m_windows->openServerInfo();
+}
+
 void Main::showAfterSideWindow()
 {
     if (!m_closing)

@@ -16,6 +16,7 @@ class ConfigChooser;
 class DirectoryWindow;
 class HelpWindow;
 class PingerWindow;
+class ServerInfoWindow;
 class ServerListModel;
 class SideWindows;
 class SplashWindow;
@@ -92,6 +93,8 @@ public:
     PingerWindow *pingerWindow() const;
     // Opens the advanced ping window, or brings it forward, with the address field's text.
     void openPinger();
+    // Opens the server info window, or brings it forward.
+    ServerInfoWindow *openServerInfo();
 
     // Called when a side window that hid this window closes.
     void showAfterSideWindow();

@@ -4,6 +4,7 @@
 #include "launch/configchooser.h"
 #include "launch/directorywindow.h"
 #include "ping/pingerwindow.h"
+#include "query/serverinfowindow.h"
 #include "ui/helpwindow.h"
 #include "ui/sidewindow.h"
 #include "ui/splashwindow.h"
@@ -96,4 +97,9 @@ ConfigChooser *SideWindowRegistry::openConfigChooser(GameConfig which)
 {
     return openOrBringForward(which == GameConfig::Quake2 ? m_quake2Config : m_q3testConfig, m_main,
                               which);
+}
+
+ServerInfoWindow *SideWindowRegistry::openServerInfo()
+{
+    return openOrBringForward(m_serverInfo, m_main);
 }

@@ -24,6 +24,7 @@ public:
     void openHelp() override;
     DirectoryWindow *openDirectoryWindow(GameDirectory which) override;
     ConfigChooser *openConfigChooser(GameConfig which) override;
+    ServerInfoWindow *openServerInfo() override;
 
 private:
     Main &m_main;
@@ -34,4 +35,5 @@ private:
     QPointer<ConfigChooser> m_q3testConfig;
     QPointer<DirectoryWindow> m_quake2Directory;
     QPointer<DirectoryWindow> m_q3testDirectory;
+    QPointer<ServerInfoWindow> m_serverInfo;
 };

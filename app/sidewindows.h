@@ -6,6 +6,7 @@ class ConfigChooser;
 class DirectoryWindow;
 class HelpWindow;
 class PingerWindow;
+class ServerInfoWindow;
 class SplashWindow;
 
 // The side windows of the main window: each is open at most once, and asking
@@ -30,4 +31,5 @@ public:
     virtual void openHelp() = 0;
     virtual DirectoryWindow *openDirectoryWindow(GameDirectory which) = 0;
     virtual ConfigChooser *openConfigChooser(GameConfig which) = 0;
+    virtual ServerInfoWindow *openServerInfo() = 0;
 };

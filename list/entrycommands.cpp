@@ -4,7 +4,6 @@
 #include "app/twips.h"
 #include "app/typinglimit.h"
 #include "list/serverlistmodel.h"
-#include "ping/echoreply.h"
 #include "ping/pingresults.h"
 #include "ping/servermeasurement.h"
 
@@ -20,7 +19,6 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <cstring>
 #include <functional>
 
 namespace {

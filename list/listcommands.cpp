@@ -14,6 +14,14 @@ const QString kOpenTitle = QStringLiteral("open quake server list");
 // A file name that names no file: what a file dialog holds when nothing was chosen.
 const QString kBarePattern = QStringLiteral("*.vxt");
 
+// The list file that "save" and the exit write to, "" for none; a file the
+// user chose is replaced without the dialog from now on.
+void useListFile(Main &main, const QString &path)
+{
+    main.state.lastListPath = path;
+    main.state.listFileNeedsDialog = false;
+}
+
 void tellSaveFailed(Main &main)
 {
     main.message({QStringLiteral("an error occurred while saving the list, please try again."),
@@ -73,8 +81,7 @@ bool SaveList(Main &main)
         tellSaveFailed(main);
         return false;
     }
-    main.state.lastListPath = target;
-    main.state.listFileNeedsDialog = false;
+    useListFile(main, target);
     main.raiseProgress(5);
     return true;
 }
@@ -84,8 +91,7 @@ bool SaveList(Main &main)
 void NewList(Main &main)
 {
     if (main.servers()->rowCount() == 0) {
-        main.state.lastListPath.clear();
-        main.state.listFileNeedsDialog = false;
+        useListFile(main, QString());
         return;
     }
     const BoxAnswer answer = main.messageUnderRule({QStringLiteral("save current list?"),
@@ -97,8 +103,7 @@ void NewList(Main &main)
         main.setProgress(0);
     } else if (answer == BoxAnswer::No) {
         main.servers()->clear();
-        main.state.lastListPath.clear();
-        main.state.listFileNeedsDialog = false;
+        useListFile(main, QString());
     }
 }
 
@@ -117,8 +122,7 @@ void OpenList(Main &main)
                       QStringLiteral("error"), BoxIcon::Error});
         return;
     }
-    main.state.lastListPath = path;
-    main.state.listFileNeedsDialog = false;
+    useListFile(main, path);
     main.raiseProgress(60);
     main.setProgress(0);
 }

@@ -50,7 +50,7 @@ void PingAllRun::send()
         const int row = int(m_echoes.size());
         const quint64 measurement = PingResults::of(m_main).nextMeasurement();
         const ServerEntry server = m_main.servers()->entries().at(row);
-        m_echoes.append({server.address, measurement});
+        m_echoes.append({server.address, measurement, false, std::nullopt});
         const QPointer<PingAllRun> run(this);
         const bool started = measureServer(m_main, server, PingResults::of(m_main).entry(row),
                                            [run, row, measurement](const Measurement &measured) {

@@ -2,7 +2,6 @@
 
 #include "app/mainwindow.h"
 #include "list/serverlistmodel.h"
-#include "ping/echoreply.h"
 #include "ping/pingallrun.h"
 #include "ping/pingresults.h"
 #include "ping/pingtext.h"

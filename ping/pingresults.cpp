@@ -25,14 +25,13 @@ QPersistentModelIndex PingResults::entry(int row) const
     return QPersistentModelIndex(m_main.servers()->index(row, ServerListModel::PingColumn));
 }
 
-bool PingResults::write(const QPersistentModelIndex &entry, const QString &text, quint64 measurement)
+void PingResults::write(const QPersistentModelIndex &entry, const QString &text, quint64 measurement)
 {
     if (!entry.isValid())
-        return false;
+        return;
     quint64 &newest = m_newest[entry];
     if (newest > measurement)
-        return true; // a later measurement is shown already
+        return; // a later measurement is shown already
     newest = measurement;
     m_main.servers()->setPing(entry.row(), text);
-    return true;
 }

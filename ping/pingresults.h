@@ -23,9 +23,8 @@ public:
     // The entry at a row, followed as rows come and go.
     QPersistentModelIndex entry(int row) const;
 
-    // Writes text into the entry unless a later measurement stands there;
-    // false when the entry is gone.
-    bool write(const QPersistentModelIndex &entry, const QString &text, quint64 measurement);
+    // Writes text into the entry unless it is gone, or a later measurement stands there.
+    void write(const QPersistentModelIndex &entry, const QString &text, quint64 measurement);
 
 private:
     explicit PingResults(Main &main);

@@ -87,10 +87,6 @@ ServerInfoWindow::ServerInfoWindow(Main &main) : QWidget(&main), m_main(main)
 
 void ServerInfoWindow::open()
 {
-    if (isVisible()) {
-        bringForward(this);
-        return;
-    }
     if (m_main.ui.mnualwaysontop->isChecked())
         SetStayOnTop(this, 1);
     showCentred(this);
@@ -158,9 +154,5 @@ void ShowServerInfo(Main &main)
         main.messageUnderRule({QStringLiteral("no server selected!")});
         return;
     }
-    auto *window = main.findChild<ServerInfoWindow *>(QStringLiteral("serverInfo"), Qt::FindDirectChildrenOnly);
-    if (!window)
-        window = new ServerInfoWindow(main);
-    window->open();
-    window->showServer(main.servers()->entries().at(row));
+    main.openServerInfo()->showServer(main.servers()->entries().at(row));
 }

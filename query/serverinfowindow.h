@@ -23,7 +23,7 @@ public:
 
     explicit ServerInfoWindow(Main &main);
 
-    // Shows the window (top-most with "always on top"), or brings it forward.
+    // Shows the window centred, top-most with "always on top", with the focus.
     void open();
     // Asks the server and shows its answer when it comes.
     void showServer(const ServerEntry &server);
