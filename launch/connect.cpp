@@ -4,6 +4,7 @@
 #include "app/counter.h"
 #include "app/mainwindow.h"
 #include "app/textfile.h"
+#include "launch/gameprograms.h"
 #include "list/serverlistmodel.h"
 #include "ping/fileexists.h"
 
@@ -41,17 +42,6 @@ bool reachesTheConsoleSafely(const ServerEntry &entry, const AppState &state, bo
            && isSafeForTheConsole(state.playerName, false);
 }
 
-// The game program in its directory: the Linux program first, else the Windows one.
-QString gameProgram(const QString &directory, const QString &name)
-{
-    for (const QString &candidate : {name, name + QStringLiteral(".exe")}) {
-        const QString path = directory + u'/' + candidate;
-        if (FileExists(path))
-            return path;
-    }
-    return {};
-}
-
 bool writeConnectConfig(const QString &path, const ServerEntry &entry, const QString &playerName)
 {
     QStringList lines{QStringLiteral("connect ") + entry.address + u':' + entry.port};
@@ -63,9 +53,9 @@ bool writeConnectConfig(const QString &path, const ServerEntry &entry, const QSt
 // The game's window would be normal, maximized with an extra config, or
 // minimized for Q3Test; a program started on Linux cannot be asked for a
 // window state, so the window manager places the game.
-bool startGame(Main &main, const QString &directory, const QString &name, const QStringList &arguments)
+bool startGame(Main &main, const QString &directory, GameDirectory game, const QStringList &arguments)
 {
-    const QString program = gameProgram(directory, name);
+    const QString program = findGameProgram(directory, game);
     return !program.isEmpty() && main.desktop().startProgram(program, arguments);
 }
 
@@ -93,7 +83,7 @@ void ConnectToServer(Main &main)
         return trap();
 
     if (q3test) {
-        if (!startGame(main, state.q3testDir, QStringLiteral("quake3"),
+        if (!startGame(main, state.q3testDir, GameDirectory::Q3Test,
                        {QStringLiteral("+connect"), entry.address + u':' + entry.port}))
             return trap();
     } else {
@@ -105,7 +95,7 @@ void ConnectToServer(Main &main)
                               QStringLiteral("+exec"), QStringLiteral("vexto.cfg")};
         if (!state.quake2Config.isEmpty())
             arguments << QStringLiteral("+exec") << state.quake2Config;
-        if (!startGame(main, state.quake2Dir, QStringLiteral("quake2"), arguments))
+        if (!startGame(main, state.quake2Dir, GameDirectory::Quake2, arguments))
             return trap();
     }
 

@@ -5,6 +5,7 @@
 #include "app/stayontop.h"
 #include "app/twips.h"
 #include "launch/directorybrowser.h"
+#include "launch/gameprograms.h"
 #include "ui/fonts.h"
 #include "ui/sidewindow.h"
 
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTreeWidget>
 
 namespace {
 
@@ -43,6 +45,18 @@ QPushButton *button(QWidget *parent, const char *name, QRect geometry, const QSt
     return push;
 }
 
+// Which folder to set: the one that holds the game's program. The hint
+// leaves the window's layout alone: a tool tip of "set", Shift+F1 in the
+// directory list, and the description a screen reader reads.
+void showProgramHint(QTreeWidget *directories, QPushButton *set, GameDirectory which)
+{
+    const QString hint = QStringLiteral("the folder that holds the game: %1").arg(gameProgramNameList(which));
+    set->setToolTip(hint);
+    set->setAccessibleDescription(hint);
+    directories->setWhatsThis(hint);
+    directories->setAccessibleDescription(hint);
+}
+
 } // namespace
 
 DirectoryWindow::DirectoryWindow(Main &main, GameDirectory which)
@@ -56,6 +70,7 @@ DirectoryWindow::DirectoryWindow(Main &main, GameDirectory which)
     Dir1 = m_browser->Dir1;
     Command1 = button(this, "Command1", twipsRect(120, 3360, 1335, 375), QStringLiteral("set"));
     Command2 = button(this, "Command2", twipsRect(1440, 3360, 975, 375), QStringLiteral("cancel"));
+    showProgramHint(Dir1, Command1, which);
 
     connect(Command1, &QPushButton::clicked, this, &DirectoryWindow::storeOpenDirectory);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);

@@ -40,7 +40,8 @@ private slots:
     void secondConnectReplacesTheFile();
     void quake2Arguments_data();
     void quake2Arguments();
-    void windowsProgramWhenNoLinuxOne();
+    void findsTheGameProgram_data();
+    void findsTheGameProgram();
     void q3testLeavesTheQuake2ConfigAlone();
     void failures_data();
     void failures();
@@ -137,12 +138,54 @@ void TestConnect::quake2Arguments()
     QCOMPARE(game.arguments, (QStringList{"+set", "basedir", quake2Dir(), "+exec", "vexto.cfg"} + tail));
 }
 
-void TestConnect::windowsProgramWhenNoLinuxOne()
+void TestConnect::findsTheGameProgram_data()
 {
-    QFile::remove(quake2Dir() + "/quake2");
-    makeProgram(quake2Dir() + "/quake2.exe");
-    connectTo(kQuake2Server);
-    QCOMPARE(m_fixture->desktop.started.first().program, quake2Dir() + "/quake2.exe");
+    // The files in the game's directory: a bare name is an executable file,
+    // "name-" a file that is not executable, "name/" a directory and
+    // "name@" a link to an executable file elsewhere.
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("started");
+    QTest::newRow("quake2 first") << "q2" << QStringList{"quake2.exe", "q2pro", "yquake2", "quake2"} << "quake2";
+    QTest::newRow("then yquake2") << "q2" << QStringList{"quake2.exe", "q2pro", "yquake2"} << "yquake2";
+    QTest::newRow("then q2pro") << "q2" << QStringList{"quake2.exe", "q2pro"} << "q2pro";
+    QTest::newRow("the windows program last") << "q2" << QStringList{"quake2.exe"} << "quake2.exe";
+    QTest::newRow("not executable: passed over") << "q2" << QStringList{"quake2-", "yquake2-", "q2pro"} << "q2pro";
+    QTest::newRow("a directory: passed over") << "q2" << QStringList{"quake2/", "yquake2"} << "yquake2";
+    QTest::newRow("a link to the program") << "q2" << QStringList{"yquake2@", "quake2.exe"} << "yquake2";
+    QTest::newRow("quake3 first") << "q3" << QStringList{"quake3.exe", "openarena", "ioquake3", "quake3"} << "quake3";
+    QTest::newRow("then ioquake3") << "q3" << QStringList{"openarena", "ioquake3.x86_64", "ioquake3"} << "ioquake3";
+    QTest::newRow("then ioquake3.x86_64") << "q3" << QStringList{"openarena", "ioquake3.x86_64"} << "ioquake3.x86_64";
+    QTest::newRow("then openarena") << "q3" << QStringList{"quake3.exe", "openarena.x86_64", "openarena"} << "openarena";
+    QTest::newRow("then openarena.x86_64") << "q3" << QStringList{"quake3.exe", "openarena.x86_64"} << "openarena.x86_64";
+    QTest::newRow("quake3.exe last") << "q3" << QStringList{"quake3.exe"} << "quake3.exe";
+    QTest::newRow("not executable or a directory: passed over")
+        << "q3" << QStringList{"quake3-", "ioquake3/", "openarena@"} << "openarena";
+}
+
+void TestConnect::findsTheGameProgram()
+{
+    QFETCH(QString, game);
+    QFETCH(QStringList, files);
+    QFETCH(QString, started);
+    const QString directory = game == "q2" ? quake2Dir() : m_games->filePath("q3test");
+    QFile::remove(directory + (game == "q2" ? "/quake2" : "/quake3"));
+    makeProgram(m_games->filePath("elsewhere"));
+    for (const QString &file : files) {
+        const QString path = directory + u'/' + file.chopped(file.back().isLetterOrNumber() ? 0 : 1);
+        if (file.endsWith(u'/'))
+            QVERIFY(QDir().mkpath(path));
+        else if (file.endsWith(u'@'))
+            QVERIFY(QFile::link(m_games->filePath("elsewhere"), path));
+        else if (file.endsWith(u'-'))
+            writeFile(path, "#!/bin/sh\n");
+        else
+            makeProgram(path);
+    }
+    connectTo({"s", "10.0.0.5", "27910", "?", game});
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
+    QCOMPARE(m_fixture->desktop.started.size(), 1);
+    QCOMPARE(m_fixture->desktop.started.first().program, directory + u'/' + started);
 }
 
 void TestConnect::q3testLeavesTheQuake2ConfigAlone()
@@ -164,6 +207,7 @@ void TestConnect::failures_data()
     QTest::addColumn<bool>("configWritten");
     QTest::newRow("baseq2 missing") << "q2" << "baseq2" << false << false;
     QTest::newRow("no game program") << "q2" << "program" << false << true;
+    QTest::newRow("game program not executable") << "q2" << "not executable" << false << true;
     QTest::newRow("game refuses to start") << "q2" << "start" << false << true;
     QTest::newRow("neither q2 nor q3") << "q4" << "" << false << false;
     QTest::newRow("no q3test program") << "q3" << "program" << true << false;
@@ -182,6 +226,8 @@ void TestConnect::failures()
         QFile::remove(quake2Dir() + "/quake2");
         QFile::remove(m_games->filePath("q3test/quake3"));
     }
+    if (broken == "not executable")
+        QFile::setPermissions(quake2Dir() + "/quake2", QFile::ReadOwner | QFile::WriteOwner);
     m_fixture->desktop.startSucceeds = broken != "start";
     main().ui.mnuminiconnect->setChecked(true);
     connectTo({"s", "10.0.0.5", "27910", "?", game});

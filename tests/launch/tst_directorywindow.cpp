@@ -4,13 +4,19 @@
 #include "app/twips.h"
 #include "support/mainfixture.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
+#include <QWhatsThis>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +44,8 @@ private slots:
     void cleanup();
     void windowsAsDesigned_data();
     void windowsAsDesigned();
+    void hintNamesTheGamePrograms_data();
+    void hintNamesTheGamePrograms();
     void opensAtTheCurrentDirectory();
     void doubleClickOpensADirectory();
     void setStoresAtOnceAndShowsTheMainWindow_data();
@@ -109,6 +117,47 @@ void TestDirectoryWindow::windowsAsDesigned()
     QVERIFY(window->isVisible());
     QVERIFY(!main.isVisible());
     QVERIFY(!isStayOnTop(window));
+}
+
+void TestDirectoryWindow::hintNamesTheGamePrograms_data()
+{
+    QTest::addColumn<GameDirectory>("which");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("quake 2") << GameDirectory::Quake2
+                             << "the folder that holds the game: quake2, yquake2, q2pro or quake2.exe";
+    QTest::newRow("q3test") << GameDirectory::Q3Test
+                            << "the folder that holds the game: quake3, ioquake3, ioquake3.x86_64, openarena, "
+                               "openarena.x86_64 or quake3.exe";
+}
+
+// The mouse finds the hint on "set", the keyboard with Shift+F1 in the
+// directory list, a screen reader in the description of both.
+void TestDirectoryWindow::hintNamesTheGamePrograms()
+{
+    QFETCH(GameDirectory, which);
+    QFETCH(QString, hint);
+    DirectoryWindow *window = m_fixture->main->openDirectoryWindow(which);
+    const QPoint middle = window->Command1->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, middle, window->Command1->mapToGlobal(middle));
+    QApplication::sendEvent(window->Command1, &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), hint);
+    QToolTip::hideText();
+
+    window->Dir1->setFocus();
+    QTest::keyClick(window->Dir1, Qt::Key_F1, Qt::ShiftModifier);
+    const auto whatsThisShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *shown) {
+            return shown->isVisible() && shown->inherits("QWhatsThat");
+        });
+    };
+    QTRY_VERIFY(whatsThisShown());
+    QWhatsThis::hideText();
+    QCOMPARE(window->Dir1->whatsThis(), hint);
+
+    for (QWidget *control : {static_cast<QWidget *>(window->Dir1), static_cast<QWidget *>(window->Command1)})
+        QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description), hint);
 }
 
 void TestDirectoryWindow::opensAtTheCurrentDirectory()
