@@ -16,53 +16,14 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-root=$(mktemp -d)
-trap 'kill "${vexto:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$root"' EXIT
-program="$root/program"
-cmake --install "$build" --prefix "$program" >/dev/null
-mkdir -p "$root/game/baseq2" "$root/q3test" "$root/config" "$output"
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+mkdir -p "$root/game/baseq2" "$root/q3test" "$output"
 cat >"$root/game/quake2" <<SCRIPT
 #!/bin/sh
 printf '%s\n' "\$@" > "$root/arguments"
 SCRIPT
 chmod +x "$root/game/quake2"
-
-# An X server on a free display, which Xvfb picks itself.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$root/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$root/display")"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-
-fail() {
-  echo "FAIL: $*"
-  tail -n 30 "$root/vexto.log" 2>/dev/null || true
-  exit 1
-}
-
-# Starts vexto and waits for its main window; the window id goes to $window.
-start_vexto() {
-  QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$root/config" "$program/vexto" >"$root/vexto.log" 2>&1 &
-  vexto=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^\| vexto 0\.99' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "the main window did not appear"
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  sleep 0.3
-}
-
-# Closes the main window through "exit" in the "controls" menu and waits for the program to end.
-exit_vexto() {
-  xdotool key alt+c
-  sleep 0.3
-  xdotool key Up Return
-  for _ in $(seq 100); do kill -0 "$vexto" 2>/dev/null || break; sleep 0.1; done
-  ! kill -0 "$vexto" 2>/dev/null || fail "vexto did not end"
-  wait "$vexto" || fail "vexto ended with an error"
-}
 
 # Auto-save off: a list without a file would otherwise ask for one at exit.
 printf '[settings]\r\nname=fragger\r\ntimes=4\r\nquaketime=41\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto save list=no\r\n' \

@@ -1,0 +1,47 @@
+# Shared by the end-to-end scripts, sourced after `set -euo pipefail` with
+# $build set: a temporary $root holding the installed program in $program, an
+# X server of its own on $DISPLAY, and vexto started and ended there. The
+# processes in `others`, and vexto, are killed at exit.
+others=()
+root=$(mktemp -d)
+trap 'kill ${vexto:-} "${others[@]}" 2>/dev/null || true; rm -rf "$root"' EXIT
+program="$root/program"
+cmake --install "$build" --prefix "$program" >/dev/null
+mkdir -p "$root/config"
+
+# An X server on a free display, which Xvfb picks itself.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$root/display" >/dev/null 2>&1 &
+others+=($!)
+for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$root/display")"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+fail() {
+  echo "FAIL: $*"
+  tail -n 30 "$root/vexto.log" 2>/dev/null || true
+  exit 1
+}
+
+# Starts vexto and waits for its main window; the window id goes to $window.
+start_vexto() {
+  QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$root/config" "$program/vexto" >"$root/vexto.log" 2>&1 &
+  vexto=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^\| vexto 0\.99' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "the main window did not appear"
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 0.3
+}
+
+# Closes the main window through "exit" in the "controls" menu and waits for the program to end.
+exit_vexto() {
+  xdotool key alt+c
+  sleep 0.3
+  xdotool key Up Return
+  for _ in $(seq 100); do kill -0 "$vexto" 2>/dev/null || break; sleep 0.1; done
+  ! kill -0 "$vexto" 2>/dev/null || fail "vexto did not end"
+  wait "$vexto" || fail "vexto ended with an error"
+}

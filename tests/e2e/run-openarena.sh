@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# A player joins a real game server with a double click: Debian's
+# openarena-server on 127.0.0.1, the Q3Test directory set to /usr/games, where
+# vexto finds Debian's openarena client, and a double click on the server's
+# entry in the real program under Xvfb. The server's log must show the player
+# entering the game. Everything runs in a network namespace of its own, so
+# that neither game sends a packet beyond this machine.
+# Exits 77 (skipped) where a game, Xvfb, xdotool or the namespace is missing.
+set -euo pipefail
+build=$1
+output=$2 # the test's output folder, for the screenshot
+
+games=/usr/games
+for tool in Xvfb xdotool ip "$games/openarena" "$games/openarena-server"; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+# A program of an earlier name there would be started instead.
+for earlier in quake3 ioquake3 ioquake3.x86_64; do
+  [ ! -x "$games/$earlier" ] || { echo "skipped: $games/$earlier would be started before openarena"; exit 77; }
+done
+
+if [ "${VEXTO_PRIVATE_NETWORK:-}" != yes ]; then
+  userns=()
+  [ "$(id -u)" -eq 0 ] || userns=(--map-root-user)
+  unshare --net "${userns[@]}" true 2>/dev/null || { echo "skipped: no network namespace can be made here"; exit 77; }
+  VEXTO_PRIVATE_NETWORK=yes exec unshare --net "${userns[@]}" "$0" "$@"
+fi
+ip link set lo up
+
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+mkdir -p "$root/home" "$output"
+# Both games keep their files in a home of the test's own; the client draws with Mesa's software renderer.
+export HOME="$root/home" LIBGL_ALWAYS_SOFTWARE=1
+
+"$games/openarena-server" +set dedicated 1 +set net_ip 127.0.0.1 +set net_port 27960 +map oa_dm1 \
+  >"$root/server.log" 2>&1 &
+others+=($!)
+for _ in $(seq 600); do grep -q '^AAS initialized' "$root/server.log" && break; sleep 0.1; done
+grep -q '^AAS initialized' "$root/server.log" || fail "the game server did not start: $(tail -n 5 "$root/server.log")"
+
+printf 'arena\r\n127.0.0.1\r\n?\r\n27960\r\nq3\r\n' >"$root/servers.vxt"
+printf '[settings]\r\nname=fragger\r\ntimes=4\r\nquaketime=41\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\nauto save list=no\r\n' \
+  "$root/servers.vxt" "$root" "$games" >"$program/vexto.ini"
+start_vexto
+# A double click on the server's row: the first row of the list, below the
+# menu bar and the list's header.
+xdotool mousemove --window "$window" 40 98 click --repeat 2 --delay 80 1
+for _ in $(seq 600); do grep -q 'entered the game' "$root/server.log" && break; sleep 0.1; done
+import -window root "$output/in-the-game.png" 2>/dev/null || true
+client=$(pgrep -n -f '\+connect 127\.0\.0\.1:27960' || true)
+[ -n "$client" ] || fail "no game client was started"
+others+=("$client")
+grep -q 'entered the game' "$root/server.log" || fail "the player did not enter the game: $(tail -n 5 "$root/server.log")"
+
+# The client holds the keyboard; once it has ended, vexto is exited and the launch is counted.
+kill "$client"
+for _ in $(seq 100); do kill -0 "$client" 2>/dev/null || break; sleep 0.1; done
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
+exit_vexto
+grep -q $'^quaketime=42\r$' "$program/vexto.ini" || fail "the launch was not counted"
+echo "passed"
