@@ -4,7 +4,8 @@
 # vexto finds Debian's openarena client, and a double click on the server's
 # entry in the real program under Xvfb. The server's log must show the player
 # entering the game. Everything runs in a network namespace of its own, so
-# that neither game sends a packet beyond this machine.
+# that neither game sends a packet beyond this machine, with a mount namespace
+# for a socket folder of its own.
 # Exits 77 (skipped) where a game, Xvfb, xdotool or the namespace is missing.
 set -euo pipefail
 build=$1
@@ -22,10 +23,15 @@ done
 if [ "${VEXTO_PRIVATE_NETWORK:-}" != yes ]; then
   userns=()
   [ "$(id -u)" -eq 0 ] || userns=(--map-root-user)
-  unshare --net "${userns[@]}" true 2>/dev/null || { echo "skipped: no network namespace can be made here"; exit 77; }
-  VEXTO_PRIVATE_NETWORK=yes exec unshare --net "${userns[@]}" "$0" "$@"
+  unshare --net --mount "${userns[@]}" true 2>/dev/null || { echo "skipped: no network namespace can be made here"; exit 77; }
+  mkdir -p /tmp/.X11-unix
+  VEXTO_PRIVATE_NETWORK=yes exec unshare --net --mount "${userns[@]}" "$0" "$@"
 fi
 ip link set lo up
+# X servers pick their display by the sockets they can make: abstract ones are
+# the namespace's own, and a folder of sockets of our own keeps the X servers
+# of other tests from replacing ours, and ours theirs.
+mount -t tmpfs tmpfs /tmp/.X11-unix
 
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"

@@ -174,13 +174,14 @@ void TestConfigChooser::connectUsesTheNameWhateverTheMark()
 {
     QTemporaryDir game;
     QDir(game.path()).mkpath("baseq2");
-    writeFile(game.filePath("quake2"), "#!/bin/sh\n");
+    writeProgram(game.filePath("quake2"));
     main().state.quake2Dir = game.path();
     main().state.quake2Config = QStringLiteral("mine.cfg");
     QVERIFY(!main().ui.mnuconfigselect->isChecked());
     main().servers()->append({"s", "10.0.0.5", "27910", "?", "q2"});
     main().selectRow(0);
     main().ui.mnuconnect->trigger();
+    QCOMPARE(m_fixture->desktop.started.size(), 1);
     QCOMPARE(m_fixture->desktop.started.first().arguments.mid(5), (QStringList{"+exec", "mine.cfg"}));
 }
 

@@ -22,12 +22,6 @@ const ServerEntry kQuake2Server{"home", "10.0.0.5", "27910", "?", "q2"};
 const ServerEntry kQ3testServer{"arena", "10.0.0.6", "27960", "?", "q3"};
 const QString kTrap = QStringLiteral("an error occurred, please retry!");
 
-void makeProgram(const QString &path, const QByteArray &script = "#!/bin/sh\nexit 0\n")
-{
-    writeFile(path, script);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 } // namespace
 
 class TestConnect : public QObject
@@ -74,8 +68,8 @@ void TestConnect::init()
     m_games = std::make_unique<QTemporaryDir>();
     QDir(m_games->path()).mkpath("quake 2/baseq2");
     QDir(m_games->path()).mkpath("q3test");
-    makeProgram(quake2Dir() + "/quake2");
-    makeProgram(m_games->filePath("q3test/quake3"));
+    writeProgram(quake2Dir() + "/quake2");
+    writeProgram(m_games->filePath("q3test/quake3"));
     m_fixture = std::make_unique<MainFixture>();
     m_fixture->files.writeSettings(QByteArray("[settings]\r\nname=fragger\r\ntimes=1\r\nquaketime=41\r\n[dir]\r\nq2=")
                                    + quake2Dir().toUtf8() + "\r\nq3=" + m_games->filePath("q3test").toUtf8() + "\r\n");
@@ -170,7 +164,7 @@ void TestConnect::findsTheGameProgram()
     QFETCH(QString, started);
     const QString directory = game == "q2" ? quake2Dir() : m_games->filePath("q3test");
     QFile::remove(directory + (game == "q2" ? "/quake2" : "/quake3"));
-    makeProgram(m_games->filePath("elsewhere"));
+    writeProgram(m_games->filePath("elsewhere"));
     for (const QString &file : files) {
         const QString path = directory + u'/' + file.chopped(file.back().isLetterOrNumber() ? 0 : 1);
         if (file.endsWith(u'/'))
@@ -180,7 +174,7 @@ void TestConnect::findsTheGameProgram()
         else if (file.endsWith(u'-'))
             writeFile(path, "#!/bin/sh\n");
         else
-            makeProgram(path);
+            writeProgram(path);
     }
     connectTo({"s", "10.0.0.5", "27910", "?", game});
     QVERIFY(m_fixture->desktop.shown.isEmpty());
@@ -403,7 +397,7 @@ void TestConnect::everyWayToConnectIsTheSame()
 void TestConnect::realGameGetsItsArgumentsWhole()
 {
     const QString record = m_games->filePath("record.txt");
-    makeProgram(quake2Dir() + "/quake2",
+    writeProgram(quake2Dir() + "/quake2",
                 "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toUtf8() + ".part'\npwd >> '"
                     + record.toUtf8() + ".part'\nmv '" + record.toUtf8() + ".part' '" + record.toUtf8() + "'\n");
     QtDesktop desktop;

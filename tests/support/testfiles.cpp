@@ -43,6 +43,12 @@ void writeFile(const QString &path, const QByteArray &contents)
     file.write(contents);
 }
 
+void writeProgram(const QString &path, const QByteArray &script)
+{
+    writeFile(path, script);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);

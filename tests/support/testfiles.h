@@ -26,4 +26,6 @@ private:
 };
 
 void writeFile(const QString &path, const QByteArray &contents);
+// A stand-in for a game program: an executable script that does nothing.
+void writeProgram(const QString &path, const QByteArray &script = "#!/bin/sh\nexit 0\n");
 QByteArray readFile(const QString &path);
