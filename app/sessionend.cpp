@@ -32,8 +32,14 @@ bool catchSignals()
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int number : {SIGTERM, SIGHUP, SIGINT})
+    for (int number : {SIGTERM, SIGHUP, SIGINT}) {
+        // A signal ignored at the start stays ignored: nohup starts a program
+        // so that the terminal's hang-up does not end it.
+        struct sigaction current = {};
+        if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(number, &action, nullptr);
+    }
     return true;
 }
 

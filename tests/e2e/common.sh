@@ -22,9 +22,10 @@ fail() {
   exit 1
 }
 
-# Starts vexto and waits for its main window; the window id goes to $window.
+# Starts vexto, through the command given (nohup, say), and waits for its
+# main window; the window id goes to $window.
 start_vexto() {
-  QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$root/config" "$program/vexto" >"$root/vexto.log" 2>&1 &
+  QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$root/config" "$@" "$program/vexto" >"$root/vexto.log" 2>&1 &
   vexto=$!
   window=
   for _ in $(seq 100); do

@@ -6,7 +6,7 @@
 # run auto-loads a list and its exit's auto-save writes it back unchanged.
 # Then a server is added and the program is ended by SIGTERM, SIGHUP and
 # SIGINT in turn: each runs the shut-down, which counts the start and saves
-# the list.
+# the list. Started by nohup, it keeps ignoring SIGHUP.
 # Exits 77 (skipped) where Xvfb or xdotool is missing.
 set -euo pipefail
 build=$1
@@ -67,7 +67,8 @@ for signal in TERM HUP INT; do
   printf 'home\r\n10.0.0.5\r\n?\r\n27910\r\nq2\r\n' >"$root/servers.vxt"
   printf '[settings]\r\nname=fragger\r\ntimes=%s\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\n' \
     "$times" "$root/servers.vxt" "$root/game" "$root/q3test" >"$program/vexto.ini"
-  start_vexto
+  # A script's background job starts with SIGINT ignored; from a desktop or a terminal it is not.
+  start_vexto env --default-signal=INT
   xdotool key Tab && xdotool type --delay 20 "by sig$signal"
   xdotool key Tab && xdotool type --delay 20 '127.0.0.1'
   xdotool key Return
@@ -80,4 +81,13 @@ for signal in TERM HUP INT; do
   grep -q $'^times='"$times"$'\r$' "$program/vexto.ini" || fail "SIG$signal: the start was not counted"
   grep -q $'^by sig'"$signal"$'\r$' "$root/servers.vxt" || fail "SIG$signal: the added server was lost: $(cat -A "$root/servers.vxt")"
 done
+# Started by nohup, vexto outlives the terminal's hang-up; SIGTERM still ends it.
+start_vexto nohup
+kill -s HUP "$vexto"
+sleep 0.5
+kill -0 "$vexto" 2>/dev/null || fail "SIGHUP ended vexto, which nohup had started to ignore it"
+kill -s TERM "$vexto"
+for _ in $(seq 100); do kill -0 "$vexto" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$vexto" 2>/dev/null || fail "SIGTERM did not end vexto started by nohup"
+wait "$vexto" || fail "vexto started by nohup ended by SIGTERM with an error"
 echo "passed"
