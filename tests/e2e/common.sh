@@ -3,6 +3,19 @@
 # X server of its own on $DISPLAY, and vexto started and ended there. The
 # processes in `others`, and vexto, are killed at exit.
 others=()
+
+# Runs the command every tenth of a second until it succeeds, for at most the
+# given seconds; fails when it never did.
+wait_until() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+# Whether the process has ended.
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
 root=$(mktemp -d)
 trap 'kill ${vexto:-} "${others[@]}" 2>/dev/null || true; rm -rf "$root"' EXIT
 program="$root/program"
@@ -12,9 +25,9 @@ mkdir -p "$root/config"
 # An X server on a free display, which Xvfb picks itself.
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$root/display" >/dev/null 2>&1 &
 others+=($!)
-for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
+wait_until 10 test -s "$root/display" || true
 export DISPLAY=":$(cat "$root/display")"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+wait_until 10 xdotool getdisplaygeometry >/dev/null 2>&1 || true
 
 fail() {
   echo "FAIL: $*"
@@ -42,7 +55,6 @@ exit_vexto() {
   xdotool key alt+c
   sleep 0.3
   xdotool key Up Return
-  for _ in $(seq 100); do kill -0 "$vexto" 2>/dev/null || break; sleep 0.1; done
-  ! kill -0 "$vexto" 2>/dev/null || fail "vexto did not end"
+  wait_until 10 ended "$vexto" || fail "vexto did not end"
   wait "$vexto" || fail "vexto ended with an error"
 }

@@ -39,8 +39,7 @@ xdotool key Tab Tab Tab space         # to the list, selecting the server
 sleep 0.3
 import -window root "$output/main-window.png" 2>/dev/null || xwd -root -silent -out "$output/main-window.xwd" 2>/dev/null || true
 xdotool key Return                   # connects
-for _ in $(seq 50); do [ -e "$root/arguments" ] && break; sleep 0.1; done
-[ -e "$root/arguments" ] || fail "the game was not started"
+wait_until 5 test -e "$root/arguments" || fail "the game was not started"
 exit_vexto
 
 expected_arguments=$(printf '%s\n' +set basedir "$root/game" +exec vexto.cfg)
@@ -74,8 +73,7 @@ for signal in TERM HUP INT; do
   xdotool key Return
   sleep 0.3
   kill -s "$signal" "$vexto"
-  for _ in $(seq 100); do kill -0 "$vexto" 2>/dev/null || break; sleep 0.1; done
-  ! kill -0 "$vexto" 2>/dev/null || fail "SIG$signal did not end vexto"
+  wait_until 10 ended "$vexto" || fail "SIG$signal did not end vexto"
   wait "$vexto" || fail "vexto ended by SIG$signal with an error"
   times=$((times + 1))
   grep -q $'^times='"$times"$'\r$' "$program/vexto.ini" || fail "SIG$signal: the start was not counted"
@@ -87,7 +85,6 @@ kill -s HUP "$vexto"
 sleep 0.5
 kill -0 "$vexto" 2>/dev/null || fail "SIGHUP ended vexto, which nohup had started to ignore it"
 kill -s TERM "$vexto"
-for _ in $(seq 100); do kill -0 "$vexto" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "$vexto" 2>/dev/null || fail "SIGTERM did not end vexto started by nohup"
+wait_until 10 ended "$vexto" || fail "SIGTERM did not end vexto started by nohup"
 wait "$vexto" || fail "vexto started by nohup ended by SIGTERM with an error"
 echo "passed"

@@ -24,14 +24,13 @@ if [ "${VEXTO_PRIVATE_NETWORK:-}" != yes ]; then
   userns=()
   [ "$(id -u)" -eq 0 ] || userns=(--map-root-user)
   unshare --net --mount "${userns[@]}" true 2>/dev/null || { echo "skipped: no network namespace can be made here"; exit 77; }
-  mkdir -p /tmp/.X11-unix
   VEXTO_PRIVATE_NETWORK=yes exec unshare --net --mount "${userns[@]}" "$0" "$@"
 fi
 ip link set lo up
 # X servers pick their display by the sockets they can make: abstract ones are
 # the namespace's own, and a folder of sockets of our own keeps the X servers
 # of other tests from replacing ours, and ours theirs.
-mount -t tmpfs tmpfs /tmp/.X11-unix
+mkdir -p /tmp/.X11-unix && mount -t tmpfs tmpfs /tmp/.X11-unix
 
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -42,8 +41,7 @@ export HOME="$root/home" LIBGL_ALWAYS_SOFTWARE=1
 "$games/openarena-server" +set dedicated 1 +set net_ip 127.0.0.1 +set net_port 27960 +map oa_dm1 \
   >"$root/server.log" 2>&1 &
 others+=($!)
-for _ in $(seq 600); do grep -q '^AAS initialized' "$root/server.log" && break; sleep 0.1; done
-grep -q '^AAS initialized' "$root/server.log" || fail "the game server did not start: $(tail -n 5 "$root/server.log")"
+wait_until 60 grep -q '^AAS initialized' "$root/server.log" || fail "the game server did not start: $(tail -n 5 "$root/server.log")"
 
 printf 'arena\r\n127.0.0.1\r\n?\r\n27960\r\nq3\r\n' >"$root/servers.vxt"
 printf '[settings]\r\nname=fragger\r\ntimes=4\r\nquaketime=41\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\nauto save list=no\r\n' \
@@ -52,7 +50,7 @@ start_vexto
 # A double click on the server's row: the first row of the list, below the
 # menu bar and the list's header.
 xdotool mousemove --window "$window" 40 98 click --repeat 2 --delay 80 1
-for _ in $(seq 600); do grep -q 'entered the game' "$root/server.log" && break; sleep 0.1; done
+wait_until 60 grep -q 'entered the game' "$root/server.log" || true
 import -window root "$output/in-the-game.png" 2>/dev/null || true
 client=$(pgrep -n -f '\+connect 127\.0\.0\.1:27960' || true)
 [ -n "$client" ] || fail "no game client was started"
@@ -61,7 +59,7 @@ grep -q 'entered the game' "$root/server.log" || fail "the player did not enter 
 
 # The client holds the keyboard; once it has ended, vexto is exited and the launch is counted.
 kill "$client"
-for _ in $(seq 100); do kill -0 "$client" 2>/dev/null || break; sleep 0.1; done
+wait_until 10 ended "$client" || true
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
 exit_vexto
 grep -q $'^quaketime=42\r$' "$program/vexto.ini" || fail "the launch was not counted"

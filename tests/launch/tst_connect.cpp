@@ -166,12 +166,14 @@ void TestConnect::findsTheGameProgram()
     QFile::remove(directory + (game == "q2" ? "/quake2" : "/quake3"));
     writeProgram(m_games->filePath("elsewhere"));
     for (const QString &file : files) {
-        const QString path = directory + u'/' + file.chopped(file.back().isLetterOrNumber() ? 0 : 1);
-        if (file.endsWith(u'/'))
+        const QChar kind = file.back();
+        const bool marked = kind == u'/' || kind == u'@' || kind == u'-';
+        const QString path = directory + u'/' + (marked ? file.chopped(1) : file);
+        if (kind == u'/')
             QVERIFY(QDir().mkpath(path));
-        else if (file.endsWith(u'@'))
+        else if (kind == u'@')
             QVERIFY(QFile::link(m_games->filePath("elsewhere"), path));
-        else if (file.endsWith(u'-'))
+        else if (kind == u'-')
             writeFile(path, "#!/bin/sh\n");
         else
             writeProgram(path);
