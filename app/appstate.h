@@ -2,13 +2,16 @@
 
 #include <QString>
 
+// The player name of a user who never gave one: the games are not told it.
+inline const QString kNewUser = QStringLiteral("new user");
+
 // The text fields of the main window's state. The values here are the
 // window's design values; the start-up sequence replaces each with the stored
 // one. Counters stay decimal text and are converted only where they are raised.
 struct AppState {
     QString quake2Dir = QStringLiteral("C:\\Quake2");
     QString q3testDir = QStringLiteral("C:\\q3test");
-    QString playerName = QStringLiteral("new user");
+    QString playerName = kNewUser;
     QString timesLoaded = QStringLiteral("0");
     QString gamesLaunched = QStringLiteral("0");
     QString lastListPath;

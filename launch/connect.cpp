@@ -19,10 +19,10 @@ const QString kQuake2 = QStringLiteral("q2");
 const QString kQ3test = QStringLiteral("q3");
 
 // The game's console runs the config file and the command line: ";" separates
-// commands, a quote ends a string, "+" starts a command on the command line
-// and "$name" stands for the value of a console variable (a password, say).
-// A server from a list file, or a name from a settings file, must not smuggle
-// commands in or variables out.
+// commands, a quote ends a string, "+" starts a command on the command line,
+// "$name" stands for the value of a console variable (a password, say) and a
+// blank ends a word. A server from a list file, or a name from a settings
+// file, must not smuggle commands in or variables out.
 bool isSafeForTheConsole(const QString &text, bool onCommandLine)
 {
     return std::none_of(text.cbegin(), text.cend(), [onCommandLine](QChar c) {
@@ -30,24 +30,48 @@ bool isSafeForTheConsole(const QString &text, bool onCommandLine)
     });
 }
 
-// Only what reaches the game is checked: Q3Test gets the address and port on
-// its command line; Quake 2 also its directory and the extra config there,
-// and the player name in its config file.
+// The address and port are one word each: a blank would add words of its own
+// ("connect 1.2.3.4 rcon x:27910").
+bool isSafeServerText(const QString &text)
+{
+    return isSafeForTheConsole(text, true) && !text.contains(u' ');
+}
+
+// Only what reaches the game is checked: both games get the address and port,
+// and the player name (in Quake 2's config file, on the Quake 3 programs'
+// command line); Quake 2 also its directory and the extra config there.
 bool reachesTheConsoleSafely(const ServerEntry &entry, const AppState &state, bool q3test)
 {
-    const bool server = isSafeForTheConsole(entry.address, true) && isSafeForTheConsole(entry.port, true);
+    if (!isSafeServerText(entry.address) || !isSafeServerText(entry.port))
+        return false;
     if (q3test)
-        return server;
-    return server && isSafeForTheConsole(state.quake2Dir, true) && isSafeForTheConsole(state.quake2Config, true)
+        return state.playerName == kNewUser || isSafeForTheConsole(state.playerName, true);
+    return isSafeForTheConsole(state.quake2Dir, true) && isSafeForTheConsole(state.quake2Config, true)
            && isSafeForTheConsole(state.playerName, false);
+}
+
+// The name as one word of the console: quoted where it holds a blank, as it is otherwise.
+QString consoleWord(const QString &name)
+{
+    return name.contains(u' ') ? u'"' + name + u'"' : name;
 }
 
 bool writeConnectConfig(const QString &path, const ServerEntry &entry, const QString &playerName)
 {
     QStringList lines{QStringLiteral("connect ") + entry.address + u':' + entry.port};
-    if (playerName != QStringLiteral("new user"))
-        lines.append(QStringLiteral("set name ") + playerName);
+    if (playerName != kNewUser)
+        lines.append(QStringLiteral("set name ") + consoleWord(playerName));
     return writeLinesAtomically(path, lines);
+}
+
+// The Quake 3 programs join the server named by +connect, under the player's
+// name where one is set.
+QStringList q3testArguments(const ServerEntry &entry, const QString &playerName)
+{
+    QStringList arguments;
+    if (playerName != kNewUser)
+        arguments << QStringLiteral("+set") << QStringLiteral("name") << consoleWord(playerName);
+    return arguments << QStringLiteral("+connect") << entry.address + u':' + entry.port;
 }
 
 // The game's window would be normal, maximized with an extra config, or
@@ -83,8 +107,7 @@ void ConnectToServer(Main &main)
         return trap();
 
     if (q3test) {
-        if (!startGame(main, state.q3testDir, GameDirectory::Q3Test,
-                       {QStringLiteral("+connect"), entry.address + u':' + entry.port}))
+        if (!startGame(main, state.q3testDir, GameDirectory::Q3Test, q3testArguments(entry, state.playerName)))
             return trap();
     } else {
         if (entry.game != kQuake2 || !writeConnectConfig(config, entry, state.playerName))

@@ -37,6 +37,8 @@ private slots:
     void findsTheGameProgram_data();
     void findsTheGameProgram();
     void q3testLeavesTheQuake2ConfigAlone();
+    void q3testGetsThePlayerName_data();
+    void q3testGetsThePlayerName();
     void failures_data();
     void failures();
     void refusesWhatWouldRunOtherCommands_data();
@@ -90,7 +92,9 @@ void TestConnect::writesTheConfigFile_data()
     QTest::newRow("new user sends no name") << "new user" << QByteArray("connect 10.0.0.5:27910\r\n");
     QTest::newRow("a name") << "fragger" << QByteArray("connect 10.0.0.5:27910\r\nset name fragger\r\n");
     QTest::newRow("an empty name") << "" << QByteArray("connect 10.0.0.5:27910\r\nset name \r\n");
-    QTest::newRow("New User is a name") << "New User" << QByteArray("connect 10.0.0.5:27910\r\nset name New User\r\n");
+    QTest::newRow("New User is a name") << "New User" << QByteArray("connect 10.0.0.5:27910\r\nset name \"New User\"\r\n");
+    QTest::newRow("a name with a blank is quoted") << "frag ger" << QByteArray("connect 10.0.0.5:27910\r\nset name \"frag ger\"\r\n");
+    QTest::newRow("plus and a blank") << "c+ l" << QByteArray("connect 10.0.0.5:27910\r\nset name \"c+ l\"\r\n");
 }
 
 void TestConnect::writesTheConfigFile()
@@ -191,8 +195,31 @@ void TestConnect::q3testLeavesTheQuake2ConfigAlone()
     QCOMPARE(readFile(config()), QByteArray("connect 1.1.1.1:27910\r\n"));
     QCOMPARE(m_fixture->desktop.started.size(), 1);
     QCOMPARE(m_fixture->desktop.started.first().program, m_games->filePath("q3test/quake3"));
-    QCOMPARE(m_fixture->desktop.started.first().arguments, (QStringList{"+connect", "10.0.0.6:27960"}));
+    QCOMPARE(m_fixture->desktop.started.first().arguments,
+             (QStringList{"+set", "name", "fragger", "+connect", "10.0.0.6:27960"}));
     QCOMPARE(main().state.gamesLaunched, QStringLiteral("42"));
+}
+
+void TestConnect::q3testGetsThePlayerName_data()
+{
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("new user is not told") << "new user" << QStringList{"+connect", "10.0.0.6:27960"};
+    QTest::newRow("a name") << "fragger" << QStringList{"+set", "name", "fragger", "+connect", "10.0.0.6:27960"};
+    QTest::newRow("a blank: quoted in its one argument")
+        << "frag ger" << QStringList{"+set", "name", "\"frag ger\"", "+connect", "10.0.0.6:27960"};
+    QTest::newRow("an empty name") << "" << QStringList{"+set", "name", "", "+connect", "10.0.0.6:27960"};
+}
+
+void TestConnect::q3testGetsThePlayerName()
+{
+    QFETCH(QString, player);
+    QFETCH(QStringList, arguments);
+    main().state.playerName = player;
+    connectTo(kQ3testServer);
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
+    QCOMPARE(m_fixture->desktop.started.size(), 1);
+    QCOMPARE(m_fixture->desktop.started.first().arguments, arguments);
 }
 
 void TestConnect::failures_data()
@@ -261,6 +288,15 @@ void TestConnect::refusesWhatWouldRunOtherCommands_data()
     QTest::newRow("plus on the q3test command line") << ServerEntry{"x", "1.2.3.4+exec evil", "27960", "?", "q3"} << "p" << "" << "";
     QTest::newRow("quote in the name") << ServerEntry{"x", "1.2.3.4", "27910", "?", "q2"} << "p\"; rcon_password x" << "" << "";
     QTest::newRow("control character in the name") << ServerEntry{"x", "1.2.3.4", "27910", "?", "q2"} << "p\rquit" << "" << "";
+    QTest::newRow("blank in the address") << ServerEntry{"x", "127.0.0.1 rcon x", "27910", "?", "q2"} << "p" << "" << "";
+    QTest::newRow("blank in the port") << ServerEntry{"x", "1.2.3.4", "27910 x", "?", "q2"} << "p" << "" << "";
+    QTest::newRow("blank in the q3test address") << ServerEntry{"x", "1.2.3.4 +quit", "27960", "?", "q3"} << "p" << "" << "";
+    const ServerEntry q3test{"x", "1.2.3.4", "27960", "?", "q3"};
+    QTest::newRow("plus in the q3test name") << q3test << "p +quit" << "" << "";
+    QTest::newRow("command in the q3test name") << q3test << "p;quit" << "" << "";
+    QTest::newRow("quote in the q3test name") << q3test << "p\" +quit" << "" << "";
+    QTest::newRow("variable in the q3test name") << q3test << "$rcon_password" << "" << "";
+    QTest::newRow("control character in the q3test name") << q3test << "p\nquit" << "" << "";
 }
 
 void TestConnect::refusesWhatWouldRunOtherCommands()
@@ -280,10 +316,10 @@ void TestConnect::refusesWhatWouldRunOtherCommands()
     QCOMPARE(main().state.gamesLaunched, QStringLiteral("41"));
 }
 
-// Q3Test gets neither the player name nor anything of Quake 2's.
+// Q3Test gets nothing of Quake 2's; its name may hold a blank.
 void TestConnect::q3testChecksOnlyWhatItGets()
 {
-    main().state.playerName = QStringLiteral("clan;member");
+    main().state.playerName = QStringLiteral("clan member");
     main().state.quake2Config = QStringLiteral("binds;quit.cfg");
     main().state.quake2Dir += QStringLiteral("+quit");
     connectTo({"x", "1.2.3.4", "27960", "?", "q3"});
