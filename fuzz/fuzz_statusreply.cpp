@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const std::optional<ServerStatus> status = parseStatusReply(reply, game);
         if (!status)
             continue;
-        if (status->players.size() > kMostPlayers)
+        if (status->players.size() > kMostPlayers || status->rules.size() > kMostRules)
             std::abort();
         for (const auto &[key, value] : status->rules) {
             if (key.size() > kLongestText || value.size() > kLongestText)

@@ -1,5 +1,7 @@
 #include "list/serverlistmodel.h"
 
+#include "app/plaintext.h"
+
 namespace {
 
 const QString &field(const ServerEntry &entry, int column)
@@ -29,11 +31,17 @@ QVariant ServerListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    if (role == Qt::ToolTipRole && !m_notes.at(index.row()).isEmpty())
-        return m_notes.at(index.row());
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+    const QString &note = m_notes.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return field(m_entries.at(index.row()), index.column());
+    case Qt::ToolTipRole:
+        return plainToolTip(note.isEmpty() ? field(m_entries.at(index.row()), index.column()) : note);
+    case Qt::AccessibleDescriptionRole: // the tool tip's note for the keyboard and screen readers
+        return note;
+    default:
         return {};
-    return field(m_entries.at(index.row()), index.column());
+    }
 }
 
 QVariant ServerListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -84,7 +92,7 @@ void ServerListModel::setStatusNote(int row, const QString &note)
     if (row < 0 || row >= m_entries.size())
         return;
     m_notes[row] = note;
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ToolTipRole});
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
 }
 
 void ServerListModel::removeEntry(int row)

@@ -26,9 +26,9 @@ public:
     void append(const ServerEntry &entry);
     void append(const QList<ServerEntry> &entries);
     void setPing(int row, const QString &ping);
-    // What the game server said of itself, the row's tool tip once it is
-    // known (each cell shows its own text as its tool tip before). Not kept
-    // in list files.
+    // What the game server said of itself, the row's tool tip and its cells'
+    // accessible description once it is known (each cell shows its own text
+    // as its tool tip before). Not kept in list files.
     void setStatusNote(int row, const QString &note);
     void removeEntry(int row);
     void clear();

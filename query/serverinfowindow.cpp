@@ -5,6 +5,7 @@
 #include "list/serverlistmodel.h"
 #include "query/statusnote.h"
 #include "query/statusquery.h"
+#include "ui/elidedlabel.h"
 #include "ui/sidewindow.h"
 
 #include <QAction>
@@ -16,14 +17,19 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
-QLabel *valueLabel(QWidget *window, QFormLayout *form, const QString &caption, const char *name)
+// A value with its caption beside it: the caption is its label to a screen
+// reader, which reads the value's own text.
+template<typename Label = QLabel>
+Label *valueLabel(QWidget *window, QFormLayout *form, const QString &caption, const char *name)
 {
-    auto *value = new QLabel(window);
+    auto *value = new Label(window);
     value->setObjectName(QLatin1String(name));
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    value->setAccessibleName(caption);
+    value->setTextFormat(Qt::PlainText); // a server's words are never markup
     auto *label = new QLabel(caption, window);
     label->setBuddy(value);
     form->addRow(label, value);
@@ -38,9 +44,13 @@ QTableWidget *table(QWidget *window, const char *name, const QString &accessible
     view->setHorizontalHeaderLabels(headers);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
     view->setTabKeyNavigation(false);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    // The first column takes the room the numbers beside it leave.
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     return view;
 }
 
@@ -63,14 +73,16 @@ ServerInfoWindow::ServerInfoWindow(Main &main) : QWidget(&main), m_main(main)
     setUpSideWindow(this, "serverInfo", QStringLiteral("server info"), QSize(420, 480));
 
     auto *form = new QFormLayout;
-    hostName = valueLabel(this, form, QStringLiteral("host name"), "hostName");
+    hostName = valueLabel<ElidedLabel>(this, form, QStringLiteral("host name"), "hostName");
     map = valueLabel(this, form, QStringLiteral("map"), "map");
     players = valueLabel(this, form, QStringLiteral("players"), "players");
     gameType = valueLabel(this, form, QStringLiteral("game type"), "gameType");
     roundTrip = valueLabel(this, form, QStringLiteral("round trip"), "roundTrip");
+    for (QLabel *value : {map, players, gameType, roundTrip})
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     state = new QLabel(this);
     state->setObjectName(QStringLiteral("state"));
-    state->setAccessibleName(QStringLiteral("state"));
+    state->setTextFormat(Qt::PlainText);
     playerTable = table(this, "playerTable", QStringLiteral("players"), {"name", "score", "ping"});
     ruleTable = table(this, "ruleTable", QStringLiteral("rules"), {"key", "value"});
     refreshButton = new QPushButton(QStringLiteral("refresh"), this);
@@ -79,7 +91,7 @@ ServerInfoWindow::ServerInfoWindow(Main &main) : QWidget(&main), m_main(main)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(state);
-    layout->addWidget(playerTable, 1);
+    layout->addWidget(playerTable, 3);
     layout->addWidget(ruleTable, 2);
     layout->addWidget(refreshButton, 0, Qt::AlignRight);
     connect(refreshButton, &QPushButton::clicked, this, &ServerInfoWindow::refresh);
@@ -96,6 +108,9 @@ void ServerInfoWindow::open()
 
 void ServerInfoWindow::showServer(const ServerEntry &server)
 {
+    const auto asked = [](const ServerEntry &entry) { return std::tie(entry.address, entry.port, entry.game); };
+    if (asked(server) != asked(m_server))
+        clear(); // another server's answer is not this one's
     m_server = server;
     setWindowTitle(QStringLiteral("server info - ") + (server.name.isEmpty() ? server.address : server.name));
     refresh();
@@ -103,21 +118,23 @@ void ServerInfoWindow::showServer(const ServerEntry &server)
 
 void ServerInfoWindow::clear()
 {
-    for (QLabel *value : {hostName, map, players, gameType, roundTrip})
+    hostName->setWholeText({});
+    for (QLabel *value : {map, players, gameType, roundTrip})
         value->clear();
     playerTable->setRowCount(0);
     ruleTable->setRowCount(0);
 }
 
+// The last answer stays up, marked as waiting, until the next one or the time-out.
 void ServerInfoWindow::refresh()
 {
-    clear();
     const quint64 asked = ++m_asked;
     const QPointer<ServerInfoWindow> window(this);
     if (!m_main.desktop().queryStatus(m_server.address, m_server.port, m_server.game, [window, asked](const QueryResult &result) {
             if (window && window->m_asked == asked)
                 window->showResult(result);
         })) {
+        clear();
         state->setText(QStringLiteral("only quake 2 and q3test servers with a numeric address can be asked"));
         return;
     }
@@ -127,19 +144,23 @@ void ServerInfoWindow::refresh()
 void ServerInfoWindow::showResult(const QueryResult &result)
 {
     if (!result.answered) {
+        clear();
         state->setText(kNoAnswer);
         return;
     }
     const QueryGame game = *queryGameOf(m_server.game);
     const ServerStatus &status = result.status;
     state->clear();
-    hostName->setText(status.hostName(game));
+    hostName->setWholeText(status.hostName(game));
     map->setText(status.map());
     players->setText(playerCount(result, game));
-    gameType->setText(status.gameType());
+    gameType->setText(status.gameTypeName(game));
     roundTrip->setText(QStringLiteral("%1 ms").arg(result.roundTripTime));
+    QList<PlayerStatus> byScore = status.players;
+    std::stable_sort(byScore.begin(), byScore.end(),
+                     [](const PlayerStatus &a, const PlayerStatus &b) { return a.score > b.score; });
     QList<QStringList> playerRows, ruleRows;
-    for (const PlayerStatus &player : status.players)
+    for (const PlayerStatus &player : std::as_const(byScore))
         playerRows.append({player.name, QString::number(player.score), QString::number(player.ping)});
     for (const auto &[key, value] : status.rules)
         ruleRows.append({key, value});

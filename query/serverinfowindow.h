@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class ElidedLabel;
 class Main;
 class QLabel;
 class QPushButton;
@@ -29,7 +30,7 @@ public:
     void showServer(const ServerEntry &server);
     void refresh();
 
-    QLabel *hostName;
+    ElidedLabel *hostName;
     QLabel *map;
     QLabel *players;
     QLabel *gameType;

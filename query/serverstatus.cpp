@@ -1,5 +1,6 @@
 #include "query/serverstatus.h"
 
+#include <iterator>
 
 namespace {
 
@@ -22,7 +23,7 @@ QList<QPair<QString, QString>> parseRules(QByteArrayView line, QueryGame game)
             break;
         rest = rest.sliced(slash + 1);
     }
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    for (qsizetype i = 0; i + 1 < parts.size() && rules.size() < kMostRules; i += 2) {
         const QString key = displayText(parts[i].first(qMin(parts[i].size(), kLongestText)), game);
         if (!key.isEmpty())
             rules.append({key, displayText(parts[i + 1].first(qMin(parts[i + 1].size(), kLongestText)), game)});
@@ -78,6 +79,29 @@ QString ServerStatus::maxPlayers(QueryGame game) const
 QString ServerStatus::gameType() const
 {
     return rule(QStringLiteral("g_gametype"));
+}
+
+QString ServerStatus::gameTypeName(QueryGame game) const
+{
+    // Quake 2 says deathmatch or cooperative in flags of its own.
+    if (game == QueryGame::Quake2) {
+        if (rule(QStringLiteral("deathmatch")).toInt() != 0)
+            return QStringLiteral("deathmatch");
+        if (rule(QStringLiteral("coop")).toInt() != 0)
+            return QStringLiteral("cooperative");
+        return gameType();
+    }
+    // Quake 3's g_gametype, with Team Arena's and OpenArena's further types.
+    static const char *const kQuake3Types[] = {
+        "free for all", "tournament", "single player", "team deathmatch", "capture the flag",
+        "one flag capture the flag", "overload", "harvester", "elimination", "capture the flag elimination",
+        "last man standing", "double domination", "domination"};
+    const QString type = gameType();
+    bool isNumber = false;
+    const uint number = type.toUInt(&isNumber);
+    if (isNumber && number < std::size(kQuake3Types))
+        return QLatin1String(kQuake3Types[number]);
+    return type;
 }
 
 std::optional<QueryGame> queryGameOf(const QString &tag)

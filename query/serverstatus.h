@@ -29,6 +29,9 @@ struct ServerStatus {
     QString map() const;
     QString maxPlayers(QueryGame game) const;
     QString gameType() const;
+    // The game type by its name where the game's number is known ("capture
+    // the flag"), the rule's own text otherwise.
+    QString gameTypeName(QueryGame game) const;
 };
 
 // The game an entry's tag names: "q2" and "q3"; no other tag is queried.
@@ -40,9 +43,10 @@ quint16 defaultPort(QueryGame game);
 QByteArray statusRequest(QueryGame game);
 
 // Limits that keep a hostile answer small: a longer reply is cut, further
-// players are ignored, longer keys and values are cut.
+// players and rules are ignored, longer keys and values are cut.
 constexpr qsizetype kLargestReply = 64 * 1024;
 constexpr qsizetype kMostPlayers = 256;
+constexpr qsizetype kMostRules = 1024;
 constexpr qsizetype kLongestText = 1024;
 
 // The status in a server's reply; nothing when the reply is not a status

@@ -4,6 +4,7 @@
 #include "ping/addresstolong.h"
 #include "ping/pingerwindow.h"
 #include "support/mainfixture.h"
+#include "support/outsidetext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -182,7 +183,7 @@ void TestEntryCommands::addWithoutIcmpShowsTheGamesTime()
     }
     QTRY_COMPARE(main().servers()->entries().value(1).ping, QStringLiteral("?"));
     QTRY_COMPARE(main().servers()->entries().first().ping, QStringLiteral("28"));
-    QCOMPARE(main().servers()->index(0, 0).data(Qt::ToolTipRole).toString(),
+    QCOMPARE(toolTipAsShown(main().servers()->index(0, 0).data(Qt::ToolTipRole).toString()),
              QStringLiteral("q2dm1 · 0/8 players · the game answered in 28 ms"));
     QTRY_COMPARE(main().ui.ProgressBar1->value(), 0);
 }

@@ -2,11 +2,16 @@
 #include "app/stayontop.h"
 #include "list/serverlistmodel.h"
 #include "support/mainfixture.h"
+#include "support/outsidetext.h"
 
 #include <QAction>
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
+#include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -37,6 +42,7 @@ private slots:
     void openThatIsCancelledChangesNothing_data();
     void openThatIsCancelledChangesNothing();
     void openOfADamagedFileSaysSo();
+    void namesFromAFileAreText();
     void copyIp_data();
     void copyIp();
     void copyIpOnAnEmptyListSaysSo();
@@ -217,6 +223,33 @@ void TestListCommands::openAppendsTheFile()
     QCOMPARE(m_fixture->desktop.fileDialogs.first().title, QStringLiteral("open quake server list"));
     main.ui.mnuclear->trigger();
     QCOMPARE(main.state.lastListPath, listPath("three.vxt")); // clear leaves the file path
+}
+
+// A list file's names are shown as they are: an image tag in a name opens
+// nothing, neither in the list nor in its tool tips, and "a & b" reads so.
+void TestListCommands::namesFromAFileAreText()
+{
+    const FifoWatch fifo;
+    Main &main = start();
+    const QStringList names{fifo.imageTag(), QStringLiteral("<b>x</b>"), QStringLiteral("a & b")};
+    QByteArray file;
+    for (const QString &name : names)
+        file += name.toUtf8() + "\r\n1.1.1.1\r\n?\r\n27910\r\nq2\r\n";
+    writeFile(listPath("hostile.vxt"), file);
+    m_fixture->desktop.fileAnswers = {listPath("hostile.vxt")};
+    main.ui.mnuopen->trigger();
+    QCOMPARE(main.servers()->rowCount(), 3);
+    main.show();
+    main.grab();
+    QTableView *list = main.ui.ListView1;
+    for (int row = 0; row < names.size(); ++row) {
+        const QPoint at = list->visualRect(main.servers()->index(row, 0)).center();
+        QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &hover);
+        QVERIFY(!fifo.wasOpened());
+        QCOMPARE(toolTipAsShown(QToolTip::text()), names[row]);
+        QCOMPARE(main.servers()->index(row, 0).data().toString(), names[row]);
+    }
 }
 
 void TestListCommands::openThatIsCancelledChangesNothing_data()

@@ -3,7 +3,9 @@
 #include "ping/addresstolong.h"
 #include "ping/pingallrun.h"
 #include "support/mainfixture.h"
+#include "support/outsidetext.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -377,12 +379,23 @@ void TestPingCommands::theGamesAnswerIsTheRowsToolTip()
     settle();
     QTRY_COMPARE(m_fixture->desktop.queried, (QStringList{"10.0.0.1", "10.0.0.2"})); // no query for another game
     const auto tip = [this](int row, int column) {
-        return main().servers()->index(row, column).data(Qt::ToolTipRole).toString();
+        return toolTipAsShown(main().servers()->index(row, column).data(Qt::ToolTipRole).toString());
+    };
+    // The note is each cell's accessible description too, for the keyboard and screen readers.
+    const auto description = [this](int row, int column) {
+        const QModelIndex cell = main().servers()->index(row, column);
+        return QAccessible::queryAccessibleInterface(main().ui.ListView1)
+            ->tableInterface()
+            ->cellAt(cell.row(), cell.column())
+            ->text(QAccessible::Description);
     };
     QTRY_COMPARE(tip(0, 0), QStringLiteral("q2dm1 · 3/16 players · the game answered in 24 ms"));
     QCOMPARE(tip(0, ServerListModel::PingColumn), tip(0, 0));
+    QCOMPARE(description(0, ServerListModel::GameColumn), tip(0, 0));
     QTRY_COMPARE(tip(1, 0), QStringLiteral("the game did not answer"));
+    QCOMPARE(description(1, 0), tip(1, 0));
     QCOMPARE(tip(2, 0), other.name); // a cell's own text, as before
+    QCOMPARE(description(2, 0), QString());
     QCOMPARE(pings(), (QStringList{"20", "999", "999"})); // where ICMP works, the echo's time
 }
 

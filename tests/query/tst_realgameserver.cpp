@@ -10,6 +10,7 @@
 #include "app/qtdesktop.h"
 #include "list/serverlistmodel.h"
 #include "query/serverinfowindow.h"
+#include "ui/elidedlabel.h"
 #include "support/gameresponder.h"
 #include "support/testfiles.h"
 

@@ -2,14 +2,21 @@
 #include "list/serverlistmodel.h"
 #include "query/serverinfowindow.h"
 #include "support/mainfixture.h"
+#include "support/outsidetext.h"
+#include "ui/elidedlabel.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -51,6 +58,10 @@ private slots:
     void silentServer();
     void reachableFromKeyboardAndListMenu();
     void followsAlwaysOnTopAndNamesEverything();
+    void serversWordsAreText();
+    void valuesReachScreenReaders();
+    void manyPlayersAndLongTexts();
+    void refreshKeepsTheLastAnswerUntilTheNext();
 
 private:
     Main &main() { return *m_fixture->main; }
@@ -87,7 +98,7 @@ void TestServerInfoWindow::showsWhatTheGameSaid()
     QTRY_COMPARE(info->hostName->text(), QStringLiteral("red arena"));
     QCOMPARE(info->map->text(), QStringLiteral("oa_dm1"));
     QCOMPARE(info->players->text(), QStringLiteral("2/8"));
-    QCOMPARE(info->gameType->text(), QStringLiteral("0"));
+    QCOMPARE(info->gameType->text(), QStringLiteral("free for all"));
     QCOMPARE(info->roundTrip->text(), QStringLiteral("31 ms"));
     QCOMPARE(info->state->text(), QString());
     QCOMPARE(rows(info->playerTable), (QStringList{"bot0|10|50", "bot1|9|51"}));
@@ -144,11 +155,123 @@ void TestServerInfoWindow::followsAlwaysOnTopAndNamesEverything()
     ServerInfoWindow *info = window();
     QVERIFY(isStayOnTop(info));
     QCOMPARE(QAccessible::queryAccessibleInterface(info)->role(), QAccessible::Window);
-    for (QWidget *control : QList<QWidget *>{info->hostName, info->map, info->players, info->gameType,
-                                             info->roundTrip, info->state, info->playerTable, info->ruleTable,
-                                             info->refreshButton})
+    for (QWidget *control : QList<QWidget *>{info->state, info->playerTable, info->ruleTable, info->refreshButton})
         QVERIFY2(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
                  qPrintable(control->objectName()));
+}
+
+namespace {
+
+// Shows the tool tip that hovering over a widget's point would show, and returns its text as shown.
+QString hoverToolTip(QWidget *widget, QPoint at)
+{
+    QHelpEvent hover(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &hover);
+    return toolTipAsShown(QToolTip::text());
+}
+
+} // namespace
+
+// A server's host name and map are never markup: neither the window, nor its
+// tool tips, nor the row's tool tip open what an image tag names.
+void TestServerInfoWindow::serversWordsAreText()
+{
+    const FifoWatch fifo;
+    ScriptedDesktop::Query hostile = answer(fifo.imageTag(), 1);
+    hostile.result.status.rules[1].second = QStringLiteral("<b>x</b>");
+    hostile.result.status.players[0].name = fifo.imageTag();
+    m_fixture->desktop.queries["10.0.0.5"] = hostile;
+    main().selectRow(0);
+    main().ui.mnuserverinfo->trigger();
+    ServerInfoWindow *info = window();
+    QTRY_COMPARE(info->hostName->text(), fifo.imageTag());
+    QCOMPARE(info->map->text(), QStringLiteral("<b>x</b>"));
+    info->grab(); // paints every label
+    const QString hostTip = hoverToolTip(info->hostName, {2, 2});
+    QVERIFY(!fifo.wasOpened());
+    QCOMPARE(hostTip, fifo.imageTag());
+    // The row's tool tip, once the re-ping has asked the game.
+    main().ui.mnureping->trigger();
+    QTRY_VERIFY(main().servers()->index(0, 0).data(Qt::AccessibleDescriptionRole).toString().startsWith("<b>x</b>"));
+    QTableView *list = main().ui.ListView1;
+    main().show();
+    QCOMPARE(hoverToolTip(list->viewport(), list->visualRect(main().servers()->index(0, 0)).center()),
+             QStringLiteral("<b>x</b> · 1/8 players · the game answered in 31 ms"));
+    main().grab();
+    QVERIFY(!fifo.wasOpened());
+}
+
+// Each value is read out as its own text, labelled by its caption; the state line is read as it stands.
+void TestServerInfoWindow::valuesReachScreenReaders()
+{
+    m_fixture->desktop.queries["10.0.0.5"] = answer("red arena", 2, 30);
+    main().selectRow(0);
+    main().ui.mnuserverinfo->trigger();
+    ServerInfoWindow *info = window();
+    QCOMPARE(QAccessible::queryAccessibleInterface(info->state)->text(QAccessible::Name), ServerInfoWindow::kWaiting);
+    QTRY_COMPARE(info->hostName->text(), QStringLiteral("red arena"));
+    const QList<QPair<QLabel *, QString>> values{{info->hostName, "host name"}, {info->map, "map"},
+                                                 {info->players, "players"}, {info->gameType, "game type"},
+                                                 {info->roundTrip, "round trip"}};
+    for (const auto &[value, caption] : values) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(value);
+        QCOMPARE(face->text(QAccessible::Name), value->text());
+        const auto labels = face->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->text(QAccessible::Name), caption);
+    }
+}
+
+void TestServerInfoWindow::manyPlayersAndLongTexts()
+{
+    const QString longName = QStringLiteral("a very long host name ").repeated(8).trimmed();
+    ScriptedDesktop::Query crowded = answer(longName, 0);
+    const QList<PlayerStatus> players{{"low", 1, 40}, {"top", 30, 50}, {"a player with a rather long name", 12, 999},
+                                      {"tied first", 12, 60}, {"negative", -3, 70}};
+    crowded.result.status.players = players;
+    crowded.result.status.rules[3].second = QStringLiteral("4");
+    m_fixture->desktop.queries["10.0.0.5"] = crowded;
+    main().selectRow(0);
+    main().ui.mnuserverinfo->trigger();
+    ServerInfoWindow *info = window();
+    QTRY_COMPARE(info->hostName->text(), longName);
+    QCOMPARE(info->gameType->text(), QStringLiteral("capture the flag"));
+    // The host name stays inside the window, cut; its tool tip has it whole.
+    QVERIFY(info->hostName->geometry().right() < info->width());
+    QCOMPARE(toolTipAsShown(info->hostName->toolTip()), longName);
+    // Highest score first; equal scores keep the server's order.
+    QCOMPARE(rows(info->playerTable), (QStringList{"top|30|50", "a player with a rather long name|12|999",
+                                                    "tied first|12|60", "low|1|40", "negative|-3|70"}));
+    // Single-height rows, each number column as wide as its content, the name column the rest.
+    QTableWidget *table = info->playerTable;
+    QVERIFY(table->rowHeight(0) < 2 * table->fontMetrics().height());
+    const int pingWidth = table->fontMetrics().horizontalAdvance(QStringLiteral("999"));
+    QVERIFY(table->columnWidth(2) >= pingWidth);
+    QVERIFY(table->columnWidth(0) > table->columnWidth(1) + table->columnWidth(2));
+    QVERIFY(table->height() > info->ruleTable->height());
+}
+
+void TestServerInfoWindow::refreshKeepsTheLastAnswerUntilTheNext()
+{
+    m_fixture->desktop.queries["10.0.0.5"] = answer("first", 2);
+    main().selectRow(0);
+    main().ui.mnuserverinfo->trigger();
+    ServerInfoWindow *info = window();
+    QTRY_COMPARE(info->hostName->text(), QStringLiteral("first"));
+    m_fixture->desktop.queries["10.0.0.5"] = answer("later", 3, 50);
+    info->refreshButton->click();
+    QCOMPARE(info->state->text(), ServerInfoWindow::kWaiting);
+    QCOMPARE(info->hostName->text(), QStringLiteral("first"));
+    QCOMPARE(info->playerTable->rowCount(), 2);
+    QTRY_COMPARE(info->hostName->text(), QStringLiteral("later"));
+    QCOMPARE(info->state->text(), QString());
+    // A time-out clears the old answer.
+    m_fixture->desktop.queries.remove("10.0.0.5");
+    info->refreshButton->click();
+    QCOMPARE(info->hostName->text(), QStringLiteral("later"));
+    QTRY_COMPARE(info->state->text(), ServerInfoWindow::kNoAnswer);
+    QCOMPARE(info->hostName->text(), QString());
+    QCOMPARE(info->playerTable->rowCount(), 0);
 }
 
 QTEST_MAIN(TestServerInfoWindow)

@@ -30,6 +30,8 @@ private slots:
     void replies_data();
     void replies();
     void hostileRepliesStaySmall();
+    void gameTypeNames_data();
+    void gameTypeNames();
     void requestsAndDefaults();
 };
 
@@ -115,9 +117,44 @@ void TestServerStatus::hostileRepliesStaySmall()
     QCOMPARE(status->rules.first().first.size(), 1024);
     QCOMPARE(status->rules.first().second.size(), 1024);
     QCOMPARE(status->map(), QStringLiteral("q2dm1"));
+    // 100,000 tiny rules: the first 1,024 are kept.
+    QByteArray manyRules;
+    for (int i = 0; i < 100000; ++i)
+        manyRules += "\\k\\v";
+    const std::optional<ServerStatus> crowded = parseStatusReply(quake2Reply(manyRules, ""), QueryGame::Quake2);
+    QVERIFY(crowded);
+    QCOMPARE(crowded->rules.size(), kMostRules);
+    QCOMPARE(kMostRules, 1024);
     // Beyond 64 KiB nothing is read.
     const QByteArray huge = quake2Reply("\\mapname\\q2dm1", QByteArray(70 * 1024, 'x') + "\n1 2 \"late\"\n");
     QVERIFY(parseStatusReply(huge, QueryGame::Quake2)->players.isEmpty());
+}
+
+void TestServerStatus::gameTypeNames_data()
+{
+    QTest::addColumn<QueryGame>("game");
+    QTest::addColumn<QStringList>("rules"); // key, value, key, value...
+    QTest::addColumn<QString>("name");
+    QTest::newRow("quake 3 free for all") << QueryGame::Quake3 << QStringList{"g_gametype", "0"} << "free for all";
+    QTest::newRow("quake 3 capture the flag") << QueryGame::Quake3 << QStringList{"g_gametype", "4"} << "capture the flag";
+    QTest::newRow("openarena domination") << QueryGame::Quake3 << QStringList{"g_gametype", "12"} << "domination";
+    QTest::newRow("an unknown number stays a number") << QueryGame::Quake3 << QStringList{"g_gametype", "13"} << "13";
+    QTest::newRow("not a number stays as sent") << QueryGame::Quake3 << QStringList{"g_gametype", "-1"} << "-1";
+    QTest::newRow("no game type") << QueryGame::Quake3 << QStringList{} << "";
+    QTest::newRow("quake 2 deathmatch") << QueryGame::Quake2 << QStringList{"deathmatch", "1", "coop", "0"} << "deathmatch";
+    QTest::newRow("quake 2 cooperative") << QueryGame::Quake2 << QStringList{"deathmatch", "0", "coop", "1"} << "cooperative";
+    QTest::newRow("quake 2 without flags") << QueryGame::Quake2 << QStringList{"mapname", "base1"} << "";
+}
+
+void TestServerStatus::gameTypeNames()
+{
+    QFETCH(QueryGame, game);
+    QFETCH(QStringList, rules);
+    QFETCH(QString, name);
+    ServerStatus status;
+    for (int i = 0; i + 1 < rules.size(); i += 2)
+        status.rules.append({rules[i], rules[i + 1]});
+    QCOMPARE(status.gameTypeName(game), name);
 }
 
 void TestServerStatus::requestsAndDefaults()
