@@ -174,9 +174,18 @@ bool sendEchoRequest(int socket, quint32 address, quint16 identifier, quint16 se
     sockaddr_in destination{};
     destination.sin_family = AF_INET;
     destination.sin_addr.s_addr = address;
-    return ::sendto(socket, request.constData(), size_t(request.size()), 0,
-                    reinterpret_cast<const sockaddr *>(&destination), sizeof destination)
-           >= 0;
+    // An ICMP error about another echo leaves the socket with a pending error
+    // (its details wait in the error queue for that echo), and the next send
+    // fails with it once, which clears it. A failure of this send's own comes
+    // back on every try.
+    constexpr int kTries = 4;
+    for (int tried = 0; tried < kTries; ++tried) {
+        if (::sendto(socket, request.constData(), size_t(request.size()), 0,
+                     reinterpret_cast<const sockaddr *>(&destination), sizeof destination)
+            >= 0)
+            return true;
+    }
+    return false;
 }
 
 IcmpRead readIcmpMessage(int socket, IcmpSocketKind kind, bool errorQueue, IcmpArrival &arrival)

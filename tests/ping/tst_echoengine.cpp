@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
@@ -125,6 +126,7 @@ private slots:
     void rejectedAddressTouchesNothing();
     void forbiddenEchoIsToldOnce();
     void manyEchoesAtOnceShareOneSocket();
+    void anotherEchosErrorIsNotThisOnes();
     void windowWorksWhileASilentServerIsPinged();
 
 private:
@@ -432,6 +434,30 @@ void TestEchoEngine::manyEchoesAtOnceShareOneSocket()
     }
     QCOMPARE(tested.opened, 1);
     QCOMPARE(tested.asynchronous.pending(), 0);
+}
+
+// A host's "unreachable" arrives while nobody reads the socket, as in the
+// middle of ping all's sending: the echoes sent next still reach their hosts,
+// and the unreachable host still gets its own error.
+void TestEchoEngine::anotherEchosErrorIsNotThisOnes()
+{
+    requireNetwork();
+    QFETCH_GLOBAL(Path, path);
+    if (path == Path::Waiting)
+        QSKIP("only the asynchronous engine has echoes side by side");
+    Engine tested(IcmpSocketKind::Datagram, path);
+    QList<EchoReply> replies;
+    const auto record = [&replies](const EchoReply &reply) { replies.append(reply); };
+    QVERIFY(tested.asynchronous.ping(kUnreachable, clearedReply(), record));
+    QThread::msleep(50); // the router's error is on the socket now, unread
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(tested.asynchronous.ping(kAnswers47, clearedReply(), record));
+    QCOMPARE(tested.asynchronous.pending(), 4);
+    QTRY_COMPARE(replies.size(), 4);
+    QList<qint32> statuses;
+    for (const EchoReply &reply : std::as_const(replies))
+        statuses.append(reply.status);
+    QCOMPARE(statuses, (QList<qint32>{11003, 0, 0, 0}));
 }
 
 // The real program's re-ping of a silent server: the window handles its
