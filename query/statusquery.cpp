@@ -10,15 +10,21 @@
 
 namespace {
 
-// A server's key: its address (network order) and port.
-quint64 keyOf(quint32 address, quint16 port)
+// An exchange's key: the server's address (network order) and port, and the
+// game asked, since one address and port may be listed for both games.
+quint64 keyOf(quint32 address, quint16 port, QueryGame game)
 {
-    return (quint64(address) << 16) | port;
+    return (quint64(address) << 17) | (quint64(port) << 1) | (game == QueryGame::Quake3 ? 1 : 0);
 }
 
 QHostAddress hostOf(quint64 key)
 {
-    return QHostAddress(qFromBigEndian(quint32(key >> 16)));
+    return QHostAddress(qFromBigEndian(quint32(key >> 17)));
+}
+
+quint16 portOf(quint64 key)
+{
+    return quint16(key >> 1);
 }
 
 } // namespace
@@ -45,9 +51,9 @@ bool StatusQuery::query(const QString &address, const QString &port, const QStri
         && !m_socket->bind(QHostAddress(QHostAddress::AnyIPv4), 0))
         return false;
     const quint16 serverPort = number == 0 ? defaultPort(*game) : quint16(number);
-    const quint64 key = keyOf(quint32(*converted), serverPort);
+    const quint64 key = keyOf(quint32(*converted), serverPort, *game);
     auto existing = m_pending.find(key);
-    if (existing != m_pending.end() && existing->game == *game) {
+    if (existing != m_pending.end()) {
         existing->waiting.append(std::move(done));
         return true;
     }
@@ -63,7 +69,7 @@ void StatusQuery::send(quint64 key, Pending &pending)
 {
     pending.sentAt = m_clock.elapsed();
     pending.sinceSend.start();
-    m_socket->writeDatagram(statusRequest(pending.game), hostOf(key), quint16(key & 0xFFFF));
+    m_socket->writeDatagram(statusRequest(pending.game), hostOf(key), portOf(key));
 }
 
 void StatusQuery::readReplies()
@@ -74,15 +80,17 @@ void StatusQuery::readReplies()
         const quint32 from = datagram.senderAddress().toIPv4Address(&isIpv4);
         if (!isIpv4)
             continue;
-        const quint64 key = keyOf(qToBigEndian(from), quint16(datagram.senderPort()));
-        const auto pending = m_pending.constFind(key);
-        if (pending == m_pending.cend())
-            continue; // a stranger's, or an answer after the deadline
-        const std::optional<ServerStatus> status = parseStatusReply(datagram.data(), pending->game);
-        if (!status)
-            continue;
-        QueryResult result{true, qint32(pending->sinceSend.elapsed()), *status};
-        finish(key, result);
+        // The reply goes to the sender's exchange whose game reads it; a
+        // stranger's, or an answer after the deadline, goes nowhere.
+        for (const QueryGame game : {QueryGame::Quake2, QueryGame::Quake3}) {
+            const quint64 key = keyOf(qToBigEndian(from), quint16(datagram.senderPort()), game);
+            const auto pending = m_pending.constFind(key);
+            if (pending == m_pending.cend())
+                continue;
+            const std::optional<ServerStatus> status = parseStatusReply(datagram.data(), game);
+            if (status)
+                finish(key, {true, qint32(pending->sinceSend.elapsed()), *status});
+        }
     }
 }
 

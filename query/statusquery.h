@@ -22,8 +22,8 @@ struct QueryResult {
 // without threads and without blocking: each query is sent at once, sent
 // again after 500 ms where the first packet may have been lost, and answered
 // through the event loop by the server's reply, or after 1 s without one.
-// Replies are matched by their sender's address and port; strangers' and
-// late packets are ignored.
+// Replies are matched by their sender's address and port and by the game
+// whose reply they are; strangers' and late packets are ignored.
 class StatusQuery : public QObject
 {
     Q_OBJECT
@@ -60,5 +60,5 @@ private:
     QUdpSocket *m_socket;
     QTimer *m_timer;
     QElapsedTimer m_clock;
-    QHash<quint64, Pending> m_pending; // by address and port
+    QHash<quint64, Pending> m_pending; // by address, port and game
 };

@@ -24,6 +24,7 @@ private slots:
     void lostFirstPacketIsSentAgain();
     void silentServerGivesUpAfterASecond();
     void strangersAndJunkAreIgnored();
+    void oneAddressAndPortForBothGames();
     void refusesWhatItCannotAsk_data();
     void refusesWhatItCannotAsk();
 };
@@ -116,6 +117,27 @@ void TestStatusQuery::strangersAndJunkAreIgnored()
     QVERIFY(answer.result.answered);
     QVERIFY(answer.result.roundTripTime >= 30); // not the stranger's copy sent at once
     QCOMPARE(answer.result.status.hostName(QueryGame::Quake3), QStringLiteral("cut"));
+}
+
+// A list may hold one address and port for both games: each game's question
+// gets its own answer, the one its game reads, or its time-out.
+void TestStatusQuery::oneAddressAndPortForBothGames()
+{
+    GameResponder server(QueryGame::Quake3, {.delayMs = 20});
+    const QString port = QString::number(server.port());
+    StatusQuery query;
+    Answer quake3, quake2, quake3Again;
+    QVERIFY(query.query("127.0.0.1", port, "q3", [&](const QueryResult &r) { quake3 = {true, r}; }));
+    QVERIFY(query.query("127.0.0.1", port, "q2", [&](const QueryResult &r) { quake2 = {true, r}; }));
+    QVERIFY(query.query("127.0.0.1", port, "q3", [&](const QueryResult &r) { quake3Again = {true, r}; }));
+    QCOMPARE(query.pending(), 2); // the second q3 question joins the first
+    QTRY_VERIFY(quake3.done && quake3Again.done);
+    QVERIFY(quake3.result.answered && quake3Again.result.answered);
+    QCOMPARE(quake3.result.status.hostName(QueryGame::Quake3), QStringLiteral("our q3"));
+    QVERIFY(!quake2.done); // the Quake 3 reply is no answer to Quake 2's question
+    QTRY_VERIFY_WITH_TIMEOUT(quake2.done, 2000);
+    QVERIFY(!quake2.result.answered);
+    QCOMPARE(query.pending(), 0);
 }
 
 void TestStatusQuery::refusesWhatItCannotAsk_data()
