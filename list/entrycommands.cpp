@@ -77,12 +77,11 @@ private:
     const std::function<void()> m_connect;
 };
 
-// The ping column's text for a ping when added: "?" stands for no answer
-// (and for one under a millisecond).
+// The ping column's text for a ping when added: "?" stands for no answer.
 QString addedPingText(const Measurement &measured)
 {
-    const qint32 time = measured.roundTripTime();
-    return time == 0 ? QStringLiteral("?") : QString::number(time);
+    const std::optional<qint32> time = measured.roundTripTime();
+    return time ? QString::number(*time) : QStringLiteral("?");
 }
 
 // The last steps of the add, once the ping column's text is known.

@@ -1,6 +1,6 @@
 #include "ping/pingtext.h"
 
-QString roundTripText(qint32 roundTripTime)
+QString roundTripText(std::optional<qint32> roundTripTime)
 {
-    return roundTripTime == 0 ? QStringLiteral("999") : QString::number(roundTripTime);
+    return roundTripTime ? QString::number(*roundTripTime) : QStringLiteral("999");
 }

@@ -33,11 +33,11 @@ bool Measurement::byQuery() const
     return echo.status == EchoStatus::GeneralFailure && query.has_value();
 }
 
-qint32 Measurement::roundTripTime() const
+std::optional<qint32> Measurement::roundTripTime() const
 {
     if (byQuery())
-        return query->answered ? query->roundTripTime : 0;
-    return echo.status == EchoStatus::Success ? echo.roundTripTime : 0;
+        return query->answered ? std::optional(query->roundTripTime) : std::nullopt;
+    return echo.status == EchoStatus::Success ? std::optional(echo.roundTripTime) : std::nullopt;
 }
 
 bool measureServer(Main &main, const ServerEntry &server, const QPersistentModelIndex &entry,

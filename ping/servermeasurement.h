@@ -22,8 +22,9 @@ struct Measurement {
 
     // Whether the ping column shows the query's time rather than the echo's.
     bool byQuery() const;
-    // The time the ping column shows; 0 for no answer.
-    qint32 roundTripTime() const;
+    // The time the ping column shows, 0 for a reply under a millisecond;
+    // nothing for no answer.
+    std::optional<qint32> roundTripTime() const;
 };
 
 // Starts the echo and the query for the server of the entry (the tool tip

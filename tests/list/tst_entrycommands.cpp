@@ -61,7 +61,7 @@ void TestEntryCommands::addServer_data()
     const QList<int> withPing{20, 40, 60, 70, 90, 100, 0};
     QTest::newRow("no ping") << false << "10.0.0.5" << Echo::reply(47) << "?" << QList<int>{20, 40, 50, 70, 80, 0};
     QTest::newRow("reply in 47 ms") << true << "10.0.0.5" << Echo::reply(47) << "47" << withPing;
-    QTest::newRow("reply under 1 ms") << true << "10.0.0.5" << Echo::reply(0) << "?" << withPing;
+    QTest::newRow("reply under 1 ms") << true << "10.0.0.5" << Echo::reply(0) << "0" << withPing;
     QTest::newRow("no reply") << true << "10.0.0.5" << Echo() << "?" << withPing;
     QTest::newRow("a router's error after 30 ms is no reply")
         << true << "10.0.0.5" << Echo::error(11003, *AddressToLong("10.0.0.1"), 30) << "?" << withPing;

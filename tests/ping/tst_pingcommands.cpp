@@ -87,7 +87,7 @@ void TestPingCommands::rePing_data()
     QTest::addColumn<QString>("ping");
     QTest::newRow("reply in 47 ms") << Echo::reply(47) << "47";
     QTest::newRow("no reply") << Echo() << "999";
-    QTest::newRow("reply under 1 ms") << Echo::reply(0) << "999";
+    QTest::newRow("reply under 1 ms") << Echo::reply(0) << "0";
     QTest::newRow("a router's error after 30 ms is no reply")
         << Echo::error(11003, *AddressToLong("10.0.0.1"), 30) << "999";
 }
@@ -157,7 +157,7 @@ void TestPingCommands::pingAll_data()
     QTest::newRow("a silent second server") << QList{Echo::reply(20), Echo(), Echo::reply(30)}
                                             << QStringList{"20", "999", "30"};
     QTest::newRow("an error reply and a fast one")
-        << QList{Echo::error(11013, 1, 40), Echo::reply(0)} << QStringList{"999", "999"};
+        << QList{Echo::error(11013, 1, 40), Echo::reply(0)} << QStringList{"999", "0"};
     QTest::newRow("one server") << QList{Echo::reply(7)} << QStringList{"7"};
 }
 
@@ -403,11 +403,14 @@ void TestPingCommands::withoutIcmpThePingColumnShowsTheGamesTime_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("answers");
+    QTest::addColumn<int>("milliseconds");
     QTest::addColumn<QString>("ping");
-    QTest::newRow("ping all") << "mnupingall" << true << "33";
-    QTest::newRow("ping all, no answer") << "mnupingall" << false << "999";
-    QTest::newRow("re-ping") << "mnureping" << true << "33";
-    QTest::newRow("re-ping, no answer") << "mnureping" << false << "999";
+    QTest::newRow("ping all") << "mnupingall" << true << 33 << "33";
+    QTest::newRow("ping all, under 1 ms") << "mnupingall" << true << 0 << "0";
+    QTest::newRow("ping all, no answer") << "mnupingall" << false << 0 << "999";
+    QTest::newRow("re-ping") << "mnureping" << true << 33 << "33";
+    QTest::newRow("re-ping, under 1 ms") << "mnureping" << true << 0 << "0";
+    QTest::newRow("re-ping, no answer") << "mnureping" << false << 0 << "999";
 }
 
 // No ICMP socket could be opened: the echo fails in general, and the game's
@@ -416,10 +419,11 @@ void TestPingCommands::withoutIcmpThePingColumnShowsTheGamesTime()
 {
     QFETCH(QString, command);
     QFETCH(bool, answers);
+    QFETCH(int, milliseconds);
     QFETCH(QString, ping);
     m_fixture->desktop.echoes["10.0.0.1"] = Echo::error(11050, 0);
     if (answers) {
-        m_fixture->desktop.queries["10.0.0.1"] = gameAnswer(33);
+        m_fixture->desktop.queries["10.0.0.1"] = gameAnswer(milliseconds);
         m_fixture->desktop.queries["10.0.0.1"].delayMs = 40; // the column waits for the query
     }
     main().servers()->append(server("10.0.0.1"));
