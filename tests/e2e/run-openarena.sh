@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # A player joins a real game server with a double click: Debian's
-# openarena-server on 127.0.0.1, the Q3Test directory set to /usr/games, where
-# vexto finds Debian's openarena client, and a double click on the server's
-# entry in the real program under Xvfb. The server's log must show the player
-# entering the game. Everything runs in a network namespace of its own, so
-# that neither game sends a packet beyond this machine, with a mount namespace
-# for a socket folder of its own.
-# Exits 77 (skipped) where a game, Xvfb, xdotool or the namespace is missing.
+# openarena-server on 127.0.0.1, the Q3Test directory set to a folder of the
+# test's own whose `openarena` starts Debian's client, and a double click on
+# the server's entry in the real program under Xvfb. The server's log must
+# show the player entering the game under the name vexto knows. Everything
+# runs in a network namespace of its own, so that neither game sends a packet
+# beyond this machine, and, where one can be made, a mount namespace for a
+# socket folder of its own.
+# Exits 77 (skipped) where a game, Xvfb, xdotool or the network namespace is missing.
 set -euo pipefail
 build=$1
 output=$2 # the test's output folder, for the screenshot
@@ -15,26 +16,30 @@ games=/usr/games
 for tool in Xvfb xdotool ip "$games/openarena" "$games/openarena-server"; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-# A program of an earlier name there would be started instead.
-for earlier in quake3 ioquake3 ioquake3.x86_64; do
-  [ ! -x "$games/$earlier" ] || { echo "skipped: $games/$earlier would be started before openarena"; exit 77; }
-done
 
-if [ "${VEXTO_PRIVATE_NETWORK:-}" != yes ]; then
+if [ -z "${VEXTO_PRIVATE_NETWORK:-}" ]; then
   userns=()
   [ "$(id -u)" -eq 0 ] || userns=(--map-root-user)
-  unshare --net --mount "${userns[@]}" true 2>/dev/null || { echo "skipped: no network namespace can be made here"; exit 77; }
-  VEXTO_PRIVATE_NETWORK=yes exec unshare --net --mount "${userns[@]}" "$0" "$@"
+  if unshare --net --mount "${userns[@]}" true 2>/dev/null; then
+    VEXTO_PRIVATE_NETWORK=with-mounts exec unshare --net --mount "${userns[@]}" "$0" "$@"
+  fi
+  why=$(unshare --net "${userns[@]}" true 2>&1) || { echo "skipped: no network namespace can be made here ($why)"; exit 77; }
+  VEXTO_PRIVATE_NETWORK=without-mounts exec unshare --net "${userns[@]}" "$0" "$@"
 fi
 ip link set lo up
 # X servers pick their display by the sockets they can make: abstract ones are
 # the namespace's own, and a folder of sockets of our own keeps the X servers
-# of other tests from replacing ours, and ours theirs.
-mkdir -p /tmp/.X11-unix && mount -t tmpfs tmpfs /tmp/.X11-unix
+# of other tests from replacing ours, and ours theirs. Without a mount
+# namespace the display is one that Xvfb finds free.
+[ "$VEXTO_PRIVATE_NETWORK" != with-mounts ] || { mkdir -p /tmp/.X11-unix && mount -t tmpfs tmpfs /tmp/.X11-unix; }
 
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
-mkdir -p "$root/home" "$output"
+mkdir -p "$root/home" "$root/q3test" "$output"
+# The game is started detached, so it is nobody's child: the Q3Test directory's
+# own `openarena` writes down its process id and becomes Debian's client.
+printf '#!/bin/sh\necho $$ >"%s"\nexec %s "$@"\n' "$root/client.pid" "$games/openarena" >"$root/q3test/openarena"
+chmod +x "$root/q3test/openarena"
 # Both games keep their files in a home of the test's own; the client draws with Mesa's software renderer.
 export HOME="$root/home" LIBGL_ALWAYS_SOFTWARE=1
 
@@ -45,17 +50,19 @@ wait_until 60 grep -q '^AAS initialized' "$root/server.log" || fail "the game se
 
 printf 'arena\r\n127.0.0.1\r\n?\r\n27960\r\nq3\r\n' >"$root/servers.vxt"
 printf '[settings]\r\nname=fragger\r\ntimes=4\r\nquaketime=41\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\nauto save list=no\r\n' \
-  "$root/servers.vxt" "$root" "$games" >"$program/vexto.ini"
+  "$root/servers.vxt" "$root" "$root/q3test" >"$program/vexto.ini"
 start_vexto
 # A double click on the server's row: the first row of the list, below the
 # menu bar and the list's header.
 xdotool mousemove --window "$window" 40 98 click --repeat 2 --delay 80 1
+wait_until 10 test -s "$root/client.pid" || fail "no game client was started"
+client=$(cat "$root/client.pid")
+others+=("$client")
 wait_until 60 grep -q 'entered the game' "$root/server.log" || true
 import -window root "$output/in-the-game.png" 2>/dev/null || true
-client=$(pgrep -n -f '\+connect 127\.0\.0\.1:27960' || true)
-[ -n "$client" ] || fail "no game client was started"
-others+=("$client")
 grep -q 'entered the game' "$root/server.log" || fail "the player did not enter the game: $(tail -n 5 "$root/server.log")"
+grep -q 'print "fragger^7 entered the game' "$root/server.log" \
+  || fail "the player did not enter under the name fragger: $(grep 'entered the game' "$root/server.log")"
 
 # The client holds the keyboard; once it has ended, vexto is exited and the launch is counted.
 kill "$client"
