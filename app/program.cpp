@@ -60,7 +60,11 @@ void wireSequences(Main &main)
     });
     QObject::connect(&main, &Main::shuttingDown, &main, [&main] {
         WriteSettingsAtExit(main);
+        const QString recordedList = main.state.lastListPath;
         SaveListAtExit(main);
+        if (main.state.lastListPath != recordedList)
+            WriteListPathAtExit(main); // the exit's save dialog named the list file
+
     });
 }
 

@@ -21,6 +21,11 @@ void writeConfigName(const Main &main, const IniKey &key, const QString &name)
 
 } // namespace
 
+void WriteListPathAtExit(Main &main)
+{
+    writeKey(main.paths().settingsFile, Keys::lastList, main.state.lastListPath);
+}
+
 void WriteSettingsAtExit(Main &main)
 {
     const MainUi &ui = main.ui;
@@ -68,7 +73,7 @@ void WriteSettingsAtExit(Main &main)
     step();
     writeFlag(Keys::splash, ui.mnusplash);
     writeFlag(Keys::highlightServer, ui.mnuhighserve);
-    writeKey(file, Keys::lastList, state.lastListPath);
+    WriteListPathAtExit(main);
     step();
     writeFlag(Keys::stayOnTop, ui.mnualwaysontop);
     step();

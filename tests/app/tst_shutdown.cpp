@@ -258,6 +258,8 @@ void TestShutdown::listWithoutAFileAsksForOne()
     QCOMPARE(fixture.desktop.fileDialogs.first().title, QStringLiteral("save quake server list"));
     QCOMPARE(fixture.desktop.fileDialogs.first().fileName, QString());
     QCOMPARE(readFile(target), chosen ? kServerLines : QByteArray());
+    // The file chosen is the one the next start's auto-load finds.
+    QCOMPARE(ReadIniValue(fixture.files.paths().settingsFile, "settings", "last"), chosen ? target : lastListPath);
     QVERIFY(fixture.desktop.shown.isEmpty());
     QCOMPARE(fixture.main->ui.ProgressBar1->value(), 0);
 }
