@@ -38,18 +38,25 @@ bool setAddress(int socket, const char *interface, unsigned long request, quint3
 
 } // namespace
 
-PrivateNetwork enterPrivateNetwork(const QStringList &addresses)
+QString enterNamespaces(int kinds)
 {
     const bool root = ::geteuid() == 0;
     const uid_t uid = ::getuid();
     const gid_t gid = ::getgid();
-    if (::unshare(CLONE_NEWNET | (root ? 0 : CLONE_NEWUSER)) != 0)
-        return {false, failure(root ? "unshare(CLONE_NEWNET)" : "unshare(CLONE_NEWUSER | CLONE_NEWNET)")};
+    if (::unshare(kinds | (root ? 0 : CLONE_NEWUSER)) != 0)
+        return failure(root ? "unshare" : "unshare(CLONE_NEWUSER)");
     if (!root
         && (!writeProcFile("/proc/self/setgroups", "deny")
             || !writeProcFile("/proc/self/uid_map", QByteArray::number(0) + ' ' + QByteArray::number(uid) + " 1")
             || !writeProcFile("/proc/self/gid_map", QByteArray::number(0) + ' ' + QByteArray::number(gid) + " 1")))
-        return {false, failure("mapping the user namespace")};
+        return failure("mapping the user namespace");
+    return {};
+}
+
+PrivateNetwork enterPrivateNetwork(const QStringList &addresses)
+{
+    if (const QString whyNot = enterNamespaces(CLONE_NEWNET); !whyNot.isEmpty())
+        return {false, whyNot};
 
     const int control = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     ifreq loopback{};

@@ -11,6 +11,11 @@ struct PrivateNetwork {
     QString whyNot;
 };
 
+// Moves the process into new namespaces of the given kinds (CLONE_NEWNET,
+// CLONE_NEWNS...), inside a new user namespace when not root; "" when done,
+// else why not. Call it first in main, before any thread starts.
+QString enterNamespaces(int kinds);
+
 // Moves the process into a new network namespace (inside a new user namespace
 // when not root). Call it first in main, before any thread starts.
 PrivateNetwork enterPrivateNetwork(const QStringList &addresses);
