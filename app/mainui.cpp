@@ -1,7 +1,6 @@
 #include "app/mainui.h"
 
 #include "list/serverlistdelegate.h"
-#include "app/menushortcut.h"
 #include "app/singlelinefield.h"
 #include "app/twips.h"
 #include "app/typinglimit.h"
@@ -96,8 +95,6 @@ void MainUi::setupUi(QMainWindow *window, QAbstractItemModel *servers)
 {
     setupControls(window, servers);
     setupMenus(window);
-    // Ctrl+A runs ping all wherever the focus is, the entry fields included.
-    keepShortcutFromFields(mnupingall, {Text1, Text2, Text3});
 }
 
 void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)
@@ -205,7 +202,6 @@ void MainUi::setupMenus(QMainWindow *window)
     mnuoptions1->addMenu(mnuquake2opt);
     mnuq3opt = submenu(mnuoptions1, "mnuq3opt", QStringLiteral("q3test"));
     mnusetq3 = item(mnuq3opt, "mnusetq3", QStringLiteral("set q3test directory"));
-    mnusetq3->setEnabled(false);
     mnuconfig3 = option(mnuq3opt, "mnuconfig3", QStringLiteral("config select"));
     mnuconfig3->setEnabled(false);
     mnuoptions1->addMenu(mnuq3opt);

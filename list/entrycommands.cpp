@@ -42,9 +42,16 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress: {
             // Enter connects; the key goes on to the list all the same.
-            const int key = static_cast<QKeyEvent *>(event)->key();
+            const auto *press = static_cast<QKeyEvent *>(event);
+            const int key = press->key();
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) && hasServers())
                 m_connect();
+            // Shift+F10 is the keyboard's other way to the pop-up menu; Qt gives it no context menu event.
+            if (key == Qt::Key_F10 && press->modifiers() == Qt::ShiftModifier) {
+                if (hasServers())
+                    PopUpListMenu(m_main);
+                return true;
+            }
             break;
         }
         case QEvent::MouseButtonDblClick:

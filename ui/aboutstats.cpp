@@ -17,7 +17,8 @@ void ShowStatistics(Main &main)
                          + kLineBreak + QStringLiteral("times loaded: ") + main.state.timesLoaded + kLineBreak
                          + QStringLiteral("cpu time: ") + now.toString(QStringLiteral("HH:mm")) + kLineBreak
                          + QStringLiteral("cpu date: ") + now.toString(QStringLiteral("MM.dd.yyyy"))
-                         + kLineBreak + QStringLiteral("games launched: ") + main.state.gamesLaunched;
+                         + kLineBreak + QStringLiteral("games launched: ")
+                         + (main.state.gamesLaunched.isEmpty() ? QStringLiteral("0") : main.state.gamesLaunched);
     main.messageUnderRule({text});
 }
 

@@ -187,7 +187,7 @@ void TestMainWindow::menuTree_data()
     row("mnuconnect", "connect!", none, "ve");
     row("mnuq2dir", "set q2 directory", none, "ve");
     row("mnuconfigselect", "config select", none, "vec");
-    row("mnusetq3", "set q3test directory", none, "v");
+    row("mnusetq3", "set q3test directory", none, "ve");
     row("mnuconfig3", "config select", none, "vc");
     row("mnuchangename", "change player name", none, "ve");
     row("mnualwaysontop", "always on top", none, "vec");
@@ -358,10 +358,13 @@ void TestMainWindow::menuShortcutsWorkFromEveryControl_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("runs"); // false: the control keeps the keys for itself
     for (const char *control : {"Text1", "Text2", "Text3", "Combo1", "ListView1", "Command1"}) {
-        QTest::addRow("ctrl+a in %s", control) << control << QKeySequence(Qt::CTRL | Qt::Key_A) << "mnupingall";
-        QTest::addRow("ctrl+p in %s", control) << control << QKeySequence(Qt::CTRL | Qt::Key_P) << "mnureping";
-        QTest::addRow("f1 in %s", control) << control << QKeySequence(Qt::Key_F1) << "mnuhelpy0";
+        // A text field's Ctrl+A selects its text, as in every desktop text field.
+        const bool field = QByteArray(control).startsWith("Text");
+        QTest::addRow("ctrl+a in %s", control) << control << QKeySequence(Qt::CTRL | Qt::Key_A) << "mnupingall" << !field;
+        QTest::addRow("ctrl+p in %s", control) << control << QKeySequence(Qt::CTRL | Qt::Key_P) << "mnureping" << true;
+        QTest::addRow("f1 in %s", control) << control << QKeySequence(Qt::Key_F1) << "mnuhelpy0" << true;
     }
 }
 
@@ -370,17 +373,22 @@ void TestMainWindow::menuShortcutsWorkFromEveryControl()
     QFETCH(QString, control);
     QFETCH(QKeySequence, keys);
     QFETCH(QString, item);
+    QFETCH(bool, runs);
     MainFixture fixture;
     fixture.files.writeSettings(MainFixture::kSettled);
     Main &main = fixture.started();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     auto *focused = main.findChild<QWidget *>(control);
     focused->setFocus();
+    if (auto *field = qobject_cast<QLineEdit *>(focused))
+        field->deselect();
     QSignalSpy triggered(main.findChild<QAction *>(item), &QAction::triggered);
     QTest::keySequence(focused, keys);
-    QCOMPARE(triggered.size(), 1);
-    if (auto *field = qobject_cast<QLineEdit *>(focused))
-        QVERIFY(!field->hasSelectedText() || keys != QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(triggered.size(), runs ? 1 : 0);
+    if (auto *field = qobject_cast<QLineEdit *>(focused); field && !runs) {
+        QCOMPARE(field->selectedText(), field->text());
+        QVERIFY(fixture.desktop.shown.isEmpty()); // no error box takes the keys typed next
+    }
 }
 
 void TestMainWindow::firstShownAtTheDesignPosition()

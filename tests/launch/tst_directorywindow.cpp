@@ -293,8 +293,13 @@ void TestDirectoryWindow::menuBringsAnOpenWindowForward()
     main.ui.mnuq2dir->trigger();
     QCOMPARE(main.directoryWindow(GameDirectory::Quake2), first);
     QCOMPARE(first->openDirectory(), m_games.filePath("q3test"));
-    // The q3test window cannot be reached from the menu.
-    QVERIFY(!main.ui.mnusetq3->isEnabled());
+    // The q3test window too, from its own item, as the start-up opens it.
+    main.ui.mnusetq3->trigger();
+    DirectoryWindow *q3test = main.directoryWindow(GameDirectory::Q3Test);
+    QVERIFY(q3test && q3test->isVisible());
+    QCOMPARE(q3test->windowTitle(), QStringLiteral("q3test path"));
+    main.ui.mnusetq3->trigger();
+    QCOMPARE(main.directoryWindow(GameDirectory::Q3Test), q3test);
 }
 
 void TestDirectoryWindow::opensTopMostWithAlwaysOnTop()

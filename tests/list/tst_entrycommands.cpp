@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -36,6 +37,8 @@ private slots:
     void removeOnAnEmptyListSaysSoOutOfTheBand();
     void clickCopiesTheEntryIntoTheFields();
     void rightButtonPopsUpTheListMenu();
+    void keyboardPopsUpTheListMenu_data();
+    void keyboardPopsUpTheListMenu();
 
 private:
     Main &main() { return *m_fixture->main; }
@@ -286,6 +289,38 @@ void TestEntryCommands::rightButtonPopsUpTheListMenu()
         menu->hide();
         QCOMPARE(menu->defaultAction(), nullptr); // the menu bar's list menu has no default
     }
+}
+
+void TestEntryCommands::keyboardPopsUpTheListMenu_data()
+{
+    QTest::addColumn<bool>("menuKey"); // else Shift+F10
+    QTest::newRow("menu key") << true;
+    QTest::newRow("shift+f10") << false;
+}
+
+void TestEntryCommands::keyboardPopsUpTheListMenu()
+{
+    QFETCH(bool, menuKey);
+    QTableView *list = main().ui.ListView1;
+    QMenu *menu = main().ui.mnufile;
+    QVERIFY(QTest::qWaitForWindowActive(&main()));
+    list->setFocus();
+    const auto press = [&] {
+        if (menuKey) {
+            // The X11 platform turns the menu key into this event itself.
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, list->rect().center());
+            QApplication::sendEvent(list, &request);
+        } else {
+            QTest::keyClick(main().windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+        }
+    };
+    press();
+    QVERIFY(!menu->isVisible()); // an empty list pops up nothing
+    fill({{"a", "1.1.1.1", "1", "?", "q2"}});
+    press();
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->defaultAction(), main().ui.mnureping);
+    menu->hide();
 }
 
 QTEST_MAIN(TestEntryCommands)

@@ -31,6 +31,10 @@ void TestAboutStats::statistics_data()
         << QDateTime(QDate(2026, 12, 22), QTime(21, 30)) << "" << 0 << "many"
         << "statistics for \r\rservers loaded: 0\rtimes loaded: 2\rcpu time: 21:30\r"
            "cpu date: 12.22.2026\rgames launched: many";
+    QTest::newRow("no launch counted yet")
+        << QDateTime(QDate(2026, 12, 22), QTime(21, 30)) << "new" << 1 << ""
+        << "statistics for new\r\rservers loaded: 1\rtimes loaded: 2\rcpu time: 21:30\r"
+           "cpu date: 12.22.2026\rgames launched: 0";
 }
 
 void TestAboutStats::statistics()
@@ -54,6 +58,7 @@ void TestAboutStats::statistics()
     QCOMPARE(box.title, QStringLiteral("vexto"));
     QCOMPARE(box.icon, BoxIcon::None);
     QCOMPARE(box.buttons, BoxButtons::Ok);
+    QCOMPARE(main.state.gamesLaunched, launched); // the stored value stays as it is
 }
 
 void TestAboutStats::statisticsStandOutOfTheTopMostBand_data()
