@@ -39,6 +39,33 @@ grep -q -- '--build build --parallel [0-9]* --target vexto$' "$root/calls" || fa
 [ "$(grep -c -- '--build' "$root/calls")" -eq 1 ] || fail "run built more than vexto: $(cat "$root/calls")"
 grep -q '^started$' "$root/calls" || fail "run did not start vexto"
 
+# A plain user without sudo, with packages missing: the line to run as root,
+# and nothing run. The PATH holds only what the script needs, so no sudo.
+mkdir -p "$root/plain"
+for tool in bash dirname grep nproc env; do ln -s "$(command -v "$tool")" "$root/plain/$tool"; done
+for tool in cmake apt-get; do cp "$root/bin/$tool" "$root/plain/$tool"; done
+printf '#!/bin/sh
+echo "unknown ok not-installed"
+' >"$root/plain/dpkg-query"
+printf '#!/bin/sh
+echo 1000
+' >"$root/plain/id"
+chmod +x "$root/plain/"*
+rm -f "$root/calls"
+set +e
+output=$(PATH="$root/plain" "$root/project/dev" run 2>&1)
+status=$?
+set -e
+[ "$status" -ne 0 ] || fail "run without sudo and with packages missing succeeded"
+grep -q '^  apt-get update && apt-get install -y g++ cmake make qt6-base-dev fonts-liberation fonts-dejavu-core$' <<<"$output" \
+  || fail "run without sudo printed: $output"
+[ ! -e "$root/calls" ] || fail "run without sudo ran: $(cat "$root/calls")"
+# Nothing missing: neither root nor sudo is needed.
+cp "$root/bin/dpkg-query" "$root/plain/dpkg-query"
+PATH="$root/plain" "$root/project/dev" run >/dev/null || fail "run with nothing missing needed more"
+grep -q '^started$' "$root/calls" || fail "run with nothing missing did not start vexto"
+! grep -q 'apt-get' "$root/calls" || fail "run with nothing missing installed: $(cat "$root/calls")"
+
 # The README opens with its title, one sentence, then the two commands.
 readme=$(head -n 8 "$source_dir/README.md")
 [ "$(sed -n 1p <<<"$readme")" = "# vexto" ] || fail "the README does not start with its title"
