@@ -30,8 +30,9 @@ Control *place(QWidget *parent, const char *name, QRect twipsGeometry)
     return control;
 }
 
+// The caption is what a screen reader calls the field; the tool tip, its description.
 QLineEdit *entryField(QWidget *parent, const char *name, QRect geometry, const QString &text,
-                      int limit, const QString &toolTip)
+                      int limit, const QString &caption, const QString &toolTip)
 {
     auto *field = place<QLineEdit>(parent, name, geometry);
     field->setFont(arialFont(8.25));
@@ -40,7 +41,7 @@ QLineEdit *entryField(QWidget *parent, const char *name, QRect geometry, const Q
     keepSingleLine(field);
     field->setText(text);
     field->setToolTip(toolTip);
-    field->setAccessibleName(toolTip);
+    nameByCaption(field, caption);
     return field;
 }
 
@@ -113,15 +114,14 @@ void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)
     Combo1 = place<QComboBox>(client, "Combo1", twipsRect(120, 120, 855, 300));
     Combo1->setFont(arialFont(6.75));
     Combo1->setEditable(false);
-    exposeNamedComboBox(Combo1);
-    Combo1->setAccessibleName(QStringLiteral("game"));
+    nameByCaption(Combo1, QStringLiteral("game"));
 
     Text2 = entryField(client, "Text2", twipsRect(960, 120, 1575, 285), QStringLiteral("server name"),
-                       20, QStringLiteral("custom name for server"));
+                       20, QStringLiteral("server name"), QStringLiteral("custom name for server"));
     Text1 = entryField(client, "Text1", twipsRect(2520, 120, 1215, 285), QStringLiteral("0.0.0.0"),
-                       30, QStringLiteral("ip address"));
+                       30, QStringLiteral("server address"), QStringLiteral("ip address"));
     Text3 = entryField(client, "Text3", twipsRect(3720, 120, 615, 285), QStringLiteral("27910"), 5,
-                       QStringLiteral("port number"));
+                       QStringLiteral("port"), QStringLiteral("port number"));
 
     Command1 = button(client, "Command1", twipsRect(120, 480, 2055, 255),
                       QStringLiteral("add server"), QStringLiteral("add server to list"));

@@ -1,5 +1,7 @@
 #include "launch/directorybrowser.h"
 
+#include "ui/accessibility.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -36,7 +38,7 @@ DirectoryBrowser::DirectoryBrowser(QWidget *window, Desktop &desktop, QString dr
 {
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Drive1->setGeometry(driveGeometry);
-    Drive1->setAccessibleName(QStringLiteral("drive"));
+    nameByCaption(Drive1, QStringLiteral("drive"));
 
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->setGeometry(directoryGeometry);

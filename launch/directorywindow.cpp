@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTreeWidget>
 
 namespace {
@@ -74,7 +73,6 @@ DirectoryWindow::DirectoryWindow(Main &main, GameDirectory which)
 
     connect(Command1, &QPushButton::clicked, this, &DirectoryWindow::storeOpenDirectory);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
-    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
 }
 
 void DirectoryWindow::open()

@@ -5,6 +5,7 @@
 #include "app/stayontop.h"
 #include "app/twips.h"
 #include "ping/echoreply.h"
+#include "ui/accessibility.h"
 #include "ui/fonts.h"
 #include "ui/sidewindow.h"
 
@@ -53,11 +54,11 @@ PingerWindow::PingerWindow(Main &main) : QWidget(&main), m_main(main)
     Text3 = place<QLineEdit>(this, QStringLiteral("Text3"), twipsRect(120, 120, 2655, 285));
     keepSingleLine(Text3);
     Text3->setText(QStringLiteral("0.0.0.0"));
-    Text3->setAccessibleName(QStringLiteral("ip address"));
+    nameByCaption(Text3, QStringLiteral("ip address"));
     Text4 = place<QLineEdit>(this, QStringLiteral("Text4"), twipsRect(120, 480, 2655, 285));
     keepSingleLine(Text4);
     Text4->setText(QStringLiteral("hello?"));
-    Text4->setAccessibleName(QStringLiteral("data"));
+    nameByCaption(Text4, QStringLiteral("data"));
     Command2 = place<QPushButton>(this, QStringLiteral("Command2"), twipsRect(120, 840, 2655, 255));
     Command2->setText(QStringLiteral("ping!"));
     Frame1 = place<QGroupBox>(this, QStringLiteral("Frame1"), twipsRect(120, 1200, 2655, 2655));
@@ -71,8 +72,7 @@ PingerWindow::PingerWindow(Main &main) : QWidget(&main), m_main(main)
         QLabel *label = place<QLabel>(Frame1, QStringLiteral("Label%1").arg(design.index + 1),
                                       twipsRect(1560, top, design.labelWidth, 255));
         label->setText(QLatin1String(design.caption));
-        label->setBuddy(box);
-        box->setAccessibleName(label->text());
+        label->setBuddy(box); // the caption names the box to a screen reader
         Text1[design.index] = box;
         labels[design.index] = label;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-class QComboBox;
+#include <QString>
+
 class QWidget;
 
 // What screen readers are told beyond the widgets' defaults.
@@ -8,6 +9,8 @@ class QWidget;
 // A side window is a window to a screen reader ("frame"), not a plain panel.
 void exposeAsWindow(QWidget *window);
 
-// On Linux a drop-down list reports its current entry as its name; this one
-// reports its accessible name, with the entry as its value.
-void exposeNamedComboBox(QComboBox *box);
+// Names a control whose design shows no caption beside it the way Qt names a
+// control with one: an invisible label with the caption as its buddy, so that
+// a screen reader hears the caption and the control's own text or current
+// entry ("game, quake2").
+void nameByCaption(QWidget *control, const QString &caption);

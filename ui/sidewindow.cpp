@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 
 void setUpSideWindow(QWidget *window, const char *objectName, const QString &caption,
@@ -16,6 +17,8 @@ void setUpSideWindow(QWidget *window, const char *objectName, const QString &cap
     window->setWindowTitle(caption);
     window->setFixedSize(clientSize);
     exposeAsWindow(window);
+    // Escape closes a side window, as the close box does.
+    new QShortcut(QKeySequence::Cancel, window, window, &QWidget::close);
 }
 
 void showCentred(QWidget *window)

@@ -6,7 +6,7 @@
 class QWidget;
 
 // The small windows beside the main window: fixed size, a close box only, no
-// taskbar entry; each closing destroys the window.
+// taskbar entry, Escape closes them; each closing destroys the window.
 void setUpSideWindow(QWidget *window, const char *objectName, const QString &caption,
                      QSize clientSize, bool toolFrame = true);
 

@@ -6,6 +6,7 @@
 #include "support/mainfixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -84,9 +85,10 @@ void TestMainWindow::entryFieldsStartWithTheirTexts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<QString>("toolTip");
-    QTest::newRow("Text2") << "Text2" << "server name" << 20 << "custom name for server";
-    QTest::newRow("Text1") << "Text1" << "0.0.0.0" << 30 << "ip address";
-    QTest::newRow("Text3") << "Text3" << "27910" << 5 << "port number";
+    QTest::addColumn<QString>("caption"); // what a screen reader calls it
+    QTest::newRow("Text2") << "Text2" << "server name" << 20 << "custom name for server" << "server name";
+    QTest::newRow("Text1") << "Text1" << "0.0.0.0" << 30 << "ip address" << "server address";
+    QTest::newRow("Text3") << "Text3" << "27910" << 5 << "port number" << "port";
 }
 
 void TestMainWindow::entryFieldsStartWithTheirTexts()
@@ -95,14 +97,19 @@ void TestMainWindow::entryFieldsStartWithTheirTexts()
     QFETCH(QString, text);
     QFETCH(int, maxLength);
     QFETCH(QString, toolTip);
+    QFETCH(QString, caption);
     MainFixture fixture;
-    const auto *field = fixture.main->findChild<QLineEdit *>(name);
+    auto *field = fixture.main->findChild<QLineEdit *>(name);
     QVERIFY(field);
     QCOMPARE(field->text(), text);
     QCOMPARE(typingLimit(field), maxLength);
     QCOMPARE(field->toolTip(), toolTip);
     QCOMPARE(field->alignment(), Qt::AlignCenter);
-    QVERIFY(!field->accessibleName().isEmpty());
+    // Named by its caption, described by its tool tip: the name is not said twice.
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field);
+    QCOMPARE(face->text(QAccessible::Name), caption);
+    QCOMPARE(face->text(QAccessible::Description), toolTip);
+    QCOMPARE(face->relations(QAccessible::Label).size(), 1);
 }
 
 void TestMainWindow::typingLimitBindsTypingOnly()

@@ -1,4 +1,5 @@
 #include "launch/configchooser.h"
+#include "list/serverlistmodel.h"
 #include "launch/directorywindow.h"
 #include "ping/pingerwindow.h"
 #include "support/mainfixture.h"
@@ -9,6 +10,8 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -22,7 +25,10 @@ private slots:
     void init();
     void windowsHaveAWindowsRole_data();
     void windowsHaveAWindowsRole();
-    void gameSelectorIsNamed();
+    void dropDownsAreLabelled_data();
+    void dropDownsAreLabelled();
+    void escapeClosesSideWindows_data();
+    void escapeClosesSideWindows();
     void sideWindowsTakeTheFocus_data();
     void sideWindowsTakeTheFocus();
 
@@ -57,6 +63,12 @@ QWidget *TestAccessibility::open(const QString &window)
     }
     if (window == "Form4")
         return main().openConfigChooser(GameConfig::Quake2);
+    if (window == "serverInfo") {
+        main().servers()->append({"arena", "10.0.0.5", "27960", "?", "q3"});
+        main().selectRow(0);
+        main().ui.mnuserverinfo->trigger();
+        return main().findChild<QWidget *>("serverInfo");
+    }
     return main().openDirectoryWindow(GameDirectory::Quake2);
 }
 
@@ -89,10 +101,57 @@ void TestAccessibility::windowsHaveAWindowsRole()
     }
 }
 
-void TestAccessibility::gameSelectorIsNamed()
+// A drop-down is Qt's own to a screen reader: its current entry and its
+// entries, labelled by its caption ("game, quake2").
+void TestAccessibility::dropDownsAreLabelled_data()
 {
-    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(main().ui.Combo1);
-    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("game"));
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("game selector") << "Main" << "Combo1" << "game";
+    QTest::newRow("drive list of quake 2 path") << "Form7" << "Drive1" << "drive";
+    QTest::newRow("drive list of a config chooser") << "Form4" << "Drive1" << "drive";
+}
+
+void TestAccessibility::dropDownsAreLabelled()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, caption);
+    auto *drop = open(window)->findChild<QComboBox *>(box);
+    QVERIFY(drop);
+    drop->setCurrentIndex(drop->count() - 1);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(drop);
+    QCOMPARE(face->role(), QAccessible::ComboBox);
+    QCOMPARE(face->text(QAccessible::Value), drop->currentText());
+    const auto labels = face->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), caption);
+    // The entries, through the drop-down's list.
+    QAccessibleInterface *list = face->child(0);
+    QVERIFY(list);
+    QCOMPARE(list->childCount(), drop->count());
+    QCOMPARE(list->child(0)->text(QAccessible::Name), drop->itemText(0));
+}
+
+void TestAccessibility::escapeClosesSideWindows_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *window : {"Form1", "Form3", "Form4", "Form7", "serverInfo"})
+        QTest::newRow(window) << window;
+}
+
+// The keyboard's close box: Escape closes every side window, wherever its focus is.
+void TestAccessibility::escapeClosesSideWindows()
+{
+    QFETCH(QString, window);
+    QPointer<QWidget> shown = open(window);
+    QVERIFY(shown && shown->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : shown.data();
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QTRY_VERIFY(!shown || !shown->isVisible());
+    QVERIFY(main().isVisible()); // the main window stays, or comes back
 }
 
 void TestAccessibility::sideWindowsTakeTheFocus_data()
