@@ -66,6 +66,7 @@ QAction *option(QMenu *menu, const char *name, const QString &caption)
 {
     QAction *action = item(menu, name, caption);
     action->setCheckable(true);
+    exposeAsToggle(action);
     return action;
 }
 

@@ -2,12 +2,17 @@
 
 #include <QString>
 
+class QAction;
 class QWidget;
 
 // What screen readers are told beyond the widgets' defaults.
 
 // A side window is a window to a screen reader ("frame"), not a plain panel.
 void exposeAsWindow(QWidget *window);
+
+// A menu item with a check mark is a check box to a screen reader, which
+// then tells a toggle that is off from a plain item.
+void exposeAsToggle(QAction *item);
 
 // Names a control whose design shows no caption beside it the way Qt names a
 // control with one: an invisible label with the caption as its buddy, so that

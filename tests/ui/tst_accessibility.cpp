@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 // What a screen reader is told: every window's role and every control's name,
@@ -27,6 +28,7 @@ private slots:
     void windowsHaveAWindowsRole();
     void dropDownsAreLabelled_data();
     void dropDownsAreLabelled();
+    void togglesReadAsToggles();
     void escapeClosesSideWindows_data();
     void escapeClosesSideWindows();
     void sideWindowsTakeTheFocus_data();
@@ -132,6 +134,37 @@ void TestAccessibility::dropDownsAreLabelled()
     QVERIFY(list);
     QCOMPARE(list->childCount(), drop->count());
     QCOMPARE(list->child(0)->text(QAccessible::Name), drop->itemText(0));
+}
+
+// A menu item with a check mark is a check box to a screen reader, ticked or
+// not; pressing it through the interface ticks it as a click does.
+void TestAccessibility::togglesReadAsToggles()
+{
+    QMenu *options = main().ui.mnuoptions1;
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(options);
+    int toggles = 0;
+    for (int i = 0; i < menu->childCount(); ++i) {
+        QAccessibleInterface *item = menu->child(i);
+        auto *action = qobject_cast<QAction *>(item->object());
+        if (!action || !action->isCheckable())
+            continue;
+        ++toggles;
+        QCOMPARE(item->role(), QAccessible::CheckBox);
+        QCOMPARE(item->text(QAccessible::Name), action->text());
+        QCOMPARE(item->parent()->object(), options);
+        const bool before = action->isChecked();
+        QVERIFY(item->state().checkable);
+        QCOMPARE(bool(item->state().checked), before);
+        item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(action->isChecked(), !before);
+        QVERIFY(item->state().checkable);
+        QCOMPARE(bool(item->state().checked), !before);
+        action->trigger(); // back as it was
+    }
+    QVERIFY(toggles >= 10);
+    // A plain item stays Qt's own menu item.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(main().ui.mnufile);
+    QCOMPARE(list->child(int(main().ui.mnufile->actions().indexOf(main().ui.mnupingall)))->role(), QAccessible::MenuItem);
 }
 
 void TestAccessibility::escapeClosesSideWindows_data()

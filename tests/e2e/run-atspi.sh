@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# What a screen reader gets from the installed vexto: the real program on an
+# X server of its own, on an accessibility bus of its own (AT-SPI, in a D-Bus
+# session of its own), read with pyatspi as Orca reads it. A game server of
+# our own on 127.0.0.1 answers with a real openarena-server's status reply;
+# the script re-pings its row and opens server info, then atspi-check.py
+# reads the controls, the row's note and server info's values.
+# Exits 77 (skipped) where Xvfb, xdotool, D-Bus, AT-SPI or pyatspi is missing.
+set -euo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+launcher=/usr/libexec/at-spi-bus-launcher
+
+for tool in Xvfb xdotool dbus-run-session "$launcher" /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is not installed"; exit 77; }
+if [ -z "${VEXTO_ATSPI_SESSION:-}" ]; then
+  VEXTO_ATSPI_SESSION=yes exec dbus-run-session -- "$0" "$@"
+fi
+
+# shellcheck source=common.sh
+. "$here/common.sh"
+"$launcher" --launch-immediately >/dev/null 2>&1 &
+others+=($!)
+
+# A game server of our own: every question gets the recorded status reply.
+reply="$here/../query/fixtures/openarena-getstatus-reply.bin"
+/usr/bin/python3 - "$reply" "$root/port" <<'SERVER' &
+import socket, sys
+reply = open(sys.argv[1], "rb").read()
+server = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+server.bind(("127.0.0.1", 0))
+open(sys.argv[2], "w").write(str(server.getsockname()[1]))
+while True:
+    _, sender = server.recvfrom(2048)
+    server.sendto(reply, sender)
+SERVER
+others+=($!)
+wait_until 10 test -s "$root/port" || fail "the game server did not start"
+host_name=$(head -n 1 "$here/../query/fixtures/openarena-quakestat.txt" | cut -d, -f3)
+
+printf 'arena\r\n127.0.0.1\r\n?\r\n%s\r\nq3\r\n' "$(cat "$root/port")" >"$root/servers.vxt"
+printf '[settings]\r\nname=fragger\r\ntimes=4\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\nauto save list=no\r\n' \
+  "$root/servers.vxt" "$root" "$root" >"$program/vexto.ini"
+start_vexto env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Select the server's row, re-ping it, then ask it for server info.
+xdotool mousemove --window "$window" 40 98 click 1
+xdotool key ctrl+p
+sleep 1.5
+xdotool key ctrl+i
+sleep 1.5
+/usr/bin/python3 "$here/atspi-check.py" "$host_name" || fail "a screen reader is not told what the window shows"
+kill -s TERM "$vexto"
+wait_until 10 ended "$vexto" || fail "vexto did not end"
+echo "passed"
