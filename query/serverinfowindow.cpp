@@ -36,7 +36,10 @@ Label *valueLabel(QWidget *window, QFormLayout *form, const QString &caption, co
     return value;
 }
 
-QTableWidget *table(QWidget *window, const char *name, const QString &accessibleName, const QStringList &headers)
+// A table of single-height rows whose columns fit their content, but for the
+// one that takes the room left: the players' names, the rules' values.
+QTableWidget *table(QWidget *window, const char *name, const QString &accessibleName, const QStringList &headers,
+                    int widest)
 {
     auto *view = new QTableWidget(0, int(headers.size()), window);
     view->setObjectName(QLatin1String(name));
@@ -48,9 +51,8 @@ QTableWidget *table(QWidget *window, const char *name, const QString &accessible
     view->setWordWrap(false);
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
-    // The first column takes the room the numbers beside it leave.
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    view->horizontalHeader()->setSectionResizeMode(widest, QHeaderView::Stretch);
     return view;
 }
 
@@ -83,8 +85,8 @@ ServerInfoWindow::ServerInfoWindow(Main &main) : QWidget(&main), m_main(main)
     state = new QLabel(this);
     state->setObjectName(QStringLiteral("state"));
     state->setTextFormat(Qt::PlainText);
-    playerTable = table(this, "playerTable", QStringLiteral("players"), {"name", "score", "ping"});
-    ruleTable = table(this, "ruleTable", QStringLiteral("rules"), {"key", "value"});
+    playerTable = table(this, "playerTable", QStringLiteral("players"), {"name", "score", "ping"}, 0);
+    ruleTable = table(this, "ruleTable", QStringLiteral("rules"), {"key", "value"}, 1);
     refreshButton = new QPushButton(QStringLiteral("refresh"), this);
     refreshButton->setObjectName(QStringLiteral("refresh"));
 

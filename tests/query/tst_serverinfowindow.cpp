@@ -249,6 +249,8 @@ void TestServerInfoWindow::manyPlayersAndLongTexts()
     QVERIFY(table->columnWidth(2) >= pingWidth);
     QVERIFY(table->columnWidth(0) > table->columnWidth(1) + table->columnWidth(2));
     QVERIFY(table->height() > info->ruleTable->height());
+    // The rules' keys fit; their values take the room.
+    QVERIFY(info->ruleTable->columnWidth(1) > info->ruleTable->columnWidth(0));
 }
 
 void TestServerInfoWindow::refreshKeepsTheLastAnswerUntilTheNext()
