@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -44,6 +45,7 @@ private slots:
     void timeOutAfterAReplyKeepsTheData();
     void rejectedAddressIsSaid();
     void topMostOnlyWhenOpenedSo();
+    void selectAllStaysInItsField();
 
 private:
     std::unique_ptr<MainFixture> m_fixture;
@@ -54,6 +56,24 @@ void TestPingerWindow::init()
     m_fixture = std::make_unique<MainFixture>();
     m_fixture->files.writeSettings(MainFixture::kSettled);
     m_fixture->started();
+}
+
+// Ctrl+A in the pinger's fields selects their text; ping all is the main window's.
+void TestPingerWindow::selectAllStaysInItsField()
+{
+    Main &main = *m_fixture->main;
+    main.ui.mnupinger->trigger();
+    PingerWindow *window = main.pingerWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QSignalSpy pingAll(main.ui.mnupingall, &QAction::triggered);
+    for (QLineEdit *field : {window->Text3, window->Text4}) {
+        field->setFocus();
+        field->deselect();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(field->selectedText(), field->text());
+    }
+    QCOMPARE(pingAll.size(), 0);
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
 }
 
 void TestPingerWindow::windowAsDesigned()
