@@ -6,6 +6,7 @@
 #include "app/typinglimit.h"
 #include "list/serverlistmodel.h"
 #include "ui/accessibility.h"
+#include "ui/controls.h"
 #include "ui/fonts.h"
 
 #include <QComboBox>
@@ -21,20 +22,11 @@
 
 namespace {
 
-template<typename Control>
-Control *place(QWidget *parent, const char *name, QRect twipsGeometry)
-{
-    auto *control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(twipsGeometry);
-    return control;
-}
-
 // The caption is what a screen reader calls the field; the tool tip, its description.
 QLineEdit *entryField(QWidget *parent, const char *name, QRect geometry, const QString &text,
                       int limit, const QString &caption, const QString &toolTip)
 {
-    auto *field = place<QLineEdit>(parent, name, geometry);
+    auto *field = place<QLineEdit>(parent, QLatin1String(name), geometry);
     field->setFont(arialFont(8.25));
     field->setAlignment(Qt::AlignCenter);
     setTypingLimit(field, limit);
@@ -45,12 +37,10 @@ QLineEdit *entryField(QWidget *parent, const char *name, QRect geometry, const Q
     return field;
 }
 
-QPushButton *button(QWidget *parent, const char *name, QRect geometry, const QString &caption,
-                    const QString &toolTip)
+QPushButton *buttonWithTip(QWidget *parent, const char *name, QRect geometry, const QString &caption,
+                           const QString &toolTip)
 {
-    auto *push = place<QPushButton>(parent, name, geometry);
-    push->setFont(arialFont(8.25));
-    push->setText(caption);
+    QPushButton *push = button(parent, QLatin1String(name), geometry, caption);
     push->setToolTip(toolTip);
     return push;
 }
@@ -108,11 +98,11 @@ void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)
     client->setFixedSize(twipsSize(4455, 3420));
     window->setCentralWidget(client);
 
-    Frame1 = place<QFrame>(client, "Frame1", twipsRect(-1320, 0, 5895, 15));
+    Frame1 = place<QFrame>(client, QStringLiteral("Frame1"), twipsRect(-1320, 0, 5895, 15));
     Frame1->setFrameShape(QFrame::HLine);
     Frame1->setFrameShadow(QFrame::Sunken);
 
-    Combo1 = place<QComboBox>(client, "Combo1", twipsRect(120, 120, 855, 300));
+    Combo1 = place<QComboBox>(client, QStringLiteral("Combo1"), twipsRect(120, 120, 855, 300));
     Combo1->setFont(arialFont(6.75));
     Combo1->setEditable(false);
     nameByCaption(Combo1, QStringLiteral("game"));
@@ -124,13 +114,13 @@ void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)
     Text3 = entryField(client, "Text3", twipsRect(3720, 120, 615, 285), QStringLiteral("27910"), 5,
                        QStringLiteral("port"), QStringLiteral("port number"));
 
-    Command1 = button(client, "Command1", twipsRect(120, 480, 2055, 255),
+    Command1 = buttonWithTip(client, "Command1", twipsRect(120, 480, 2055, 255),
                       QStringLiteral("add server"), QStringLiteral("add server to list"));
-    Command2 = button(client, "Command2", twipsRect(2280, 480, 2055, 255),
+    Command2 = buttonWithTip(client, "Command2", twipsRect(2280, 480, 2055, 255),
                       QStringLiteral("remove server"),
                       QStringLiteral("remove selected server from list"));
 
-    ListView1 = place<QTableView>(client, "ListView1", twipsRect(120, 840, 4215, 2295));
+    ListView1 = place<QTableView>(client, QStringLiteral("ListView1"), twipsRect(120, 840, 4215, 2295));
     ListView1->setFont(arialFont(6.75));
     ListView1->setAccessibleName(QStringLiteral("server list"));
     ListView1->setModel(servers);
@@ -154,7 +144,7 @@ void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)
     for (int column = 0; column < ServerListModel::ColumnCount; ++column)
         header->resizeSection(column, twips(kColumnWidths[column]));
 
-    ProgressBar1 = place<QProgressBar>(client, "ProgressBar1", twipsRect(120, 3120, 4215, 200));
+    ProgressBar1 = place<QProgressBar>(client, QStringLiteral("ProgressBar1"), twipsRect(120, 3120, 4215, 200));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);

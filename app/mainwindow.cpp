@@ -2,6 +2,7 @@
 
 #include "app/sidewindows.h"
 #include "app/twips.h"
+#include "app/version.h"
 #include "list/serverlistmodel.h"
 
 #include <QCloseEvent>
@@ -21,7 +22,7 @@ Main::Main(Desktop &desktop, SettingsPaths paths, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("| vexto v0.99"));
+    setWindowTitle(QStringLiteral("| vexto v") + kVersion);
     ui.setupUi(this, m_servers);
     setFixedSize(sizeHint());
 }

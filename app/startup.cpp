@@ -5,6 +5,7 @@
 #include "app/settingskeys.h"
 #include "app/stayontop.h"
 #include "app/twips.h"
+#include "app/version.h"
 #include "ui/controlcolours.h"
 
 #include <QAction>
@@ -157,7 +158,7 @@ bool RunStartupSequence(Main &main)
         greetNewPlayer(main);
 
     // Two blanks before the dash after start-up, one after a change of name.
-    main.setWindowTitle(QStringLiteral("| vexto 0.99  - ") + state.playerName);
+    main.setWindowTitle(QStringLiteral("| vexto ") + kVersion + QStringLiteral("  - ") + state.playerName);
 
     askForUnsetDirectories(main);
 
@@ -174,5 +175,5 @@ void ChangePlayerName(Main &main)
 {
     const ModalBoxRule rule = main.leaveTopMostBand();
     main.state.playerName = askPlayerName(main);
-    main.setWindowTitle(QStringLiteral("| vexto 0.99 - ") + main.state.playerName);
+    main.setWindowTitle(QStringLiteral("| vexto ") + kVersion + QStringLiteral(" - ") + main.state.playerName);
 }

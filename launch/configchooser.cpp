@@ -1,13 +1,11 @@
 #include "launch/configchooser.h"
 
 #include "app/mainwindow.h"
-#include "app/stayontop.h"
 #include "app/twips.h"
 #include "launch/directorybrowser.h"
 #include "ui/fonts.h"
 #include "ui/sidewindow.h"
 
-#include <QAction>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
@@ -66,8 +64,7 @@ ConfigChooser::ConfigChooser(Main &main, GameConfig which)
 
 void ConfigChooser::open()
 {
-    if (m_main.ui.mnualwaysontop->isChecked())
-        SetStayOnTop(this, 1);
+    followAlwaysOnTop(this, m_main);
     // Nothing is preselected from the stored name.
     m_browser->start();
     if (m_which == GameConfig::Quake2) {

@@ -15,9 +15,6 @@
 
 namespace {
 
-const QString kQuake2 = QStringLiteral("q2");
-const QString kQ3test = QStringLiteral("q3");
-
 // The game's console runs the config file and the command line: ";" separates
 // commands, a quote ends a string, "+" starts a command on the command line,
 // "$name" stands for the value of a console variable (a password, say) and a
@@ -98,7 +95,7 @@ void ConnectToServer(Main &main)
     };
     const ServerEntry entry = main.servers()->entries().at(row);
     AppState &state = main.state;
-    const bool q3test = entry.game == kQ3test;
+    const bool q3test = entry.game == kQ3testTag;
     if (!reachesTheConsoleSafely(entry, state, q3test))
         return trap();
 
@@ -110,7 +107,7 @@ void ConnectToServer(Main &main)
         if (!startGame(main, state.q3testDir, GameDirectory::Q3Test, q3testArguments(entry, state.playerName)))
             return trap();
     } else {
-        if (entry.game != kQuake2 || !writeConnectConfig(config, entry, state.playerName))
+        if (entry.game != kQuake2Tag || !writeConnectConfig(config, entry, state.playerName))
             return trap();
         if (main.ui.mnuminiconnect->isChecked())
             main.showMinimized();

@@ -2,14 +2,12 @@
 
 #include "app/mainwindow.h"
 #include "app/settingskeys.h"
-#include "app/stayontop.h"
 #include "app/twips.h"
 #include "launch/directorybrowser.h"
 #include "launch/gameprograms.h"
-#include "ui/fonts.h"
+#include "ui/controls.h"
 #include "ui/sidewindow.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -35,15 +33,6 @@ Design designOf(GameDirectory which)
             &AppState::q3testDir, QStringLiteral("error: could not locate drive!")};
 }
 
-QPushButton *button(QWidget *parent, const char *name, QRect geometry, const QString &caption)
-{
-    auto *push = new QPushButton(caption, parent);
-    push->setObjectName(QString::fromLatin1(name));
-    push->setGeometry(geometry);
-    push->setFont(arialFont(8.25));
-    return push;
-}
-
 // Which folder to set: the one that holds the game's program. The hint
 // leaves the window's layout alone: a tool tip of "set", Shift+F1 in the
 // directory list, and the description a screen reader reads.
@@ -67,8 +56,10 @@ DirectoryWindow::DirectoryWindow(Main &main, GameDirectory which)
                                      twipsRect(120, 120, 2295, 330), twipsRect(120, 480, 2295, 2730));
     Drive1 = m_browser->Drive1;
     Dir1 = m_browser->Dir1;
-    Command1 = button(this, "Command1", twipsRect(120, 3360, 1335, 375), QStringLiteral("set"));
-    Command2 = button(this, "Command2", twipsRect(1440, 3360, 975, 375), QStringLiteral("cancel"));
+    Command1 = button(this, QStringLiteral("Command1"), twipsRect(120, 3360, 1335, 375),
+                      QStringLiteral("set"));
+    Command2 = button(this, QStringLiteral("Command2"), twipsRect(1440, 3360, 975, 375),
+                      QStringLiteral("cancel"));
     showProgramHint(Dir1, Command1, which);
 
     connect(Command1, &QPushButton::clicked, this, &DirectoryWindow::storeOpenDirectory);
@@ -77,8 +68,7 @@ DirectoryWindow::DirectoryWindow(Main &main, GameDirectory which)
 
 void DirectoryWindow::open()
 {
-    if (m_main.ui.mnualwaysontop->isChecked())
-        SetStayOnTop(this, 1);
+    followAlwaysOnTop(this, m_main);
     m_main.hide();
     // Nothing is preselected from the stored directory.
     m_browser->start();

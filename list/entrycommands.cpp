@@ -23,10 +23,6 @@
 
 namespace {
 
-// The game selector's positions and the tags they stand for.
-const QString kQuake2 = QStringLiteral("q2");
-const QString kQ3test = QStringLiteral("q3");
-
 // The mouse and keys of the list view.
 class ListViewEvents : public QObject
 {
@@ -112,7 +108,7 @@ void AddServer(Main &main)
     }
     main.raiseProgress(20);
     const int index = ui.Combo1->currentIndex();
-    const QString game = index == 0 ? kQuake2 : index == 1 ? kQ3test : QString();
+    const QString game = index == 0 ? kQuake2Tag : index == 1 ? kQ3testTag : QString();
     main.servers()->append({ui.Text2->text(), ui.Text1->text(), ui.Text3->text(), QString(), game});
     PingResults &results = PingResults::of(main);
     const QPersistentModelIndex entry = results.entry(main.servers()->rowCount() - 1);
@@ -157,9 +153,9 @@ void ShowEntryInFields(Main &main)
     setFieldText(main.ui.Text2, entry.name);
     setFieldText(main.ui.Text1, entry.address);
     setFieldText(main.ui.Text3, entry.port);
-    if (entry.game == kQuake2)
+    if (entry.game == kQuake2Tag)
         main.ui.Combo1->setCurrentIndex(0);
-    else if (entry.game == kQ3test)
+    else if (entry.game == kQ3testTag)
         main.ui.Combo1->setCurrentIndex(1);
 }
 

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// The game tags of the list: Quake 2 and Q3Test (every game of the Quake 3 protocol).
+inline const QString kQuake2Tag = QStringLiteral("q2");
+inline const QString kQ3testTag = QStringLiteral("q3");
+
 // One bookmarked server. Every field is text, numbers included, and none is
 // validated: a list file may bring anything.
 struct ServerEntry {

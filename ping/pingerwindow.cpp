@@ -2,14 +2,13 @@
 
 #include "app/mainwindow.h"
 #include "app/singlelinefield.h"
-#include "app/stayontop.h"
 #include "app/twips.h"
 #include "ping/echoreply.h"
 #include "ui/accessibility.h"
+#include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/sidewindow.h"
 
-#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,12 +18,11 @@
 
 namespace {
 
+// The pinger's controls all stand in Arial 8.25 pt.
 template<typename Control>
-Control *place(QWidget *parent, const QString &name, QRect geometry)
+Control *placeInArial(QWidget *parent, const QString &name, QRect geometry)
 {
-    auto *control = new Control(parent);
-    control->setObjectName(name);
-    control->setGeometry(geometry);
+    auto *control = place<Control>(parent, name, geometry);
     control->setFont(arialFont(8.25));
     return control;
 }
@@ -51,25 +49,25 @@ PingerWindow::PingerWindow(Main &main) : QWidget(&main), m_main(main)
 {
     setUpSideWindow(this, "Form1", QStringLiteral("pinger"), twipsSize(2910, 3975));
 
-    Text3 = place<QLineEdit>(this, QStringLiteral("Text3"), twipsRect(120, 120, 2655, 285));
+    Text3 = placeInArial<QLineEdit>(this, QStringLiteral("Text3"), twipsRect(120, 120, 2655, 285));
     keepSingleLine(Text3);
     Text3->setText(QStringLiteral("0.0.0.0"));
     nameByCaption(Text3, QStringLiteral("ip address"));
-    Text4 = place<QLineEdit>(this, QStringLiteral("Text4"), twipsRect(120, 480, 2655, 285));
+    Text4 = placeInArial<QLineEdit>(this, QStringLiteral("Text4"), twipsRect(120, 480, 2655, 285));
     keepSingleLine(Text4);
     Text4->setText(QStringLiteral("hello?"));
     nameByCaption(Text4, QStringLiteral("data"));
-    Command2 = place<QPushButton>(this, QStringLiteral("Command2"), twipsRect(120, 840, 2655, 255));
+    Command2 = placeInArial<QPushButton>(this, QStringLiteral("Command2"), twipsRect(120, 840, 2655, 255));
     Command2->setText(QStringLiteral("ping!"));
-    Frame1 = place<QGroupBox>(this, QStringLiteral("Frame1"), twipsRect(120, 1200, 2655, 2655));
+    Frame1 = placeInArial<QGroupBox>(this, QStringLiteral("Frame1"), twipsRect(120, 1200, 2655, 2655));
     Frame1->setTitle(QStringLiteral("information"));
 
     for (int row = 0; row < kResults; ++row) {
         const ResultRow &design = kRows[row];
         const int top = 360 + 360 * row;
-        QLineEdit *box = place<QLineEdit>(Frame1, QStringLiteral("Text1(%1)").arg(design.index),
+        QLineEdit *box = placeInArial<QLineEdit>(Frame1, QStringLiteral("Text1(%1)").arg(design.index),
                                           twipsRect(120, top, 1335, 285));
-        QLabel *label = place<QLabel>(Frame1, QStringLiteral("Label%1").arg(design.index + 1),
+        QLabel *label = placeInArial<QLabel>(Frame1, QStringLiteral("Label%1").arg(design.index + 1),
                                       twipsRect(1560, top, design.labelWidth, 255));
         label->setText(QLatin1String(design.caption));
         label->setBuddy(box); // the caption names the box to a screen reader
@@ -83,11 +81,7 @@ PingerWindow::PingerWindow(Main &main) : QWidget(&main), m_main(main)
 
 void PingerWindow::open()
 {
-    if (m_main.ui.mnualwaysontop->isChecked())
-        SetStayOnTop(this, 1);
-    showCentred(this);
-    bringForward(this);
-    Text3->setFocus();
+    openSideWindow(this, m_main, Text3);
 }
 
 void PingerWindow::ping()

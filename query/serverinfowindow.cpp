@@ -1,14 +1,12 @@
 #include "query/serverinfowindow.h"
 
 #include "app/mainwindow.h"
-#include "app/stayontop.h"
 #include "list/serverlistmodel.h"
 #include "query/statusnote.h"
 #include "query/statusquery.h"
 #include "ui/elidedlabel.h"
 #include "ui/sidewindow.h"
 
-#include <QAction>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -101,11 +99,7 @@ ServerInfoWindow::ServerInfoWindow(Main &main) : QWidget(&main), m_main(main)
 
 void ServerInfoWindow::open()
 {
-    if (m_main.ui.mnualwaysontop->isChecked())
-        SetStayOnTop(this, 1);
-    showCentred(this);
-    bringForward(this);
-    refreshButton->setFocus();
+    openSideWindow(this, m_main, refreshButton);
 }
 
 void ServerInfoWindow::showServer(const ServerEntry &server)

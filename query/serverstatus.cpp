@@ -1,5 +1,7 @@
 #include "query/serverstatus.h"
 
+#include "list/serverentry.h"
+
 #include <iterator>
 
 namespace {
@@ -106,9 +108,9 @@ QString ServerStatus::gameTypeName(QueryGame game) const
 
 std::optional<QueryGame> queryGameOf(const QString &tag)
 {
-    if (tag == QLatin1String("q2"))
+    if (tag == kQuake2Tag)
         return QueryGame::Quake2;
-    if (tag == QLatin1String("q3"))
+    if (tag == kQ3testTag)
         return QueryGame::Quake3;
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "ui/aboutstats.h"
 
 #include "app/mainwindow.h"
+#include "app/version.h"
 #include "list/serverlistmodel.h"
 
 namespace {
@@ -38,5 +39,5 @@ void ShowAbout(Main &main)
         + kLineBreak
         + QStringLiteral("also, it can't ping word addresses like \"q2.example.net\", i'll put a dns "
                          "control in soon, so be patient.");
-    main.message({text, QStringLiteral("vexto version 0.9.9"), BoxIcon::Information});
+    main.message({text, QStringLiteral("vexto version ") + kAboutVersion, BoxIcon::Information});
 }

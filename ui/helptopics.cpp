@@ -1,5 +1,7 @@
 #include "ui/helptopics.h"
 
+#include "app/version.h"
+
 // The help texts keep their double spaces, their quotes and their spelling.
 
 namespace {
@@ -19,8 +21,9 @@ const QString kOptionMeanings = QStringLiteral(
     "changing the colors is self-explanatory.  foreground is the words, background is the background");
 } // namespace
 
-const QString kHelpStartText = QStringLiteral("vexto v0.9.9 is for quake 2 and 3.  as \r\n"
-                                              "of now it cannot launch q3test \r\n"
+const QString kHelpStartText = QStringLiteral("vexto v") + kAboutVersion
+                                + QStringLiteral(" is for quake 2 and 3.  as \r\n"
+                                                 "of now it cannot launch q3test \r\n"
                                               "servers but it can list them and \r\n"
                                               "organize them\r\n");
 

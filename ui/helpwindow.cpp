@@ -1,7 +1,6 @@
 #include "ui/helpwindow.h"
 
 #include "app/mainwindow.h"
-#include "app/stayontop.h"
 #include "app/textfile.h"
 #include "app/twips.h"
 #include "ui/controlcolours.h"
@@ -9,7 +8,6 @@
 #include "ui/helptopics.h"
 #include "ui/sidewindow.h"
 
-#include <QAction>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
@@ -59,9 +57,5 @@ void HelpWindow::open()
 {
     for (const HelpTopic &topic : helpTopics())
         List1->addItem(topic.title);
-    if (m_main.ui.mnualwaysontop->isChecked())
-        SetStayOnTop(this, 1);
-    showCentred(this);
-    bringForward(this);
-    List1->setFocus();
+    openSideWindow(this, m_main, List1);
 }

@@ -1,6 +1,10 @@
 #include "ui/sidewindow.h"
 
+#include "app/mainwindow.h"
+#include "app/stayontop.h"
 #include "ui/accessibility.h"
+
+#include <QAction>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -34,4 +38,18 @@ void bringForward(QWidget *window)
 {
     window->raise();
     window->activateWindow();
+}
+
+void followAlwaysOnTop(QWidget *window, const Main &main)
+{
+    if (main.ui.mnualwaysontop->isChecked())
+        SetStayOnTop(window, 1);
+}
+
+void openSideWindow(QWidget *window, const Main &main, QWidget *focus)
+{
+    followAlwaysOnTop(window, main);
+    showCentred(window);
+    bringForward(window);
+    focus->setFocus();
 }

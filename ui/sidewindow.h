@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 
+class Main;
 class QWidget;
 
 // The small windows beside the main window: fixed size, a close box only, no
@@ -14,3 +15,10 @@ void showCentred(QWidget *window);
 
 // Raises a window that is open and gives it the focus.
 void bringForward(QWidget *window);
+
+// A side window opens in the top-most band while "always on top" is ticked.
+void followAlwaysOnTop(QWidget *window, const Main &main);
+
+// Opens a side window as most open: top-most with "always on top", centred,
+// brought forward, with the focus on the given control.
+void openSideWindow(QWidget *window, const Main &main, QWidget *focus);

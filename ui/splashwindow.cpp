@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/stayontop.h"
 #include "app/twips.h"
+#include "app/version.h"
 #include "ui/accessibility.h"
 #include "ui/fonts.h"
 #include "ui/sidewindow.h"
@@ -43,7 +44,7 @@ void SplashWindow::open()
 {
     showCentred(this);
     SetStayOnTop(this, 1);
-    Label1->setText(QStringLiteral("vexto version 0.99 - build date: august 1st, 1999"));
+    Label1->setText(QStringLiteral("vexto version ") + kVersion + QStringLiteral(" - build date: august 1st, 1999"));
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
