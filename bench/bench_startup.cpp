@@ -1,5 +1,6 @@
 // Start-up to the main window shown, and peak memory, of vexto with an empty
-// list and with 100,000 servers, against a minimal Qt window program. Each
+// list and with 100,000 servers, and start-up with the exit after it, against
+// a minimal Qt window program. Each
 // iteration starts a probe process that ends once its window is exposed; it
 // needs a display (bench/run-all starts Xvfb).
 
@@ -99,11 +100,18 @@ void BM_StartupVexto(benchmark::State &state)
     measure(state, g_probes + QStringLiteral("/probe_vexto"), vextoSettings(int(state.range(0))));
 }
 
+// Start-up, then the exit's shut-down (settings written, no list saved).
+void BM_StartupAndExitVexto(benchmark::State &state)
+{
+    measure(state, g_probes + QStringLiteral("/probe_vexto"), vextoSettings(0) << QStringLiteral("exit"));
+}
+
 } // namespace
 
 BENCHMARK(BM_StartupMinimalQt)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupMinimalQtWithText)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupVexto)->Arg(0)->Arg(100000)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupAndExitVexto)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

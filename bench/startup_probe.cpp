@@ -1,4 +1,6 @@
-// Starts as vexto starts and ends as soon as its main window is on the screen.
+// Starts as vexto starts and ends as soon as its main window is on the screen;
+// given "exit" after its settings files, vexto then closes its window as the
+// exit command does, through the shut-down, before it ends.
 // Built twice: as vexto (with its settings files given on the command line)
 // and, with VEXTO_PROBE_MINIMAL, as a minimal Qt window program to measure it
 // against; given "text", the minimal window shows a line of text, and so pays
@@ -35,6 +37,12 @@ int main(int argc, char *argv[])
         composeProgram(desktop, {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])});
     Main &window = *program;
     window.start();
+    if (argc > 3 && qstrcmp(argv[3], "exit") == 0) {
+        if (!QTest::qWaitForWindowExposed(&window, 10000))
+            return 1;
+        window.close();
+        return window.isVisible() ? 1 : 0;
+    }
 #endif
     return QTest::qWaitForWindowExposed(&window, 10000) ? 0 : 1;
 }
