@@ -10,13 +10,11 @@
 #include <unistd.h>
 
 AsyncEchoEngine::AsyncEchoEngine(EchoEngine &engine, QObject *parent)
-    : QObject(parent), m_engine(engine), m_timer(new QTimer(this)),
+    : QObject(parent), m_engine(engine),
+      m_deadlines(new Deadlines([this](const QList<Deadlines::Key> &due) { expire(due); }, this)),
       m_identifier(quint16(QRandomGenerator::global()->bounded(1 << 16))),
       m_nextSequence(quint16(QRandomGenerator::global()->bounded(1 << 16)))
 {
-    m_timer->setSingleShot(true);
-    m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, &AsyncEchoEngine::expire);
 }
 
 AsyncEchoEngine::~AsyncEchoEngine()
@@ -48,7 +46,7 @@ bool AsyncEchoEngine::ping(const QString &address, const EchoReply &record, Done
         return true;
     }
     m_pending.insert(sequence, {quint32(*converted), record, std::move(done), sent, sent + EchoEngine::kTimeout});
-    armTimer();
+    m_deadlines->set(sequence, sent + EchoEngine::kTimeout);
     return true;
 }
 
@@ -88,6 +86,7 @@ void AsyncEchoEngine::finishLater(EchoReply record, const EchoOutcome &outcome, 
 void AsyncEchoEngine::finish(quint16 sequence, const EchoOutcome &outcome)
 {
     Pending echo = m_pending.take(sequence);
+    m_deadlines->remove(sequence);
     EchoEngine::fill(echo.record, outcome);
     echo.done(echo.record);
 }
@@ -113,37 +112,23 @@ void AsyncEchoEngine::readAnswers()
                 return; // a finished echo's receiver ended the engine's socket
         }
     }
-    armTimer();
+    closeWhenIdle();
 }
 
-void AsyncEchoEngine::expire()
+void AsyncEchoEngine::expire(const QList<Deadlines::Key> &sequences)
 {
     // Answers that came in before the deadline count, however late they are read.
     readAnswers();
-    const EchoClock::time_point now = EchoClock::now();
-    QList<quint16> expired;
-    for (auto echo = m_pending.cbegin(); echo != m_pending.cend(); ++echo) {
-        if (echo->deadline <= now)
-            expired.append(echo.key());
+    for (const Deadlines::Key sequence : sequences) {
+        if (m_pending.contains(quint16(sequence)))
+            finish(quint16(sequence), {EchoStatus::ReqTimedOut, 0, false, {}});
     }
-    for (quint16 sequence : expired) {
-        if (m_pending.contains(sequence))
-            finish(sequence, {EchoStatus::ReqTimedOut, 0, false, {}});
-    }
-    armTimer();
+    closeWhenIdle();
 }
 
-void AsyncEchoEngine::armTimer()
+void AsyncEchoEngine::closeWhenIdle()
 {
-    if (m_pending.isEmpty()) {
-        m_timer->stop();
-        // An idle engine holds no socket: the next echo opens one as the user's rights then allow.
+    // An idle engine holds no socket: the next echo opens one as the user's rights then allow.
+    if (m_pending.isEmpty())
         closeSocket();
-        return;
-    }
-    EchoClock::time_point earliest = EchoClock::time_point::max();
-    for (const Pending &echo : std::as_const(m_pending))
-        earliest = std::min(earliest, echo.deadline);
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(earliest - EchoClock::now());
-    m_timer->start(std::max<std::chrono::milliseconds>(wait, std::chrono::milliseconds(0)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/deadlines.h"
 #include "ping/echoengine.h"
 
 #include <QHash>
@@ -9,13 +10,12 @@
 #include <optional>
 
 class QSocketNotifier;
-class QTimer;
 
 // ICMP echoes that do not wait: each is sent at once, and its record comes
 // back through the event loop when the reply, an ICMP error or the time-out
 // arrives. Many echoes share one socket and are told apart by identifier and
-// sequence; each has its own deadline on the steady clock. The records are
-// those of EchoEngine::PingAddress for the same packets; the engine's
+// sequence; each has its own deadline on the steady clock, all met by one
+// timer. The records are those of EchoEngine::PingAddress for the same packets; the engine's
 // warning that ICMP is not permitted is told once per run with it.
 class AsyncEchoEngine : public QObject
 {
@@ -48,14 +48,14 @@ private:
     void finishLater(EchoReply record, const EchoOutcome &outcome, Done done);
     void finish(quint16 sequence, const EchoOutcome &outcome);
     void readAnswers();
-    void expire();
-    void armTimer();
+    void expire(const QList<Deadlines::Key> &sequences);
+    void closeWhenIdle();
 
     EchoEngine &m_engine;
     std::optional<EchoEngine::Socket> m_socket;
     QSocketNotifier *m_readable = nullptr;
     QSocketNotifier *m_errors = nullptr;
-    QTimer *m_timer;
+    Deadlines *m_deadlines;
     quint16 m_identifier;
     quint16 m_nextSequence;
     QHash<quint16, Pending> m_pending;

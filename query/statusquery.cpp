@@ -4,7 +4,6 @@
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
-#include <QTimer>
 #include <QUdpSocket>
 #include <QtEndian>
 
@@ -30,12 +29,9 @@ quint16 portOf(quint64 key)
 } // namespace
 
 StatusQuery::StatusQuery(QObject *parent)
-    : QObject(parent), m_socket(new QUdpSocket(this)), m_timer(new QTimer(this))
+    : QObject(parent), m_socket(new QUdpSocket(this)),
+      m_deadlines(new Deadlines([this](const QList<Deadlines::Key> &due) { resendOrGiveUp(due); }, this))
 {
-    m_clock.start();
-    m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(10);
-    connect(m_timer, &QTimer::timeout, this, &StatusQuery::tick);
     connect(m_socket, &QUdpSocket::readyRead, this, &StatusQuery::readReplies);
 }
 
@@ -58,17 +54,16 @@ bool StatusQuery::query(const QString &address, const QString &port, const QStri
         return true;
     }
     Pending &pending = m_pending[key];
-    pending = Pending{*game, {std::move(done)}, {}, 0, false};
-    send(key, pending);
-    if (!m_timer->isActive())
-        m_timer->start();
+    pending = Pending{*game, {std::move(done)}, {}, false};
+    send(key, pending, std::chrono::milliseconds(kResendMs));
     return true;
 }
 
-void StatusQuery::send(quint64 key, Pending &pending)
+// Sends the request, and sets the exchange's next deadline wait from now.
+void StatusQuery::send(quint64 key, Pending &pending, std::chrono::milliseconds wait)
 {
-    pending.sentAt = m_clock.elapsed();
-    pending.sinceSend.start();
+    pending.sent = Deadlines::Clock::now();
+    m_deadlines->set(key, pending.sent + wait);
     m_socket->writeDatagram(statusRequest(pending.game), hostOf(key), portOf(key));
 }
 
@@ -88,35 +83,35 @@ void StatusQuery::readReplies()
             if (pending == m_pending.cend())
                 continue;
             const std::optional<ServerStatus> status = parseStatusReply(datagram.data(), game);
-            if (status)
-                finish(key, {true, qint32(pending->sinceSend.elapsed()), *status});
+            if (!status)
+                continue;
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Deadlines::Clock::now()
+                                                                                      - pending->sent);
+            finish(key, {true, qint32(waited.count()), *status});
         }
     }
 }
 
-void StatusQuery::tick()
+// The first packet may have been lost: it is sent again, once; after that the
+// server has had its time.
+void StatusQuery::resendOrGiveUp(const QList<Deadlines::Key> &keys)
 {
-    const qint64 now = m_clock.elapsed();
-    QList<quint64> expired;
-    for (auto pending = m_pending.begin(); pending != m_pending.end(); ++pending) {
-        const qint64 waited = now - pending->sentAt;
-        if (pending->resent ? waited >= kDeadlineMs - kResendMs : waited >= kResendMs) {
-            if (pending->resent) {
-                expired.append(pending.key());
-            } else {
-                pending->resent = true;
-                send(pending.key(), *pending);
-            }
+    for (const Deadlines::Key key : keys) {
+        const auto pending = m_pending.find(key);
+        if (pending == m_pending.end())
+            continue;
+        if (pending->resent) {
+            finish(key, {});
+        } else {
+            pending->resent = true;
+            send(key, *pending, std::chrono::milliseconds(kDeadlineMs - kResendMs));
         }
     }
-    for (quint64 key : expired)
-        finish(key, {});
-    if (m_pending.isEmpty())
-        m_timer->stop();
 }
 
 void StatusQuery::finish(quint64 key, const QueryResult &result)
 {
+    m_deadlines->remove(key);
     const QList<Done> waiting = m_pending.take(key).waiting;
     for (const Done &done : waiting)
         done(result);

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "app/deadlines.h"
 #include "query/serverstatus.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 
 #include <functional>
 
-class QTimer;
 class QUdpSocket;
 
 // The answer to one status query.
@@ -47,18 +46,16 @@ private:
     struct Pending {
         QueryGame game;
         QList<Done> waiting; // queries of the same server share one exchange
-        QElapsedTimer sinceSend;
-        qint64 sentAt = 0; // ms on the engine's clock
+        Deadlines::Clock::time_point sent;
         bool resent = false;
     };
 
     void readReplies();
-    void tick();
-    void send(quint64 key, Pending &pending);
+    void resendOrGiveUp(const QList<Deadlines::Key> &keys);
+    void send(quint64 key, Pending &pending, std::chrono::milliseconds wait);
     void finish(quint64 key, const QueryResult &result);
 
     QUdpSocket *m_socket;
-    QTimer *m_timer;
-    QElapsedTimer m_clock;
+    Deadlines *m_deadlines; // each exchange's resend, then its end
     QHash<quint64, Pending> m_pending; // by address, port and game
 };
