@@ -10,11 +10,10 @@
 #include <optional>
 
 class QWidget;
-struct EchoReply;
-struct QueryResult;
 
-// Everything modal or outside the process goes through this one interface,
-// so that tests can script the answers and see what was shown.
+// Everything modal or outside the process but the network (which the probe,
+// net/serverprobe.h, asks) goes through this one interface, so that tests can
+// script the answers and see what was shown.
 
 inline const QString kProgramTitle = QStringLiteral("vexto");
 
@@ -64,19 +63,6 @@ public:
     virtual void setClipboardText(const QString &text) = 0;
     // Starts a program with its arguments, not through a shell, and does not wait for it.
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
-    // One ICMP echo (the echo engine's PingAddress): the round-trip time or
-    // the negated status; nothing when the address is rejected. A warning the
-    // engine has for the user stands over parent.
-    virtual std::optional<qint32> ping(QWidget *parent, const QString &address, EchoReply &reply) = 0;
-    // The same echo without waiting: done gets the filled record through the
-    // event loop, after the reply, an ICMP error or the time-out. False, and
-    // done never called, when the address is rejected.
-    virtual bool startPing(QWidget *parent, const QString &address, std::function<void(const EchoReply &)> done) = 0;
-    // The game's own status query (StatusQuery), without waiting: done gets
-    // the result through the event loop. False, and done never called, for a
-    // game that is not queried or an address or port it cannot ask.
-    virtual bool queryStatus(const QString &address, const QString &port, const QString &gameTag,
-                             std::function<void(const QueryResult &)> done) = 0;
     virtual QDateTime now() = 0;
     // Whether the desktop offers a system tray to hide the window in.
     virtual bool hasSystemTray() = 0;

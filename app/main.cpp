@@ -3,6 +3,7 @@
 #include "app/qtdesktop.h"
 #include "app/sessionend.h"
 #include "app/windowsystem.h"
+#include "net/networkprobe.h"
 #include "ui/programicon.h"
 
 #include <QApplication>
@@ -18,7 +19,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(programIcon());
 
     QtDesktop desktop;
-    const std::unique_ptr<Main> window = composeProgram(desktop, SettingsPaths::forThisProgram());
+    NetworkProbe probe;
+    const std::unique_ptr<Main> window = composeProgram(desktop, probe, SettingsPaths::forThisProgram());
     window->start();
     EndWithTheSession(*window);
     return QApplication::exec();

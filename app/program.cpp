@@ -7,6 +7,7 @@
 #include "launch/connect.h"
 #include "list/entrycommands.h"
 #include "list/listcommands.h"
+#include "net/serverprobe.h"
 #include "ping/pingcommands.h"
 #include "query/serverinfowindow.h"
 #include "ui/aboutstats.h"
@@ -16,18 +17,20 @@
 #include "ui/traycommands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 
 namespace {
 
-void wireCommands(Main &main)
+void wireCommands(Main &main, ServerProbe &probe)
 {
     const MainUi &ui = main.ui;
     const auto run = [&main](QAction *item, auto command) {
         QObject::connect(item, &QAction::triggered, &main, [&main, command] { command(main); });
     };
-    ConnectEntryCommands(main, [&main] { ConnectToServer(main); });
+    ConnectEntryCommands(main, probe, [&main] { ConnectToServer(main); });
     ConnectListCommands(main);
-    ConnectPingCommands(main);
+    ConnectPingCommands(main, probe);
     ConnectOptionToggles(main);
     ConnectColourCommands(main);
     ConnectTrayCommands(main);
@@ -64,18 +67,30 @@ void wireSequences(Main &main)
         SaveListAtExit(main);
         if (main.state.lastListPath != recordedList)
             WriteListPathAtExit(main); // the exit's save dialog named the list file
+    });
+}
 
+// What the probe must tell the user stands over the window in front.
+void tellUserOverTheActiveWindow(Main &main, ServerProbe &probe)
+{
+    const QPointer<Main> window(&main);
+    probe.tellUserWith([window](const QString &text) {
+        if (!window)
+            return;
+        QWidget *front = QApplication::activeWindow();
+        window->desktop().showMessage(front ? front : window.data(), {text, kProgramTitle, BoxIcon::Warning});
     });
 }
 
 } // namespace
 
-std::unique_ptr<Main> composeProgram(Desktop &desktop, SettingsPaths paths)
+std::unique_ptr<Main> composeProgram(Desktop &desktop, ServerProbe &probe, SettingsPaths paths)
 {
     auto main = std::make_unique<Main>(desktop, std::move(paths));
     main->setWindowIcon(programIcon());
-    main->setSideWindows(std::make_unique<SideWindowRegistry>(*main));
-    wireCommands(*main);
+    main->setSideWindows(std::make_unique<SideWindowRegistry>(*main, probe));
+    tellUserOverTheActiveWindow(*main, probe);
+    wireCommands(*main, probe);
     wireSequences(*main);
     return main;
 }

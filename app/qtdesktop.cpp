@@ -13,7 +13,6 @@
 #include <QStorageInfo>
 #include <QSystemTrayIcon>
 
-#include <cstring>
 
 namespace {
 
@@ -87,13 +86,6 @@ bool isSystemVolume(const QStorageInfo &volume)
 
 } // namespace
 
-QtDesktop::QtDesktop()
-    : m_echo([this](const QString &warning) {
-          showMessage(m_pingParent, {warning, kProgramTitle, BoxIcon::Warning});
-      })
-{
-}
-
 BoxAnswer QtDesktop::showMessage(QWidget *parent, const MessageBoxSpec &box)
 {
     QMessageBox message(messageIcon(box.icon), box.title, withLineFeeds(box.text),
@@ -139,28 +131,6 @@ void QtDesktop::setClipboardText(const QString &text)
 bool QtDesktop::startProgram(const QString &program, const QStringList &arguments)
 {
     return QProcess::startDetached(program, arguments);
-}
-
-std::optional<qint32> QtDesktop::ping(QWidget *parent, const QString &address, EchoReply &reply)
-{
-    m_pingParent = parent;
-    return m_echo.PingAddress(address, reply);
-}
-
-bool QtDesktop::startPing(QWidget *parent, const QString &address, std::function<void(const EchoReply &)> done)
-{
-    m_pingParent = parent;
-    EchoReply cleared;
-    std::memset(&cleared, 0, sizeof cleared);
-    return m_asyncEcho.ping(address, cleared, std::move(done));
-}
-
-bool QtDesktop::queryStatus(const QString &address, const QString &port, const QString &gameTag,
-                            std::function<void(const QueryResult &)> done)
-{
-    if (!m_query)
-        m_query = std::make_unique<StatusQuery>();
-    return m_query->query(address, port, gameTag, std::move(done));
 }
 
 QDateTime QtDesktop::now()

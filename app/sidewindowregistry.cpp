@@ -11,6 +11,8 @@
 
 #include <QLineEdit>
 
+#include <utility>
+
 namespace {
 
 // A side window that is up; one that has closed may await its deletion.
@@ -22,12 +24,12 @@ Window *openWindow(const QPointer<Window> &window)
 
 // Opens a side window, or brings it forward when it is up; its opening steps run once.
 template<typename Window, typename... Arguments>
-Window *openOrBringForward(QPointer<Window> &window, Main &main, Arguments... arguments)
+Window *openOrBringForward(QPointer<Window> &window, Main &main, Arguments &&...arguments)
 {
     if (openWindow(window)) {
         bringForward(window);
     } else {
-        window = new Window(main, arguments...);
+        window = new Window(main, std::forward<Arguments>(arguments)...);
         window->open();
     }
     return window;
@@ -35,7 +37,7 @@ Window *openOrBringForward(QPointer<Window> &window, Main &main, Arguments... ar
 
 } // namespace
 
-SideWindowRegistry::SideWindowRegistry(Main &main) : m_main(main)
+SideWindowRegistry::SideWindowRegistry(Main &main, ServerProbe &probe) : m_main(main), m_probe(probe)
 {
 }
 
@@ -79,7 +81,7 @@ void SideWindowRegistry::closeSplash()
 
 void SideWindowRegistry::openPinger()
 {
-    openOrBringForward(m_pinger, m_main)->Text3->setText(m_main.ui.Text1->text());
+    openOrBringForward(m_pinger, m_main, m_probe)->Text3->setText(m_main.ui.Text1->text());
 }
 
 void SideWindowRegistry::openHelp()
@@ -101,5 +103,5 @@ ConfigChooser *SideWindowRegistry::openConfigChooser(GameConfig which)
 
 ServerInfoWindow *SideWindowRegistry::openServerInfo()
 {
-    return openOrBringForward(m_serverInfo, m_main);
+    return openOrBringForward(m_serverInfo, m_main, m_probe);
 }

@@ -5,12 +5,13 @@
 #include <QPointer>
 
 class Main;
+class ServerProbe;
 
 // Opens the side windows over the main window, and finds those that are up.
 class SideWindowRegistry : public SideWindows
 {
 public:
-    explicit SideWindowRegistry(Main &main);
+    SideWindowRegistry(Main &main, ServerProbe &probe);
 
     SplashWindow *splashWindow() const override;
     PingerWindow *pingerWindow() const override;
@@ -28,6 +29,7 @@ public:
 
 private:
     Main &m_main;
+    ServerProbe &m_probe; // for the windows that ask the network
     QPointer<SplashWindow> m_splash;
     QPointer<PingerWindow> m_pinger;
     QPointer<HelpWindow> m_help;

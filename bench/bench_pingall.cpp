@@ -10,6 +10,7 @@
 #include "app/mainwindow.h"
 #include "app/program.h"
 #include "app/qtdesktop.h"
+#include "net/networkprobe.h"
 #include "iputilsping.h"
 #include "list/serverlistmodel.h"
 #include "ping/asyncechoengine.h"
@@ -73,7 +74,8 @@ void BM_PingAllThousandServers(benchmark::State &state)
     TestSettings files;
     files.writeSettings("[settings]\r\nname=p\r\ntimes=1\r\n[dir]\r\nq2=/q2\r\nq3=/q3\r\n");
     QtDesktop desktop;
-    const std::unique_ptr<Main> main = composeProgram(desktop, files.paths());
+    NetworkProbe probe;
+    const std::unique_ptr<Main> main = composeProgram(desktop, probe, files.paths());
     main->start();
     QList<int> delays;
     for (int i = 0; i < kServers; ++i) {

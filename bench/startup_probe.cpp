@@ -16,6 +16,7 @@
 #include "app/mainwindow.h"
 #include "app/program.h"
 #include "app/qtdesktop.h"
+#include "net/networkprobe.h"
 #include "ui/programicon.h"
 #endif
 
@@ -33,8 +34,9 @@ int main(int argc, char *argv[])
         return 2;
     QApplication::setWindowIcon(programIcon());
     QtDesktop desktop;
+    NetworkProbe probe;
     const std::unique_ptr<Main> program =
-        composeProgram(desktop, {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])});
+        composeProgram(desktop, probe, {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])});
     Main &window = *program;
     window.start();
     if (argc > 3 && qstrcmp(argv[3], "exit") == 0) {

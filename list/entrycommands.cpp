@@ -4,8 +4,7 @@
 #include "app/twips.h"
 #include "app/typinglimit.h"
 #include "list/serverlistmodel.h"
-#include "ping/pingresults.h"
-#include "ping/servermeasurement.h"
+#include "ping/rowmeasurement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -91,7 +90,7 @@ QString addedPingText(const Measurement &measured)
 void finishAdd(Main &main, const QPersistentModelIndex &entry, const QString &ping, quint64 measurement)
 {
     main.raiseProgress(10);
-    PingResults::of(main).write(entry, ping, measurement);
+    main.servers()->writeMeasuredPing(entry, ping, measurement);
     main.raiseProgress(20);
     main.raiseProgress(10);
     main.setProgress(0);
@@ -99,7 +98,7 @@ void finishAdd(Main &main, const QPersistentModelIndex &entry, const QString &pi
 
 } // namespace
 
-void AddServer(Main &main)
+void AddServer(Main &main, ServerProbe &probe)
 {
     const MainUi &ui = main.ui;
     if (ui.Text1->text().isEmpty()) {
@@ -110,25 +109,26 @@ void AddServer(Main &main)
     const int index = ui.Combo1->currentIndex();
     const QString game = index == 0 ? kQuake2Tag : index == 1 ? kQ3testTag : QString();
     main.servers()->append({ui.Text2->text(), ui.Text1->text(), ui.Text3->text(), QString(), game});
-    PingResults &results = PingResults::of(main);
-    const QPersistentModelIndex entry = results.entry(main.servers()->rowCount() - 1);
-    const quint64 measurement = results.nextMeasurement();
+    const int row = main.servers()->rowCount() - 1;
     main.raiseProgress(20);
 
+    const auto unmeasured = [&main, row] {
+        finishAdd(main, main.servers()->followRow(row), QStringLiteral("?"), main.servers()->startMeasurement());
+    };
     if (!ui.mnupingadd->isChecked())
-        return finishAdd(main, entry, QStringLiteral("?"), measurement);
+        return unmeasured();
     // The add runs on while its echo is out, and ends when the answer comes.
     const QPointer<Main> window(&main);
-    const bool pinging = measureServer(main, main.servers()->entries().last(), entry,
-                                       [window, entry, measurement](const Measurement &measured) {
+    const bool pinging = measureRow(probe, *main.servers(), row,
+                                    [window](const RowMeasurement &measuring, const Measurement &measured) {
         if (!window || window->isClosing())
             return;
         window->raiseProgress(20);
-        finishAdd(*window, entry, addedPingText(measured), measurement);
-    });
+        finishAdd(*window, measuring.row, addedPingText(measured), measuring.number);
+    }).has_value();
     if (!pinging) {
         main.raiseProgress(20); // an address the engine rejects is no reply
-        finishAdd(main, entry, QStringLiteral("?"), measurement);
+        unmeasured();
     }
 }
 
@@ -171,10 +171,10 @@ void PopUpListMenu(Main &main)
     menu->popup(main.centralWidget()->mapToGlobal(point));
 }
 
-void ConnectEntryCommands(Main &main, const std::function<void()> &connectToServer)
+void ConnectEntryCommands(Main &main, ServerProbe &probe, const std::function<void()> &connectToServer)
 {
     const MainUi &ui = main.ui;
-    const auto add = [&main] { AddServer(main); };
+    const auto add = [&main, &probe] { AddServer(main, probe); };
     QObject::connect(ui.Command1, &QPushButton::clicked, &main, add);
     for (QLineEdit *field : {ui.Text1, ui.Text2, ui.Text3})
         QObject::connect(field, &QLineEdit::returnPressed, &main, add);

@@ -3,12 +3,13 @@
 #include <functional>
 
 class Main;
+class ServerProbe;
 
 // The commands of the entry fields and the server list view.
 
 // Appends a server built from the entry fields, pinging it first when "ping
 // when added" is ticked.
-void AddServer(Main &main);
+void AddServer(Main &main, ServerProbe &probe);
 // Removes the selected server.
 void RemoveServer(Main &main);
 // Copies the selected server into the entry fields.
@@ -17,5 +18,6 @@ void ShowEntryInFields(Main &main);
 void PopUpListMenu(Main &main);
 
 // Wires the entry fields, the two buttons and the list view's mouse and keys;
-// Enter and a double click in the list run connectToServer.
-void ConnectEntryCommands(Main &main, const std::function<void()> &connectToServer);
+// Enter and a double click in the list run connectToServer; "ping when added"
+// asks the probe.
+void ConnectEntryCommands(Main &main, ServerProbe &probe, const std::function<void()> &connectToServer);

@@ -64,6 +64,7 @@ void ServerListModel::append(const ServerEntry &entry)
     beginInsertRows({}, row, row);
     m_entries.append(entry);
     m_notes.append(QString());
+    m_measured.append(0);
     endInsertRows();
 }
 
@@ -75,6 +76,7 @@ void ServerListModel::append(const QList<ServerEntry> &entries)
     beginInsertRows({}, first, first + int(entries.size()) - 1);
     m_entries.append(entries);
     m_notes.resize(m_entries.size());
+    m_measured.resize(m_entries.size());
     endInsertRows();
 }
 
@@ -85,6 +87,14 @@ void ServerListModel::setPing(int row, const QString &ping)
     m_entries[row].ping = ping;
     const QModelIndex changed = index(row, PingColumn);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+void ServerListModel::writeMeasuredPing(const QPersistentModelIndex &row, const QString &ping, quint64 measurement)
+{
+    if (!row.isValid() || m_measured.at(row.row()) > measurement)
+        return; // gone, or a later measurement is shown already
+    m_measured[row.row()] = measurement;
+    setPing(row.row(), ping);
 }
 
 void ServerListModel::setStatusNote(int row, const QString &note)
@@ -102,6 +112,7 @@ void ServerListModel::removeEntry(int row)
     beginRemoveRows({}, row, row);
     m_entries.removeAt(row);
     m_notes.removeAt(row);
+    m_measured.removeAt(row);
     endRemoveRows();
 }
 
@@ -112,5 +123,6 @@ void ServerListModel::clear()
     beginResetModel();
     m_entries.clear();
     m_notes.clear();
+    m_measured.clear();
     endResetModel();
 }

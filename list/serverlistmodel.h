@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPersistentModelIndex>
 
 // The server list shown by the main window's list view: entries in insertion
 // order, never sorted, duplicates allowed. Rows count from 0 here; the
@@ -26,6 +27,17 @@ public:
     void append(const ServerEntry &entry);
     void append(const QList<ServerEntry> &entries);
     void setPing(int row, const QString &ping);
+
+    // Measurements of the rows' servers are answered out of order, and two
+    // commands may measure one row side by side (a second ping all during a
+    // first, a re-ping meanwhile): a measured ping is written only where no
+    // measurement started later stands already.
+    // Numbers a measurement about to start: later ones get larger numbers.
+    quint64 startMeasurement() { return ++m_measurements; }
+    // A row, followed as rows come and go.
+    QPersistentModelIndex followRow(int row) const { return QPersistentModelIndex(index(row, PingColumn)); }
+    // Writes a measured ping into the row unless it is gone or a later measurement stands there.
+    void writeMeasuredPing(const QPersistentModelIndex &row, const QString &ping, quint64 measurement);
     // What the game server said of itself, the row's tool tip and its cells'
     // accessible description once it is known (each cell shows its own text
     // as its tool tip before). Not kept in list files.
@@ -35,5 +47,7 @@ public:
 
 private:
     QList<ServerEntry> m_entries;
-    QStringList m_notes; // one per entry, "" for none
+    QStringList m_notes;        // one per entry, "" for none
+    QList<quint64> m_measured;  // one per entry: the number of the measurement it shows, 0 for none
+    quint64 m_measurements = 0;
 };

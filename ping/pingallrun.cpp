@@ -2,12 +2,12 @@
 
 #include "app/mainwindow.h"
 #include "list/serverlistmodel.h"
-#include "ping/pingresults.h"
 #include "ping/pingtext.h"
+#include "ping/rowmeasurement.h"
 
 #include <QPointer>
 
-PingAllRun::PingAllRun(Main &main) : QObject(&main), m_main(main)
+PingAllRun::PingAllRun(Main &main, ServerProbe &probe) : QObject(&main), m_main(main), m_probe(probe)
 {
     m_pacer.setInterval(1);
     connect(&m_pacer, &QTimer::timeout, this, &PingAllRun::step);
@@ -48,21 +48,22 @@ void PingAllRun::send()
 {
     for (int sent = 0; !m_ended && moreToSend() && m_inFlight < kInFlight && sent < kPerTick; ++sent) {
         const int row = int(m_echoes.size());
-        const quint64 measurement = PingResults::of(m_main).nextMeasurement();
-        const ServerEntry server = m_main.servers()->entries().at(row);
-        m_echoes.append({server.address, measurement, false, std::nullopt});
+        m_echoes.append({m_main.servers()->entries().at(row).address, {}, false, std::nullopt});
         const QPointer<PingAllRun> run(this);
-        const bool started = measureServer(m_main, server, PingResults::of(m_main).entry(row),
-                                           [run, row, measurement](const Measurement &measured) {
-                                               if (run)
-                                                   run->answered(row, measurement, measured);
-                                           });
+        const std::optional<RowMeasurement> started =
+            measureRow(m_probe, *m_main.servers(), row,
+                       [run, row](const RowMeasurement &measuring, const Measurement &measured) {
+                           if (run)
+                               run->answered(row, measuring.number, measured);
+                       });
         if (!run)
             return;
-        if (started)
+        if (started) {
+            m_echoes[row].measurement = started->number;
             ++m_inFlight;
-        else
+        } else {
             m_echoes[row].rejected = true; // a run of one server after the other stops here
+        }
     }
 }
 
@@ -95,8 +96,8 @@ void PingAllRun::write()
         }
         if (echo.rejected)
             return fail();
-        PingResults &results = PingResults::of(m_main);
-        results.write(results.entry(m_written), roundTripText(echo.measured->roundTripTime()), echo.measurement);
+        m_main.servers()->writeMeasuredPing(m_main.servers()->followRow(m_written),
+                                            roundTripText(echo.measured->roundTripTime()), echo.measurement);
         ++m_written;
         if (entries.size() == m_written) {
             m_main.setProgress(100);

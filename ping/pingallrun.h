@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ping/servermeasurement.h"
+#include "net/serverprobe.h"
 
 #include <QList>
 #include <QObject>
@@ -27,7 +27,7 @@ public:
     static constexpr int kInFlight = 256;
     static constexpr int kPerTick = 32;
 
-    explicit PingAllRun(Main &main);
+    PingAllRun(Main &main, ServerProbe &probe);
     void start();
 
 private:
@@ -49,6 +49,7 @@ private:
     void end();
 
     Main &m_main;
+    ServerProbe &m_probe;
     QList<Echo> m_echoes; // by row: the echoes sent so far, from the first entry on
     int m_written = 0;    // entries written so far
     int m_inFlight = 0;

@@ -3,9 +3,8 @@
 #include "app/mainwindow.h"
 #include "list/serverlistmodel.h"
 #include "ping/pingallrun.h"
-#include "ping/pingresults.h"
 #include "ping/pingtext.h"
-#include "ping/servermeasurement.h"
+#include "ping/rowmeasurement.h"
 
 #include <QAction>
 #include <QPointer>
@@ -27,7 +26,7 @@ int firstVisibleRow(const QTableView *list)
 
 } // namespace
 
-void RePing(Main &main)
+void RePing(Main &main, ServerProbe &probe)
 {
     if (main.servers()->rowCount() == 0) {
         main.messageUnderRule(errorBox("no server to ping!"));
@@ -42,16 +41,14 @@ void RePing(Main &main)
         return trap();
     main.setProgress(25);
     // The command runs on while its echo is out; the entry is followed if rows come and go.
-    PingResults &results = PingResults::of(main);
-    const QPersistentModelIndex entry = results.entry(row);
-    const quint64 measurement = results.nextMeasurement();
     const QPointer<Main> window(&main);
-    const bool started = measureServer(main, main.servers()->entries().at(row), entry,
-                                       [window, entry, measurement](const Measurement &measured) {
+    const std::optional<RowMeasurement> started = measureRow(probe, *main.servers(), row,
+                                    [window](const RowMeasurement &measuring, const Measurement &measured) {
         if (!window || window->isClosing())
             return;
         window->setProgress(50);
-        PingResults::of(*window).write(entry, roundTripText(measured.roundTripTime()), measurement);
+        window->servers()->writeMeasuredPing(measuring.row, roundTripText(measured.roundTripTime()),
+                                             measuring.number);
         window->setProgress(75);
         window->setProgress(100);
         window->setProgress(0);
@@ -60,18 +57,18 @@ void RePing(Main &main)
         trap();
 }
 
-void PingAll(Main &main)
+void PingAll(Main &main, ServerProbe &probe)
 {
     if (main.servers()->rowCount() == 0) {
         main.messageUnderRule(errorBox("no servers on list!"));
         return;
     }
     main.selectRow(firstVisibleRow(main.ui.ListView1));
-    (new PingAllRun(main))->start();
+    (new PingAllRun(main, probe))->start();
 }
 
-void ConnectPingCommands(Main &main)
+void ConnectPingCommands(Main &main, ServerProbe &probe)
 {
-    QObject::connect(main.ui.mnureping, &QAction::triggered, &main, [&main] { RePing(main); });
-    QObject::connect(main.ui.mnupingall, &QAction::triggered, &main, [&main] { PingAll(main); });
+    QObject::connect(main.ui.mnureping, &QAction::triggered, &main, [&main, &probe] { RePing(main, probe); });
+    QObject::connect(main.ui.mnupingall, &QAction::triggered, &main, [&main, &probe] { PingAll(main, probe); });
 }

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/singlelinefield.h"
 #include "app/twips.h"
+#include "net/serverprobe.h"
 #include "ping/echoreply.h"
 #include "ui/accessibility.h"
 #include "ui/controls.h"
@@ -45,7 +46,7 @@ QString replyData(const EchoReply &reply)
 
 } // namespace
 
-PingerWindow::PingerWindow(Main &main) : QWidget(&main), m_main(main)
+PingerWindow::PingerWindow(Main &main, ServerProbe &probe) : QWidget(&main), m_main(main), m_probe(probe)
 {
     setUpSideWindow(this, "Form1", QStringLiteral("pinger"), twipsSize(2910, 3975));
 
@@ -88,7 +89,7 @@ void PingerWindow::ping()
 {
     EchoReply reply;
     std::memset(&reply, 0, sizeof reply);
-    if (!m_main.desktop().ping(this, Text3->text(), reply)) {
+    if (!m_probe.echoNow(Text3->text(), reply)) {
         Text1[0]->setText(QStringLiteral("invalid ip address"));
         return;
     }

@@ -7,6 +7,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ServerProbe;
 
 // The advanced ping window (Form1, "pinger"): one echo to the address in
 // Text3, with every field of the reply shown in the six result boxes.
@@ -16,7 +17,7 @@ class PingerWindow : public QWidget
 public:
     static constexpr int kResults = 6;
 
-    explicit PingerWindow(Main &main);
+    PingerWindow(Main &main, ServerProbe &probe);
 
     // The opening steps, then shows the window centred on the screen.
     void open();
@@ -31,4 +32,5 @@ public:
 
 private:
     Main &m_main;
+    ServerProbe &m_probe;
 };

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "list/serverlistmodel.h"
+#include "net/serverprobe.h"
 #include "query/statusnote.h"
 #include "query/statusquery.h"
 #include "ui/elidedlabel.h"
@@ -68,7 +69,8 @@ void fill(QTableWidget *view, const QList<QStringList> &rows)
 const QString ServerInfoWindow::kWaiting = QStringLiteral("waiting for the game server...");
 const QString ServerInfoWindow::kNoAnswer = QStringLiteral("no answer from the game server");
 
-ServerInfoWindow::ServerInfoWindow(Main &main) : QWidget(&main), m_main(main)
+ServerInfoWindow::ServerInfoWindow(Main &main, ServerProbe &probe)
+    : QWidget(&main), m_main(main), m_probe(probe)
 {
     setUpSideWindow(this, "serverInfo", QStringLiteral("server info"), QSize(420, 480));
 
@@ -126,7 +128,8 @@ void ServerInfoWindow::refresh()
 {
     const quint64 asked = ++m_asked;
     const QPointer<ServerInfoWindow> window(this);
-    if (!m_main.desktop().queryStatus(m_server.address, m_server.port, m_server.game, [window, asked](const QueryResult &result) {
+    const Server server{m_server.address, m_server.port, m_server.game};
+    if (!m_probe.askStatus(server, [window, asked](const QueryResult &result) {
             if (window && window->m_asked == asked)
                 window->showResult(result);
         })) {

@@ -9,6 +9,7 @@ class Main;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class ServerProbe;
 struct QueryResult;
 
 // "server info": what a game server says of itself, asked with the game's own
@@ -22,7 +23,7 @@ public:
     static const QString kWaiting;
     static const QString kNoAnswer;
 
-    explicit ServerInfoWindow(Main &main);
+    ServerInfoWindow(Main &main, ServerProbe &probe);
 
     // Shows the window centred, top-most with "always on top", with the focus.
     void open();
@@ -45,6 +46,7 @@ private:
     void showResult(const QueryResult &result);
 
     Main &m_main;
+    ServerProbe &m_probe;
     ServerEntry m_server;
     quint64 m_asked = 0; // only the answer to the latest question is shown
 };

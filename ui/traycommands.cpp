@@ -10,60 +10,63 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-QSystemTrayIcon *TrayIcon(Main &main)
+Tray::Tray(Main &main) : QObject(&main), m_main(main)
 {
-    const QString name = QStringLiteral("TrayIcon1");
-    if (auto *tray = main.findChild<QSystemTrayIcon *>(name, Qt::FindDirectChildrenOnly))
-        return tray;
-    auto *tray = new QSystemTrayIcon(programIcon(), &main);
-    tray->setObjectName(name);
-    tray->setToolTip(QStringLiteral("vexto"));
-    QObject::connect(tray, &QSystemTrayIcon::activated, &main,
-                     [&main](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::DoubleClick)
-                             RestoreFromTray(main);
-                         else if (reason == QSystemTrayIcon::Context)
-                             PopUpTrayMenu(main);
-                     });
-    return tray;
 }
 
-void MinimizeToTray(Main &main)
+QSystemTrayIcon *Tray::icon()
 {
-    if (!main.desktop().hasSystemTray()) {
+    if (m_icon)
+        return m_icon;
+    m_icon = new QSystemTrayIcon(programIcon(), this);
+    m_icon->setObjectName(QStringLiteral("TrayIcon1"));
+    m_icon->setToolTip(QStringLiteral("vexto"));
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            restore();
+        else if (reason == QSystemTrayIcon::Context)
+            popUpMenu();
+    });
+    return m_icon;
+}
+
+void Tray::minimizeToTray()
+{
+    if (!m_main.desktop().hasSystemTray()) {
         // Rather nothing than a window the user cannot bring back.
         if (minimizedWindowsComeBack())
-            main.showMinimized();
+            m_main.showMinimized();
         return;
     }
-    main.hide();
-    TrayIcon(main)->show();
+    m_main.hide();
+    icon()->show();
 }
 
-void RestoreFromTray(Main &main)
+void Tray::restore()
 {
-    TrayIcon(main)->hide();
+    icon()->hide();
     // A window minimized once before would come back minimized by show() alone.
-    main.showNormal();
-    main.raise();
-    main.activateWindow();
+    m_main.showNormal();
+    m_main.raise();
+    m_main.activateWindow();
 }
 
-void PopUpTrayMenu(Main &main)
+void Tray::popUpMenu()
 {
     // The screen's size less 555 twips, in the main window's client coordinates;
     // the menu keeps itself on the screen.
-    const QSize screen = main.screen()->size();
+    const QSize screen = m_main.screen()->size();
     const QPoint point(screen.width() - twips(555), screen.height() - twips(555));
-    QMenu *menu = main.ui.mnudravik;
-    menu->setDefaultAction(main.ui.mnurestore);
-    menu->popup(main.centralWidget()->mapToGlobal(point));
+    QMenu *menu = m_main.ui.mnudravik;
+    menu->setDefaultAction(m_main.ui.mnurestore);
+    menu->popup(m_main.centralWidget()->mapToGlobal(point));
 }
 
 void ConnectTrayCommands(Main &main)
 {
     const MainUi &ui = main.ui;
-    QObject::connect(ui.mnuminitray, &QAction::triggered, &main, [&main] { MinimizeToTray(main); });
+    auto *tray = new Tray(main);
+    QObject::connect(ui.mnuminitray, &QAction::triggered, tray, &Tray::minimizeToTray);
     QObject::connect(ui.mnuminimizeme, &QAction::triggered, &main, [&main] { main.showMinimized(); });
-    QObject::connect(ui.mnurestore, &QAction::triggered, &main, [&main] { RestoreFromTray(main); });
+    QObject::connect(ui.mnurestore, &QAction::triggered, tray, &Tray::restore);
 }

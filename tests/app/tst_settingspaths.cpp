@@ -90,8 +90,9 @@ void TestSettingsPaths::readOnlyProgramFolderUsesTheUsersFile()
     const QString chosen = SettingsPaths::settingsFileFor(m_root->filePath("program"), user());
     QCOMPARE(chosen, user());
     ScriptedDesktop desktop;
+    ScriptedProbe probe;
     {
-        const std::unique_ptr<Main> main = composeProgram(desktop, {chosen, m_root->filePath("config/vexto.ini")});
+        const std::unique_ptr<Main> main = composeProgram(desktop, probe, {chosen, m_root->filePath("config/vexto.ini")});
         main->start();
         QVERIFY(desktop.shown.isEmpty()); // no greeting of a new user
         QCOMPARE(main->state.playerName, QStringLiteral("fragger"));

@@ -320,8 +320,9 @@ void TestStartup::firstRunIsRememberedAtTheNextStart()
     QTemporaryDir games;
     {
         ScriptedDesktop desktop;
+        ScriptedProbe probe;
         desktop.inputAnswers = {"newcomer"};
-        const std::unique_ptr<Main> program = composeProgram(desktop, files.paths());
+        const std::unique_ptr<Main> program = composeProgram(desktop, probe, files.paths());
         Main &main = *program;
         main.start();
         QCOMPARE(desktop.shownTexts(), (QStringList{kWelcome, kPrompt, kBothDirectories}));
@@ -337,7 +338,8 @@ void TestStartup::firstRunIsRememberedAtTheNextStart()
         main.ui.mnuexit->trigger();
     }
     ScriptedDesktop desktop;
-    const std::unique_ptr<Main> program = composeProgram(desktop, files.paths());
+    ScriptedProbe probe;
+    const std::unique_ptr<Main> program = composeProgram(desktop, probe, files.paths());
     Main &main = *program;
     main.start();
     QCOMPARE(desktop.shownTexts(), QStringList());

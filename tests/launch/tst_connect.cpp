@@ -1,4 +1,5 @@
 #include "app/qtdesktop.h"
+#include "net/networkprobe.h"
 #include "app/stayontop.h"
 #include "list/serverlistmodel.h"
 #include "support/mainfixture.h"
@@ -439,7 +440,8 @@ void TestConnect::realGameGetsItsArgumentsWhole()
                 "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toUtf8() + ".part'\npwd >> '"
                     + record.toUtf8() + ".part'\nmv '" + record.toUtf8() + ".part' '" + record.toUtf8() + "'\n");
     QtDesktop desktop;
-    const std::unique_ptr<Main> program = composeProgram(desktop, m_fixture->files.paths());
+    NetworkProbe probe;
+    const std::unique_ptr<Main> program = composeProgram(desktop, probe, m_fixture->files.paths());
     Main &real = *program;
     real.state.quake2Dir = quake2Dir();
     real.state.playerName = QStringLiteral("new user");

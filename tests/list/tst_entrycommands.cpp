@@ -55,7 +55,7 @@ void TestEntryCommands::init()
 
 void TestEntryCommands::addServer_data()
 {
-    using Echo = ScriptedDesktop::Echo;
+    using Echo = ScriptedProbe::Echo;
     QTest::addColumn<bool>("pingWhenAdded");
     QTest::addColumn<QString>("address");
     QTest::addColumn<Echo>("echo");
@@ -77,10 +77,10 @@ void TestEntryCommands::addServer()
 {
     QFETCH(bool, pingWhenAdded);
     QFETCH(QString, address);
-    QFETCH(ScriptedDesktop::Echo, echo);
+    QFETCH(ScriptedProbe::Echo, echo);
     QFETCH(QString, ping);
     QFETCH(QList<int>, bar);
-    m_fixture->desktop.echoes[address] = echo;
+    m_fixture->probe.echoes[address] = echo;
     main().ui.mnupingadd->setChecked(pingWhenAdded);
     main().ui.Text2->setText("home");
     main().ui.Text1->setText(address);
@@ -90,7 +90,7 @@ void TestEntryCommands::addServer()
     // The add ends when the echo's answer comes through the event loop.
     QTRY_COMPARE(recorder.values(), bar);
     QCOMPARE(main().servers()->entries(), (QList<ServerEntry>{{"home", address, "27911", ping, "q2"}}));
-    QCOMPARE(m_fixture->desktop.pinged, pingWhenAdded ? QStringList{address} : QStringList());
+    QCOMPARE(m_fixture->probe.pinged, pingWhenAdded ? QStringList{address} : QStringList());
     QVERIFY(m_fixture->desktop.shown.isEmpty());
 }
 
@@ -174,12 +174,12 @@ void TestEntryCommands::addWithoutIcmpShowsTheGamesTime()
 {
     main().ui.mnupingadd->setChecked(true);
     for (const char *address : {"10.0.0.5", "10.0.0.6"})
-        m_fixture->desktop.echoes[address] = ScriptedDesktop::Echo::error(11050, 0);
-    ScriptedDesktop::Query answer;
+        m_fixture->probe.echoes[address] = ScriptedProbe::Echo::error(11050, 0);
+    ScriptedProbe::Query answer;
     answer.result.answered = true;
     answer.result.roundTripTime = 28;
     answer.result.status.rules = {{"mapname", "q2dm1"}, {"maxclients", "8"}};
-    m_fixture->desktop.queries["10.0.0.5"] = answer;
+    m_fixture->probe.queries["10.0.0.5"] = answer;
     for (const char *address : {"10.0.0.5", "10.0.0.6"}) {
         main().ui.Text1->setText(address);
         main().ui.Command1->click();

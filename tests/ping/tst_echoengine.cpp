@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/program.h"
 #include "app/qtdesktop.h"
+#include "net/networkprobe.h"
 #include "list/serverlistmodel.h"
 #include "ping/asyncechoengine.h"
 #include "ping/echoengine.h"
@@ -471,7 +472,8 @@ void TestEchoEngine::windowWorksWhileASilentServerIsPinged()
     TestSettings files;
     files.writeSettings("[settings]\r\nname=p\r\ntimes=1\r\n[dir]\r\nq2=/q2\r\nq3=/q3\r\n");
     QtDesktop desktop;
-    const std::unique_ptr<Main> main = composeProgram(desktop, files.paths());
+    NetworkProbe probe;
+    const std::unique_ptr<Main> main = composeProgram(desktop, probe, files.paths());
     main->start();
     main->servers()->append({QStringLiteral("silent"), kSilent, QStringLiteral("27910"), QStringLiteral("old"),
                              QStringLiteral("q2")});

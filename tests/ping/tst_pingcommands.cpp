@@ -15,7 +15,7 @@
 
 namespace {
 
-using Echo = ScriptedDesktop::Echo;
+using Echo = ScriptedProbe::Echo;
 
 ServerEntry server(const QString &address, const QString &ping = QStringLiteral("old"))
 {
@@ -47,7 +47,8 @@ private slots:
     void windowClosedDuringARunEndsIt();
     void pingAllWritesInListOrderWhateverOrderTheAnswersCome();
     void entryReplacedDuringARunIsPingedAnew();
-    void secondPingAllKeepsTheNewerResults();
+    void secondPingAllJoinsTheFirst();
+    void pingAllKeepsANewerRePing();
     void rePingLetsTheWindowWorkAndFollowsItsEntry();
     void theGamesAnswerIsTheRowsToolTip();
     void withoutIcmpThePingColumnShowsTheGamesTime_data();
@@ -70,7 +71,7 @@ void TestPingCommands::init()
 
 void TestPingCommands::settle()
 {
-    QTRY_VERIFY(m_fixture->desktop.inFlight == 0 && !m_fixture->main->findChild<PingAllRun *>());
+    QTRY_VERIFY(m_fixture->probe.inFlight == 0 && !m_fixture->main->findChild<PingAllRun *>());
 }
 
 QStringList TestPingCommands::pings() const
@@ -96,7 +97,7 @@ void TestPingCommands::rePing()
 {
     QFETCH(Echo, echo);
     QFETCH(QString, ping);
-    m_fixture->desktop.echoes["10.0.0.5"] = echo;
+    m_fixture->probe.echoes["10.0.0.5"] = echo;
     main().servers()->append({server("10.0.0.9"), server("10.0.0.5")});
     main().selectRow(1);
     const BarRecorder bar(main());
@@ -104,7 +105,7 @@ void TestPingCommands::rePing()
     settle();
     QCOMPARE(pings(), (QStringList{"old", ping}));
     QCOMPARE(bar.values(), (QList<int>{25, 50, 75, 100, 0}));
-    QCOMPARE(m_fixture->desktop.pinged, QStringList{"10.0.0.5"});
+    QCOMPARE(m_fixture->probe.pinged, QStringList{"10.0.0.5"});
 }
 
 void TestPingCommands::rePingOnAnEmptyListSaysSo()
@@ -168,14 +169,14 @@ void TestPingCommands::pingAll()
     QStringList addresses;
     for (int i = 0; i < echoes.size(); ++i) {
         addresses.append(QStringLiteral("10.0.0.%1").arg(i + 1));
-        m_fixture->desktop.echoes[addresses.last()] = echoes[i];
+        m_fixture->probe.echoes[addresses.last()] = echoes[i];
         main().servers()->append(server(addresses.last()));
     }
     const BarRecorder bar(main());
     main().ui.mnupingall->trigger();
     settle();
     QCOMPARE(pings(), written);
-    QCOMPARE(m_fixture->desktop.pinged, addresses);
+    QCOMPARE(m_fixture->probe.pinged, addresses);
     QCOMPARE(bar.values(), (QList<int>{100, 0}));
     QVERIFY(m_fixture->desktop.shown.isEmpty());
 }
@@ -199,7 +200,7 @@ void TestPingCommands::pingAllStopsAtARejectedAddress()
     main().servers()->clear();
 
     // A part that is no number ends the run at its entry.
-    m_fixture->desktop.echoes["10.0.0.1"] = Echo::reply(12);
+    m_fixture->probe.echoes["10.0.0.1"] = Echo::reply(12);
     main().servers()->append({server("10.0.0.1"), server("a.b.c.d"), server("10.0.0.3")});
     main().setProgress(30);
     main().ui.mnupingall->trigger();
@@ -225,7 +226,7 @@ void TestPingCommands::pingAllSelectsTheFirstVisibleRow()
 void TestPingCommands::entriesRemovedDuringARunEndIt()
 {
     main().servers()->append({server("10.0.0.1"), server("10.0.0.2"), server("10.0.0.3")});
-    m_fixture->desktop.onPing = [this](const QString &address) {
+    m_fixture->probe.onPing = [this](const QString &address) {
         if (address == "10.0.0.2") // the user removes all but the first meanwhile
             QTimer::singleShot(0, &main(), [this] {
                 main().servers()->removeEntry(2);
@@ -241,20 +242,20 @@ void TestPingCommands::entriesRemovedDuringARunEndIt()
 void TestPingCommands::entriesAddedDuringARunArePingedToo()
 {
     main().servers()->append({server("10.0.0.1"), server("10.0.0.2")});
-    m_fixture->desktop.onPing = [this](const QString &address) {
+    m_fixture->probe.onPing = [this](const QString &address) {
         if (address == "10.0.0.1")
             QTimer::singleShot(0, &main(), [this] { main().servers()->append(server("10.0.0.3")); });
     };
     main().ui.mnupingall->trigger();
     settle();
-    QCOMPARE(m_fixture->desktop.pinged, (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
+    QCOMPARE(m_fixture->probe.pinged, (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
     QCOMPARE(pings(), (QStringList{"999", "999", "999"}));
 }
 
 void TestPingCommands::windowClosedDuringARunEndsIt()
 {
     main().servers()->append({server("10.0.0.1"), server("10.0.0.2"), server("10.0.0.3")});
-    m_fixture->desktop.onPing = [this](const QString &address) {
+    m_fixture->probe.onPing = [this](const QString &address) {
         if (address == "10.0.0.2")
             QTimer::singleShot(0, &main(), [this] { main().close(); });
     };
@@ -276,7 +277,7 @@ void TestPingCommands::pingAllWritesInListOrderWhateverOrderTheAnswersCome()
         const QString address = QStringLiteral("10.0.0.%1").arg(i + 1);
         Echo echo = i == 2 ? Echo() : Echo::reply(10 + i);
         echo.delayMs = 60 - 10 * i;
-        m_fixture->desktop.echoes[address] = echo;
+        m_fixture->probe.echoes[address] = echo;
         main().servers()->append(server(address));
         expected.append(i == 2 ? QStringLiteral("999") : QString::number(10 + i));
     }
@@ -292,19 +293,19 @@ void TestPingCommands::pingAllWritesInListOrderWhateverOrderTheAnswersCome()
     settle();
     QCOMPARE(pings(), expected);
     QCOMPARE(writtenRows, (QList<int>{0, 1, 2, 3, 4, 5}));
-    QCOMPARE(m_fixture->desktop.mostInFlight, 6);
+    QCOMPARE(m_fixture->probe.mostInFlight, 6);
     QCOMPARE(bar.values(), (QList<int>{100, 0}));
 }
 
 // Another server now stands where an echo went: it is pinged in its place.
 void TestPingCommands::entryReplacedDuringARunIsPingedAnew()
 {
-    m_fixture->desktop.echoes["10.0.0.1"] = Echo::reply(11);
-    m_fixture->desktop.echoes["10.0.0.2"] = Echo::reply(12);
-    m_fixture->desktop.echoes["10.0.0.3"] = Echo::reply(13);
-    m_fixture->desktop.echoes["10.0.0.4"] = Echo::reply(14);
+    m_fixture->probe.echoes["10.0.0.1"] = Echo::reply(11);
+    m_fixture->probe.echoes["10.0.0.2"] = Echo::reply(12);
+    m_fixture->probe.echoes["10.0.0.3"] = Echo::reply(13);
+    m_fixture->probe.echoes["10.0.0.4"] = Echo::reply(14);
     for (const char *address : {"10.0.0.1", "10.0.0.2", "10.0.0.3"})
-        m_fixture->desktop.echoes[address].delayMs = 20;
+        m_fixture->probe.echoes[address].delayMs = 20;
     main().servers()->append({server("10.0.0.1"), server("10.0.0.2"), server("10.0.0.3")});
     QTimer::singleShot(5, &main(), [this] {
         main().servers()->removeEntry(1);
@@ -316,29 +317,48 @@ void TestPingCommands::entryReplacedDuringARunIsPingedAnew()
     QVERIFY(m_fixture->desktop.shown.isEmpty());
 }
 
-// A second run started while the first is out measures later: the first
-// one's answers, coming in after, leave the newer texts standing.
-void TestPingCommands::secondPingAllKeepsTheNewerResults()
+// A second run started while the first is out joins its measurements: one
+// echo per server, the same texts written.
+void TestPingCommands::secondPingAllJoinsTheFirst()
 {
     for (const char *address : {"10.0.0.1", "10.0.0.2"}) {
-        m_fixture->desktop.echoes[address] = Echo::reply(70);
-        m_fixture->desktop.echoes[address].delayMs = 40;
+        m_fixture->probe.echoes[address] = Echo::reply(70);
+        m_fixture->probe.echoes[address].delayMs = 40;
     }
     main().servers()->append({server("10.0.0.1"), server("10.0.0.2")});
     main().ui.mnupingall->trigger();
-    for (const char *address : {"10.0.0.1", "10.0.0.2"})
-        m_fixture->desktop.echoes[address] = Echo::reply(20);
     main().ui.mnupingall->trigger();
-    QTRY_COMPARE(pings(), (QStringList{"20", "20"}));
+    QTRY_COMPARE(pings(), (QStringList{"70", "70"}));
     settle();
-    QCOMPARE(pings(), (QStringList{"20", "20"}));
-    QCOMPARE(m_fixture->desktop.pinged.size(), 4);
+    QCOMPARE(pings(), (QStringList{"70", "70"}));
+    QCOMPARE(m_fixture->probe.pinged.size(), 2);
+}
+
+// Ping all writes in list order: a silent first server holds back the
+// second's text, and a re-ping of the second meanwhile measures later. The
+// run's older text, written after, leaves the newer one standing.
+void TestPingCommands::pingAllKeepsANewerRePing()
+{
+    m_fixture->probe.echoes["10.0.0.1"] = Echo();
+    m_fixture->probe.echoes["10.0.0.1"].delayMs = 200; // a time-out
+    m_fixture->probe.echoes["10.0.0.2"] = Echo::reply(70);
+    main().servers()->append({server("10.0.0.1"), server("10.0.0.2")});
+    main().ui.mnupingall->trigger();
+    QTRY_COMPARE(m_fixture->probe.inFlight, 1); // the second server's echo is in
+    m_fixture->probe.echoes["10.0.0.2"] = Echo::reply(20);
+    main().selectRow(1);
+    main().ui.mnureping->trigger();
+    QTRY_COMPARE(pings(), (QStringList{"old", "20"}));
+    QTRY_COMPARE(pings().first(), QStringLiteral("999"));
+    settle();
+    QCOMPARE(pings(), (QStringList{"999", "20"}));
+    QCOMPARE(m_fixture->probe.pinged, (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.2"}));
 }
 
 void TestPingCommands::rePingLetsTheWindowWorkAndFollowsItsEntry()
 {
-    m_fixture->desktop.echoes["10.0.0.5"] = Echo::reply(47);
-    m_fixture->desktop.echoes["10.0.0.5"].delayMs = 50;
+    m_fixture->probe.echoes["10.0.0.5"] = Echo::reply(47);
+    m_fixture->probe.echoes["10.0.0.5"].delayMs = 50;
     main().servers()->append({server("10.0.0.9"), server("10.0.0.5")});
     main().selectRow(1);
     bool handled = false;
@@ -355,9 +375,9 @@ void TestPingCommands::rePingLetsTheWindowWorkAndFollowsItsEntry()
 
 namespace {
 
-ScriptedDesktop::Query gameAnswer(qint32 milliseconds, int players = 3)
+ScriptedProbe::Query gameAnswer(qint32 milliseconds, int players = 3)
 {
-    ScriptedDesktop::Query query;
+    ScriptedProbe::Query query;
     query.result.answered = true;
     query.result.roundTripTime = milliseconds;
     query.result.status.rules = {{"hostname", "home"}, {"mapname", "q2dm1"}, {"maxclients", "16"}};
@@ -370,14 +390,14 @@ ScriptedDesktop::Query gameAnswer(qint32 milliseconds, int players = 3)
 
 void TestPingCommands::theGamesAnswerIsTheRowsToolTip()
 {
-    m_fixture->desktop.echoes["10.0.0.1"] = Echo::reply(20);
-    m_fixture->desktop.queries["10.0.0.1"] = gameAnswer(24);
+    m_fixture->probe.echoes["10.0.0.1"] = Echo::reply(20);
+    m_fixture->probe.queries["10.0.0.1"] = gameAnswer(24);
     ServerEntry other = server("10.0.0.3");
     other.game = QStringLiteral("quake");
     main().servers()->append({server("10.0.0.1"), server("10.0.0.2"), other});
     main().ui.mnupingall->trigger();
     settle();
-    QTRY_COMPARE(m_fixture->desktop.queried, (QStringList{"10.0.0.1", "10.0.0.2"})); // no query for another game
+    QTRY_COMPARE(m_fixture->probe.queried, (QStringList{"10.0.0.1", "10.0.0.2"})); // no query for another game
     const auto tip = [this](int row, int column) {
         return toolTipAsShown(main().servers()->index(row, column).data(Qt::ToolTipRole).toString());
     };
@@ -421,10 +441,10 @@ void TestPingCommands::withoutIcmpThePingColumnShowsTheGamesTime()
     QFETCH(bool, answers);
     QFETCH(int, milliseconds);
     QFETCH(QString, ping);
-    m_fixture->desktop.echoes["10.0.0.1"] = Echo::error(11050, 0);
+    m_fixture->probe.echoes["10.0.0.1"] = Echo::error(11050, 0);
     if (answers) {
-        m_fixture->desktop.queries["10.0.0.1"] = gameAnswer(milliseconds);
-        m_fixture->desktop.queries["10.0.0.1"].delayMs = 40; // the column waits for the query
+        m_fixture->probe.queries["10.0.0.1"] = gameAnswer(milliseconds);
+        m_fixture->probe.queries["10.0.0.1"].delayMs = 40; // the column waits for the query
     }
     main().servers()->append(server("10.0.0.1"));
     main().selectRow(0);

@@ -139,7 +139,7 @@ void TestPingerWindow::opensWithTheAddressField()
 void TestPingerWindow::reopeningBringsItForward()
 {
     Main &main = *m_fixture->main;
-    m_fixture->desktop.echoes["192.168.0.1"] = ScriptedDesktop::Echo::reply(12, address("192.168.0.1"));
+    m_fixture->probe.echoes["192.168.0.1"] = ScriptedProbe::Echo::reply(12, address("192.168.0.1"));
     main.ui.Text1->setText(QStringLiteral("192.168.0.1"));
     main.ui.mnupinger->trigger();
     PingerWindow *window = main.pingerWindow();
@@ -161,9 +161,9 @@ void TestPingerWindow::reopeningBringsItForward()
 void TestPingerWindow::fillsTheResultBoxes_data()
 {
     QTest::addColumn<QString>("address");
-    QTest::addColumn<ScriptedDesktop::Echo>("echo");
+    QTest::addColumn<ScriptedProbe::Echo>("echo");
     QTest::addColumn<QStringList>("shown"); // Text1(0) to Text1(5)
-    using Echo = ScriptedDesktop::Echo;
+    using Echo = ScriptedProbe::Echo;
     Echo reply = Echo::reply(47, address("192.168.0.1"));
     reply.dataPointer = 0x0012F5A8;
     QTest::newRow("reply") << "192.168.0.1" << reply
@@ -184,10 +184,10 @@ void TestPingerWindow::fillsTheResultBoxes_data()
 void TestPingerWindow::fillsTheResultBoxes()
 {
     QFETCH(QString, address);
-    QFETCH(ScriptedDesktop::Echo, echo);
+    QFETCH(ScriptedProbe::Echo, echo);
     QFETCH(QStringList, shown);
     if (echo.status != 11010)
-        m_fixture->desktop.echoes[address] = echo;
+        m_fixture->probe.echoes[address] = echo;
     Main &main = *m_fixture->main;
     main.openPinger();
     PingerWindow *window = main.pingerWindow();
@@ -195,14 +195,14 @@ void TestPingerWindow::fillsTheResultBoxes()
     window->Text4->setText(QStringLiteral("typed, never read"));
     QTest::mouseClick(window->Command2, Qt::LeftButton);
     QCOMPARE(results(window), shown);
-    QCOMPARE(m_fixture->desktop.pinged, QStringList{address});
+    QCOMPARE(m_fixture->probe.pinged, QStringList{address});
     QCOMPARE(window->Text3->text(), address);
     QCOMPARE(main.servers()->rowCount(), 0);
 }
 
 void TestPingerWindow::timeOutAfterAReplyKeepsTheData()
 {
-    m_fixture->desktop.echoes["192.168.0.1"] = ScriptedDesktop::Echo::reply(5, address("192.168.0.1"));
+    m_fixture->probe.echoes["192.168.0.1"] = ScriptedProbe::Echo::reply(5, address("192.168.0.1"));
     m_fixture->main->openPinger();
     PingerWindow *window = m_fixture->main->pingerWindow();
     window->Text3->setText(QStringLiteral("192.168.0.1"));

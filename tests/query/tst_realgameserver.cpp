@@ -8,6 +8,7 @@
 #include "app/mainwindow.h"
 #include "app/program.h"
 #include "app/qtdesktop.h"
+#include "net/networkprobe.h"
 #include "list/serverlistmodel.h"
 #include "query/serverinfowindow.h"
 #include "ui/elidedlabel.h"
@@ -116,7 +117,8 @@ void TestRealGameServer::serverInfoShowsWhatQstatReports()
     TestSettings files;
     files.writeSettings("[settings]\r\nname=p\r\ntimes=1\r\n[dir]\r\nq2=/q2\r\nq3=/q3\r\n");
     QtDesktop desktop;
-    const std::unique_ptr<Main> main = composeProgram(desktop, files.paths());
+    NetworkProbe probe;
+    const std::unique_ptr<Main> main = composeProgram(desktop, probe, files.paths());
     main->start();
     main->servers()->append({"arena", "127.0.0.1", QString::number(port), "?", "q3"});
     main->selectRow(0);

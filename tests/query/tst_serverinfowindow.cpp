@@ -20,9 +20,9 @@
 
 namespace {
 
-ScriptedDesktop::Query answer(const QString &host, int players, int delayMs = 0)
+ScriptedProbe::Query answer(const QString &host, int players, int delayMs = 0)
 {
-    ScriptedDesktop::Query query;
+    ScriptedProbe::Query query;
     query.delayMs = delayMs;
     query.result.answered = true;
     query.result.roundTripTime = 31;
@@ -88,7 +88,7 @@ void TestServerInfoWindow::noServerSelectedSaysSo()
 
 void TestServerInfoWindow::showsWhatTheGameSaid()
 {
-    m_fixture->desktop.queries["10.0.0.5"] = answer("red arena", 2, 30);
+    m_fixture->probe.queries["10.0.0.5"] = answer("red arena", 2, 30);
     main().selectRow(0);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
@@ -104,13 +104,13 @@ void TestServerInfoWindow::showsWhatTheGameSaid()
     QCOMPARE(rows(info->playerTable), (QStringList{"bot0|10|50", "bot1|9|51"}));
     QCOMPARE(rows(info->ruleTable), (QStringList{"sv_hostname|red arena", "mapname|oa_dm1", "sv_maxclients|8",
                                                   "g_gametype|0"}));
-    QCOMPARE(m_fixture->desktop.queried, QStringList{"10.0.0.5"});
+    QCOMPARE(m_fixture->probe.queried, QStringList{"10.0.0.5"});
 }
 
 void TestServerInfoWindow::anotherServerInTheSameWindowAndRefresh()
 {
-    m_fixture->desktop.queries["10.0.0.5"] = answer("first", 1);
-    m_fixture->desktop.queries["10.0.0.6"] = answer("second", 3);
+    m_fixture->probe.queries["10.0.0.5"] = answer("first", 1);
+    m_fixture->probe.queries["10.0.0.6"] = answer("second", 3);
     main().selectRow(0);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
@@ -121,10 +121,10 @@ void TestServerInfoWindow::anotherServerInTheSameWindowAndRefresh()
     QCOMPARE(main().findChildren<ServerInfoWindow *>().size(), 1);
     QTRY_COMPARE(info->hostName->text(), QStringLiteral("second"));
     QCOMPARE(info->playerTable->rowCount(), 3);
-    m_fixture->desktop.queries["10.0.0.6"] = answer("second, later", 4);
+    m_fixture->probe.queries["10.0.0.6"] = answer("second, later", 4);
     info->refreshButton->click();
     QTRY_COMPARE(info->hostName->text(), QStringLiteral("second, later"));
-    QCOMPARE(m_fixture->desktop.queried, (QStringList{"10.0.0.5", "10.0.0.6", "10.0.0.6"}));
+    QCOMPARE(m_fixture->probe.queried, (QStringList{"10.0.0.5", "10.0.0.6", "10.0.0.6"}));
 }
 
 void TestServerInfoWindow::silentServer()
@@ -138,7 +138,7 @@ void TestServerInfoWindow::silentServer()
 
 void TestServerInfoWindow::reachableFromKeyboardAndListMenu()
 {
-    m_fixture->desktop.queries["10.0.0.5"] = answer("red arena", 1);
+    m_fixture->probe.queries["10.0.0.5"] = answer("red arena", 1);
     main().selectRow(0);
     QVERIFY(QTest::qWaitForWindowActive(&main()));
     main().ui.ListView1->setFocus();
@@ -177,10 +177,10 @@ QString hoverToolTip(QWidget *widget, QPoint at)
 void TestServerInfoWindow::serversWordsAreText()
 {
     const FifoWatch fifo;
-    ScriptedDesktop::Query hostile = answer(fifo.imageTag(), 1);
+    ScriptedProbe::Query hostile = answer(fifo.imageTag(), 1);
     hostile.result.status.rules[1].second = QStringLiteral("<b>x</b>");
     hostile.result.status.players[0].name = fifo.imageTag();
-    m_fixture->desktop.queries["10.0.0.5"] = hostile;
+    m_fixture->probe.queries["10.0.0.5"] = hostile;
     main().selectRow(0);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
@@ -204,7 +204,7 @@ void TestServerInfoWindow::serversWordsAreText()
 // Each value is read out as its own text, labelled by its caption; the state line is read as it stands.
 void TestServerInfoWindow::valuesReachScreenReaders()
 {
-    m_fixture->desktop.queries["10.0.0.5"] = answer("red arena", 2, 30);
+    m_fixture->probe.queries["10.0.0.5"] = answer("red arena", 2, 30);
     main().selectRow(0);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
@@ -225,12 +225,12 @@ void TestServerInfoWindow::valuesReachScreenReaders()
 void TestServerInfoWindow::manyPlayersAndLongTexts()
 {
     const QString longName = QStringLiteral("a very long host name ").repeated(8).trimmed();
-    ScriptedDesktop::Query crowded = answer(longName, 0);
+    ScriptedProbe::Query crowded = answer(longName, 0);
     const QList<PlayerStatus> players{{"low", 1, 40}, {"top", 30, 50}, {"a player with a rather long name", 12, 999},
                                       {"tied first", 12, 60}, {"negative", -3, 70}};
     crowded.result.status.players = players;
     crowded.result.status.rules[3].second = QStringLiteral("4");
-    m_fixture->desktop.queries["10.0.0.5"] = crowded;
+    m_fixture->probe.queries["10.0.0.5"] = crowded;
     main().selectRow(0);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
@@ -255,12 +255,12 @@ void TestServerInfoWindow::manyPlayersAndLongTexts()
 
 void TestServerInfoWindow::refreshKeepsTheLastAnswerUntilTheNext()
 {
-    m_fixture->desktop.queries["10.0.0.5"] = answer("first", 2);
+    m_fixture->probe.queries["10.0.0.5"] = answer("first", 2);
     main().selectRow(0);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
     QTRY_COMPARE(info->hostName->text(), QStringLiteral("first"));
-    m_fixture->desktop.queries["10.0.0.5"] = answer("later", 3, 50);
+    m_fixture->probe.queries["10.0.0.5"] = answer("later", 3, 50);
     info->refreshButton->click();
     QCOMPARE(info->state->text(), ServerInfoWindow::kWaiting);
     QCOMPARE(info->hostName->text(), QStringLiteral("first"));
@@ -268,7 +268,7 @@ void TestServerInfoWindow::refreshKeepsTheLastAnswerUntilTheNext()
     QTRY_COMPARE(info->hostName->text(), QStringLiteral("later"));
     QCOMPARE(info->state->text(), QString());
     // A time-out clears the old answer.
-    m_fixture->desktop.queries.remove("10.0.0.5");
+    m_fixture->probe.queries.remove("10.0.0.5");
     info->refreshButton->click();
     QCOMPARE(info->hostName->text(), QStringLiteral("later"));
     QTRY_COMPARE(info->state->text(), ServerInfoWindow::kNoAnswer);

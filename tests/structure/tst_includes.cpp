@@ -1,7 +1,9 @@
 // The shape of the product code, read off its #include lines and the
 // subsystem folders' CMake files: no include loop between units (a .cpp with
-// its .h), widget-free sources that include only widget-free ones, and a main
-// window that knows no feature but through widget-free headers.
+// its .h), widget-free sources that include only widget-free ones, a main
+// window that knows no feature but through widget-free headers, the real
+// desktop and probe made by the program alone, and program services handed
+// over rather than looked up by name.
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,7 +17,7 @@
 
 namespace {
 
-const QStringList kSubsystems{"app", "list", "ping", "launch", "ui", "query"};
+const QStringList kSubsystems{"app", "list", "ping", "launch", "ui", "query", "net"};
 
 QString sourceRoot()
 {
@@ -119,6 +121,8 @@ private slots:
     void noIncludeLoopBetweenUnits();
     void widgetFreeSourcesIncludeOnlyWidgetFreeOnes();
     void mainWindowKnowsNoFeature();
+    void theProgramAloneMakesTheRealDesktopAndProbe();
+    void servicesAreHandedOverNotLookedUp();
 };
 
 void TestIncludes::noIncludeLoopBetweenUnits()
@@ -172,6 +176,37 @@ void TestIncludes::mainWindowKnowsNoFeature()
     for (auto file = includes.cbegin(); file != includes.cend(); ++file) {
         if (file.key() != QLatin1String("app/main.cpp") && file.key() != QLatin1String("app/program.cpp"))
             QVERIFY2(!file.value().contains(QStringLiteral("app/program.h")), qPrintable(file.key()));
+    }
+}
+
+void TestIncludes::theProgramAloneMakesTheRealDesktopAndProbe()
+{
+    const QHash<QString, QStringList> includes = includesOfEveryFile();
+    for (auto file = includes.cbegin(); file != includes.cend(); ++file) {
+        for (const char *real : {"app/qtdesktop.h", "net/networkprobe.h"}) {
+            const bool allowed = file.key() == QLatin1String("app/main.cpp") || unitOf(file.key()) == unitOf(QLatin1String(real));
+            QVERIFY2(allowed || !file.value().contains(QLatin1String(real)),
+                     qPrintable(file.key() + QStringLiteral(" includes ") + QLatin1String(real)));
+        }
+    }
+    // The desktop seam asks no network: that is the probe's.
+    const QString desktop = readAll(sourceRoot() + QStringLiteral("/app/desktop.h"));
+    for (const char *network : {"Echo", "Query", "ping", "status"})
+        QVERIFY2(!desktop.contains(QLatin1String(network)), network);
+}
+
+void TestIncludes::servicesAreHandedOverNotLookedUp()
+{
+    // A child found by its name (any first argument but the search options)
+    // is a service that nobody handed over.
+    static const QRegularExpression byName(QStringLiteral("findChild(ren)?<[^>]*>\\(\\s*(?!Qt::|\\))"));
+    for (const QString &folder : kSubsystems) {
+        QDirIterator files(sourceRoot() + u'/' + folder, {"*.h", "*.cpp"}, QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QRegularExpressionMatch found = byName.match(readAll(path));
+            QVERIFY2(!found.hasMatch(), qPrintable(path + QStringLiteral(": ") + found.captured(0)));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "launch/configchooser.h"
 #include "launch/directorywindow.h"
 #include "support/scripteddesktop.h"
+#include "support/scriptedprobe.h"
 #include "support/testfiles.h"
 
 #include <QProgressBar>
@@ -12,11 +13,12 @@
 
 #include <memory>
 
-// A main window on temporary settings files and a scripted desktop.
+// A main window on temporary settings files, a scripted desktop and a scripted probe.
 struct MainFixture {
     TestSettings files;
     ScriptedDesktop desktop;
-    std::unique_ptr<Main> main = composeProgram(desktop, files.paths());
+    ScriptedProbe probe;
+    std::unique_ptr<Main> main = composeProgram(desktop, probe, files.paths());
 
     // Settings that let the start-up run through without a question.
     static constexpr const char *kSettled = "[settings]\r\nname=player\r\ntimes=1\r\n"

@@ -1,12 +1,6 @@
 #include "support/scripteddesktop.h"
 
 #include "app/stayontop.h"
-#include "ping/addresstolong.h"
-#include "ping/echoreply.h"
-
-#include <QTimer>
-
-#include <cstring>
 
 namespace {
 
@@ -82,81 +76,6 @@ bool ScriptedDesktop::startProgram(const QString &program, const QStringList &ar
     if (onStart)
         onStart();
     return startSucceeds;
-}
-
-ScriptedDesktop::Echo ScriptedDesktop::Echo::reply(qint32 milliseconds, qint32 from)
-{
-    Echo echo;
-    echo.status = EchoStatus::Success;
-    echo.roundTripTime = milliseconds;
-    echo.replyAddress = from;
-    echo.dataPointer = 0x0012F5A8;
-    return echo;
-}
-
-ScriptedDesktop::Echo ScriptedDesktop::Echo::error(qint32 status, qint32 from, qint32 milliseconds)
-{
-    Echo echo;
-    echo.status = status;
-    echo.roundTripTime = milliseconds;
-    echo.replyAddress = from;
-    return echo;
-}
-
-void ScriptedDesktop::answer(const Echo &echo, EchoReply &reply)
-{
-    reply.status = echo.status;
-    reply.roundTripTime = echo.roundTripTime;
-    if (echo.status == EchoStatus::ReqTimedOut)
-        return;
-    reply.replyAddress = echo.replyAddress;
-    if (echo.status != EchoStatus::Success)
-        return;
-    reply.dataSize = qint16(echo.data.size());
-    std::memcpy(reply.data, echo.data.constData(), size_t(qMin(echo.data.size(), qsizetype(250))));
-    reply.dataPointer = echo.dataPointer;
-}
-
-std::optional<qint32> ScriptedDesktop::ping(QWidget *, const QString &address, EchoReply &reply)
-{
-    pinged.append(address);
-    if (onPing)
-        onPing(address);
-    if (!AddressToLong(address))
-        return std::nullopt;
-    answer(echoes.value(address), reply);
-    return reply.status == EchoStatus::Success ? reply.roundTripTime : -reply.status;
-}
-
-bool ScriptedDesktop::queryStatus(const QString &address, const QString &, const QString &gameTag,
-                                  std::function<void(const QueryResult &)> done)
-{
-    if (!queryGameOf(gameTag) || !AddressToLong(address))
-        return false;
-    queried.append(address);
-    const Query query = queries.value(address);
-    QTimer::singleShot(query.delayMs, Qt::PreciseTimer, &m_answers,
-                       [result = query.result, done = std::move(done)] { done(result); });
-    return true;
-}
-
-bool ScriptedDesktop::startPing(QWidget *, const QString &address, std::function<void(const EchoReply &)> done)
-{
-    pinged.append(address);
-    if (onPing)
-        onPing(address);
-    if (!AddressToLong(address))
-        return false;
-    const Echo echo = echoes.value(address);
-    EchoReply reply;
-    std::memset(&reply, 0, sizeof reply);
-    answer(echo, reply);
-    mostInFlight = qMax(mostInFlight, ++inFlight);
-    QTimer::singleShot(echo.delayMs, Qt::PreciseTimer, &m_answers, [this, reply, done = std::move(done)] {
-        --inFlight;
-        done(reply);
-    });
-    return true;
 }
 
 QDateTime ScriptedDesktop::now()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/desktop.h"
-#include "query/statusquery.h"
 
 #include <QHash>
 #include <QList>
@@ -26,23 +25,6 @@ public:
         QPointer<QWidget> owner;
         bool ownerTopMost = false; // whether the owning window was top-most while the box stood
     };
-    // What the scripted echo engine answers for an address.
-    struct Echo {
-        qint32 status = 11010;  // 0 for a reply
-        qint32 roundTripTime = 0;
-        qint32 replyAddress = 0;
-        quint32 dataPointer = 0;
-        QByteArray data = "Echo This"; // a reply's data
-        int delayMs = 0; // when an echo sent without waiting is answered
-
-        static Echo reply(qint32 milliseconds, qint32 from = 0);
-        static Echo error(qint32 status, qint32 from, qint32 milliseconds = 0);
-    };
-    // What the scripted game servers answer to the status query.
-    struct Query {
-        QueryResult result; // not answered unless a test says so
-        int delayMs = 0;
-    };
     struct Started {
         QString program;
         QStringList arguments;
@@ -58,15 +40,6 @@ public:
     QDateTime clock = QDateTime(QDate(1999, 8, 1), QTime(9, 5));
     bool systemTray = true;
     QList<Drive> driveList{{QStringLiteral("/"), QStringLiteral("/")}};
-    // Addresses not listed time out; addresses the engine rejects give nothing.
-    // An echo sent without waiting is answered through the event loop, after its delayMs.
-    QHash<QString, Echo> echoes;
-    // Servers by address; one not listed does not answer. Games other than
-    // "q2" and "q3" are not queried.
-    QHash<QString, Query> queries;
-    QStringList queried;
-    // Called with the address of each ping, before it is answered.
-    std::function<void(const QString &address)> onPing;
     // Called as each program starts.
     std::function<void()> onStart;
 
@@ -74,9 +47,6 @@ public:
     QList<FileDialogSpec> fileDialogs;
     QList<QColor> colourDialogs; // the starting colour of each
     QList<Started> started;
-    QStringList pinged;
-    int inFlight = 0;     // echoes sent without waiting and not yet answered
-    int mostInFlight = 0; // the most of them out at once
     QString clipboard;
 
     // The texts of the boxes shown, in order.
@@ -89,20 +59,11 @@ public:
     std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) override;
     void setClipboardText(const QString &text) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
-    std::optional<qint32> ping(QWidget *parent, const QString &address, EchoReply &reply) override;
-    bool startPing(QWidget *parent, const QString &address, std::function<void(const EchoReply &)> done) override;
-    bool queryStatus(const QString &address, const QString &port, const QString &gameTag,
-                     std::function<void(const QueryResult &)> done) override;
     QDateTime now() override;
     bool hasSystemTray() override { return systemTray; }
     QList<Drive> drives() override;
 
 private:
     QString nextFileAnswer(const FileDialogSpec &dialog);
-    // Writes what the real engine writes; everything else keeps the record's content.
-    static void answer(const Echo &echo, EchoReply &reply);
-
-    QObject m_answers; // answers still to come end with the desktop
 };
-Q_DECLARE_METATYPE(ScriptedDesktop::Echo)
 Q_DECLARE_METATYPE(BoxAnswer)

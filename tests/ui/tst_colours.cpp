@@ -116,7 +116,9 @@ void TestColours::coloursSurviveARestart()
     QCOMPARE(ReadIniValue(file, "settings", "backlist"), QStringLiteral("-2147483643"));
 
     ScriptedDesktop desktop;
-    const std::unique_ptr<Main> program = composeProgram(desktop, m_fixture->files.paths());
+
+    ScriptedProbe probe;
+    const std::unique_ptr<Main> program = composeProgram(desktop, probe, m_fixture->files.paths());
     Main &again = *program;
     again.start();
     QCOMPARE(foreColour(again.ui.ListView1), 255);

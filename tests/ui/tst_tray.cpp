@@ -25,7 +25,7 @@ private slots:
 
 private:
     Main &main() { return *m_fixture->main; }
-    QSystemTrayIcon *tray() { return TrayIcon(main()); }
+    QSystemTrayIcon *tray() { return main().findChild<Tray *>()->icon(); }
     std::unique_ptr<MainFixture> m_fixture;
 };
 

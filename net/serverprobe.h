@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ping/echoreply.h"
+#include "query/statusquery.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// A server as the network is asked about it: the list's address, port and game tag.
+struct Server {
+    QString address;
+    QString port;
+    QString game;
+
+    friend bool operator==(const Server &, const Server &) = default;
+};
+
+// One measurement of a server: its ICMP echo and, beside it, the game's own
+// status query. Where no ICMP socket can be opened at all (the echo fails in
+// general: a user without the right to ping), the query's round-trip time
+// stands in for the echo's.
+struct Measurement {
+    EchoReply echo;
+    std::optional<QueryResult> status; // nothing: the game is not asked, or has not answered yet
+
+    // Whether the ping column shows the query's time rather than the echo's.
+    bool byQuery() const;
+    // The time the ping column shows, 0 for a reply under a millisecond;
+    // nothing for no answer.
+    std::optional<qint32> roundTripTime() const;
+};
+
+// Every question vexto asks the network. Answers come through the event loop,
+// never before the call returns; a question about a server that is out
+// already joins it.
+class ServerProbe
+{
+public:
+    using Measured = std::function<void(const Measurement &measurement)>;
+    using Answered = std::function<void(const QueryResult &result)>;
+    using Warning = std::function<void(const QString &text)>;
+
+    virtual ~ServerProbe() = default;
+
+    // The server's echo and status query; done gets the measurement once the
+    // ping column's text is known: after the echo, or, where no ICMP socket
+    // can be opened, after the status too. False, and nothing asked, when the
+    // echo engine rejects the address.
+    bool measure(const Server &server, Measured done);
+
+    // The game's status alone. False, and done never called, for a game that
+    // is not queried, or an address or port it cannot ask.
+    virtual bool askStatus(const Server &server, Answered done) = 0;
+
+    // One echo that waits for its answer (the advanced ping window's): the
+    // round-trip time or the negated status, the record filled; nothing, and
+    // the record untouched, when the address is rejected.
+    virtual std::optional<qint32> echoNow(const QString &address, EchoReply &reply) = 0;
+
+    // How the probe tells the user what they must know (that ICMP echo is
+    // not permitted to them), once per run.
+    virtual void tellUserWith(Warning warning) = 0;
+
+protected:
+    // One echo without waiting; done gets its record through the event loop.
+    // False, and done never called, when the address is rejected.
+    virtual bool startEcho(const QString &address, std::function<void(const EchoReply &)> done) = 0;
+
+private:
+    struct Pending;
+    void tellWhenKnown(const QString &key, const std::shared_ptr<Pending> &pending);
+
+    QHash<QString, std::shared_ptr<Pending>> m_measuring; // by server
+};

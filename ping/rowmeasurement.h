@@ -1,0 +1,25 @@
+#pragma once
+
+#include "net/serverprobe.h"
+
+#include <QPersistentModelIndex>
+
+#include <functional>
+#include <optional>
+
+class ServerListModel;
+
+// A measurement of the server in a list row: the row, followed as rows come
+// and go, and the number the list gave the measurement.
+struct RowMeasurement {
+    QPersistentModelIndex row;
+    quint64 number = 0;
+};
+
+// Measures the server in a row through the probe. The game's status becomes
+// the row's note when it comes; done gets the measurement through the event
+// loop once the ping column's text is known, for the caller to write with
+// ServerListModel::writeMeasuredPing. The measurement started, or nothing,
+// and nothing asked, when the probe rejects the address.
+std::optional<RowMeasurement> measureRow(ServerProbe &probe, ServerListModel &servers, int row,
+                std::function<void(const RowMeasurement &row, const Measurement &measurement)> done);

@@ -1,0 +1,89 @@
+#include "support/scriptedprobe.h"
+
+#include "ping/addresstolong.h"
+
+#include <QTimer>
+
+#include <cstring>
+
+ScriptedProbe::Echo ScriptedProbe::Echo::reply(qint32 milliseconds, qint32 from)
+{
+    Echo echo;
+    echo.status = EchoStatus::Success;
+    echo.roundTripTime = milliseconds;
+    echo.replyAddress = from;
+    echo.dataPointer = 0x0012F5A8;
+    return echo;
+}
+
+ScriptedProbe::Echo ScriptedProbe::Echo::error(qint32 status, qint32 from, qint32 milliseconds)
+{
+    Echo echo;
+    echo.status = status;
+    echo.roundTripTime = milliseconds;
+    echo.replyAddress = from;
+    return echo;
+}
+
+void ScriptedProbe::answer(const Echo &echo, EchoReply &reply)
+{
+    reply.status = echo.status;
+    reply.roundTripTime = echo.roundTripTime;
+    if (echo.status == EchoStatus::ReqTimedOut)
+        return;
+    reply.replyAddress = echo.replyAddress;
+    if (echo.status != EchoStatus::Success)
+        return;
+    reply.dataSize = qint16(echo.data.size());
+    std::memcpy(reply.data, echo.data.constData(), size_t(qMin(echo.data.size(), qsizetype(250))));
+    reply.dataPointer = echo.dataPointer;
+}
+
+std::optional<qint32> ScriptedProbe::echoNow(const QString &address, EchoReply &reply)
+{
+    pinged.append(address);
+    if (onPing)
+        onPing(address);
+    if (!AddressToLong(address))
+        return std::nullopt;
+    answer(echoes.value(address), reply);
+    return reply.status == EchoStatus::Success ? reply.roundTripTime : -reply.status;
+}
+
+bool ScriptedProbe::startEcho(const QString &address, std::function<void(const EchoReply &)> done)
+{
+    pinged.append(address);
+    if (onPing)
+        onPing(address);
+    if (!AddressToLong(address))
+        return false;
+    const Echo echo = echoes.value(address);
+    EchoReply reply;
+    std::memset(&reply, 0, sizeof reply);
+    answer(echo, reply);
+    mostInFlight = qMax(mostInFlight, ++inFlight);
+    QTimer::singleShot(echo.delayMs, Qt::PreciseTimer, &m_answers, [this, reply, done = std::move(done)] {
+        --inFlight;
+        done(reply);
+    });
+    return true;
+}
+
+bool ScriptedProbe::askStatus(const Server &server, Answered done)
+{
+    if (!queryGameOf(server.game) || !AddressToLong(server.address))
+        return false;
+    // As the real query, a question about a server that is asked already joins it.
+    const QString key = server.address + u'\n' + server.port + u'\n' + server.game;
+    QList<Answered> &waiting = m_asking[key];
+    waiting.append(std::move(done));
+    if (waiting.size() > 1)
+        return true;
+    queried.append(server.address);
+    const Query query = queries.value(server.address);
+    QTimer::singleShot(query.delayMs, Qt::PreciseTimer, &m_answers, [this, key, result = query.result] {
+        for (const Answered &answered : m_asking.take(key))
+            answered(result);
+    });
+    return true;
+}

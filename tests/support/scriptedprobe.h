@@ -1,0 +1,65 @@
+#pragma once
+
+#include "net/serverprobe.h"
+
+#include <QHash>
+#include <QMetaType>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+// A probe whose servers a test scripts: each echo and status query is answered
+// through the event loop after the delay given for its address, as the real
+// probe answers, and every question is recorded. It fails where the real one
+// does: an address the echo engine rejects, a game that is not queried.
+class ScriptedProbe final : public ServerProbe
+{
+public:
+    // What the scripted echo engine answers for an address.
+    struct Echo {
+        qint32 status = 11010;  // 0 for a reply
+        qint32 roundTripTime = 0;
+        qint32 replyAddress = 0;
+        quint32 dataPointer = 0;
+        QByteArray data = "Echo This"; // a reply's data
+        int delayMs = 0; // when an echo sent without waiting is answered
+
+        static Echo reply(qint32 milliseconds, qint32 from = 0);
+        static Echo error(qint32 status, qint32 from, qint32 milliseconds = 0);
+    };
+    // What the scripted game servers answer to the status query.
+    struct Query {
+        QueryResult result; // not answered unless a test says so
+        int delayMs = 0;
+    };
+
+    // Addresses not listed time out; addresses the engine rejects give nothing.
+    QHash<QString, Echo> echoes;
+    // Servers by address; one not listed does not answer. Games other than
+    // "q2" and "q3" are not queried.
+    QHash<QString, Query> queries;
+    // Called with the address of each echo, before it is answered.
+    std::function<void(const QString &address)> onPing;
+
+    QStringList pinged;   // every echo's address, in order
+    QStringList queried;  // every status exchange's address, in order; a question that joins one is not
+    int inFlight = 0;     // echoes sent without waiting and not yet answered
+    int mostInFlight = 0; // the most of them out at once
+    Warning warning;
+
+    bool askStatus(const Server &server, Answered done) override;
+    std::optional<qint32> echoNow(const QString &address, EchoReply &reply) override;
+    void tellUserWith(Warning tell) override { warning = std::move(tell); }
+
+protected:
+    bool startEcho(const QString &address, std::function<void(const EchoReply &)> done) override;
+
+private:
+    // Writes what the real engine writes; everything else keeps the record's content.
+    static void answer(const Echo &echo, EchoReply &reply);
+
+    QHash<QString, QList<Answered>> m_asking; // status exchanges out, by server
+    QObject m_answers; // answers still to come end with the probe
+};
+Q_DECLARE_METATYPE(ScriptedProbe::Echo)
