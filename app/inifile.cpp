@@ -75,7 +75,8 @@ QString withoutLineBreaks(QString text)
     return text;
 }
 
-// The value as stored, uncut.
+} // namespace
+
 QString readWholeIniLines(const QStringList &lines, const QString &section, const QString &key)
 {
     const KeyPlace place = findKey(lines, section, key);
@@ -85,7 +86,10 @@ QString readWholeIniLines(const QStringList &lines, const QString &section, cons
     return line.mid(line.indexOf(u'=') + 1);
 }
 
-} // namespace
+std::optional<QStringList> readSettingsLines(const QString &fileName)
+{
+    return readTextLines(fileName, kLargestSettingsFile);
+}
 
 QString readIniLines(const QStringList &lines, const QString &section, const QString &key)
 {
@@ -111,7 +115,7 @@ void writeIniLines(QStringList &lines, const QString &section, const QString &ke
 
 QString ReadWholeIniValue(const QString &fileName, const QString &section, const QString &key)
 {
-    const std::optional<QStringList> lines = readTextLines(fileName, kLargestSettingsFile);
+    const std::optional<QStringList> lines = readSettingsLines(fileName);
     return lines ? readWholeIniLines(*lines, section, key) : QString();
 }
 
@@ -123,7 +127,7 @@ QString ReadIniValue(const QString &fileName, const QString &section, const QStr
 void WriteIniValue(const QString &fileName, const QString &section, const QString &key,
                    const QString &value)
 {
-    std::optional<QStringList> lines = readTextLines(fileName, kLargestSettingsFile);
+    std::optional<QStringList> lines = readSettingsLines(fileName);
     if (!lines)
         return; // an unreadable file is not replaced by one that lacks its lines
     writeIniLines(*lines, section, key, value);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The two settings-file operations. A file holds sections ("[name]") with
 // key=value lines; section and key names are matched without regard to case,
 // values exactly as stored. Lines the program does not know are kept. A file
@@ -26,4 +28,7 @@ void WriteIniValue(const QString &fileName, const QString &section, const QStrin
 
 // The same on a file's lines, for callers that hold them in memory.
 QString readIniLines(const QStringList &lines, const QString &section, const QString &key);
+QString readWholeIniLines(const QStringList &lines, const QString &section, const QString &key);
 void writeIniLines(QStringList &lines, const QString &section, const QString &key, const QString &value);
+// A settings file's lines; nothing when it is no settings file (see above). A missing file has none.
+std::optional<QStringList> readSettingsLines(const QString &fileName);

@@ -5,6 +5,7 @@
 #include "app/desktop.h"
 #include "app/mainui.h"
 #include "app/modalboxrule.h"
+#include "app/settingsfile.h"
 #include "app/settingspaths.h"
 #include "launch/games.h"
 
@@ -43,6 +44,10 @@ public:
     ServerListModel *servers() const { return m_servers; }
     Desktop &desktop() const { return m_desktop; }
     const SettingsPaths &paths() const { return m_paths; }
+    // The settings file and the config-name file, each read once and written once.
+    SettingsFile &settings() { return m_settings; }
+    const SettingsFile &settings() const { return m_settings; }
+    SettingsFile &configNames() { return m_configNames; }
 
     // A message box of this window, shown as it is; answered as cancelled
     // without being shown when nobody can answer it.
@@ -111,6 +116,8 @@ protected:
 private:
     Desktop &m_desktop;
     const SettingsPaths m_paths;
+    SettingsFile m_settings{m_paths.settingsFile};
+    SettingsFile m_configNames{m_paths.configNameFile};
     ServerListModel *m_servers;
     std::unique_ptr<SideWindows> m_windows;
     bool m_closing = false;

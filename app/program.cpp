@@ -67,6 +67,7 @@ void wireSequences(Main &main)
         SaveListAtExit(main);
         if (main.state.lastListPath != recordedList)
             WriteListPathAtExit(main); // the exit's save dialog named the list file
+        SaveSettingsFilesAtExit(main);
     });
 }
 

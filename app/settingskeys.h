@@ -44,23 +44,6 @@ inline const QString yes = QStringLiteral("yes");
 inline const QString no = QStringLiteral("no");
 } // namespace Keys
 
-#include "app/inifile.h"
-
-inline QString readKey(const QString &fileName, const IniKey &key)
-{
-    return ReadIniValue(fileName, key.section, key.key);
-}
-
-inline QString readWholeKey(const QString &fileName, const IniKey &key)
-{
-    return ReadWholeIniValue(fileName, key.section, key.key);
-}
-
-inline void writeKey(const QString &fileName, const IniKey &key, const QString &value)
-{
-    WriteIniValue(fileName, key.section, key.key, value);
-}
-
 inline QString flagText(bool ticked)
 {
     return ticked ? Keys::yes : Keys::no;

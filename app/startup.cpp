@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/counter.h"
+#include "app/inifile.h"
 #include "app/mainwindow.h"
 #include "app/settingskeys.h"
 #include "app/stayontop.h"
@@ -24,9 +25,9 @@ QString askPlayerName(Main &main)
     return main.desktop().askText(&main, {kNamePrompt, kNameTitle, main.state.playerName});
 }
 
-bool readsYes(const Main &main, const IniKey &key)
+bool readsYes(Main &main, const IniKey &key)
 {
-    return readKey(main.paths().settingsFile, key) == Keys::yes;
+    return main.settings().read(key) == Keys::yes;
 }
 
 void tickWhenYes(Main &main, const IniKey &key, QAction *option)
@@ -72,7 +73,7 @@ void askForUnsetDirectories(Main &main)
 bool applyStoredColour(const Main &main, const IniKey &key, const QList<QWidget *> &controls,
                        void (*setColour)(QWidget *, OleColor))
 {
-    const QString stored = readKey(main.paths().settingsFile, key);
+    const QString stored = main.settings().read(key);
     if (stored.isEmpty())
         return true;
     const std::optional<OleColor> colour = oleColorFromText(stored);
@@ -99,7 +100,7 @@ bool RunStartupSequence(Main &main)
 {
     MainUi &ui = main.ui;
     AppState &state = main.state;
-    const QString &settingsFile = main.paths().settingsFile;
+    const SettingsFile &settings = main.settings();
 
     ui.Combo1->addItems({QStringLiteral("quake2"), QStringLiteral("q3test")});
     ui.Combo1->setCurrentIndex(0);
@@ -131,22 +132,22 @@ bool RunStartupSequence(Main &main)
     tickWhenYes(main, Keys::closeOnConnect, ui.mnuclosecon);
     tickWhenYes(main, Keys::minimizeOnConnect, ui.mnuminiconnect);
     // The one option that is on by default: only a stored "no" turns it off.
-    if (readKey(settingsFile, Keys::autoSaveList) == Keys::no)
+    if (settings.read(Keys::autoSaveList) == Keys::no)
         ui.mnuautosave->setChecked(false);
     if (readsYes(main, Keys::quake2ConfigFlag)) {
         ui.mnuconfigselect->setChecked(true);
-        state.quake2Config = readKey(main.paths().configNameFile, Keys::quake2ConfigName);
+        state.quake2Config = main.configNames().read(Keys::quake2ConfigName);
     }
     if (readsYes(main, Keys::quake3ConfigFlag)) {
         ui.mnuconfig3->setChecked(true);
-        state.q3testConfig = readKey(main.paths().configNameFile, Keys::quake3ConfigName);
+        state.q3testConfig = main.configNames().read(Keys::quake3ConfigName);
     }
 
-    state.quake2Dir = readKey(settingsFile, Keys::quake2Dir);
-    state.q3testDir = readKey(settingsFile, Keys::q3testDir);
-    state.playerName = readKey(settingsFile, Keys::playerName);
-    state.timesLoaded = readKey(settingsFile, Keys::timesLoaded);
-    state.gamesLaunched = readKey(settingsFile, Keys::gamesLaunched);
+    state.quake2Dir = settings.read(Keys::quake2Dir);
+    state.q3testDir = settings.read(Keys::q3testDir);
+    state.playerName = settings.read(Keys::playerName);
+    state.timesLoaded = settings.read(Keys::timesLoaded);
+    state.gamesLaunched = settings.read(Keys::gamesLaunched);
 
     // Without settings the count starts at 0; text that is not a number ends the sequence.
     const std::optional<QString> timesLoaded = raisedCounter(state.timesLoaded);
@@ -165,7 +166,7 @@ bool RunStartupSequence(Main &main)
     if (!applyStoredColours(main))
         return false;
 
-    const QString storedListPath = readWholeKey(settingsFile, Keys::lastList);
+    const QString storedListPath = settings.readWhole(Keys::lastList);
     state.lastListPath = storedListPath.left(kLongestIniValue);
     state.listFileNeedsDialog = storedListPath.size() > kLongestIniValue;
     return true;

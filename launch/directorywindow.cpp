@@ -90,7 +90,9 @@ void DirectoryWindow::storeOpenDirectory()
     const Design design = designOf(m_which);
     const QString directory = openDirectory();
     m_main.state.*design.directory = directory;
-    writeKey(m_main.paths().settingsFile, design.key, directory);
+    // The one setting written during the run, at once.
+    m_main.settings().write(design.key, directory);
+    m_main.settings().save();
     close();
 }
 

@@ -35,10 +35,9 @@ bool hasListFile(const Main &main)
 
 // Whether the current list file is the one the settings file remembers; when
 // it is not, the save dialog asks.
-bool isRememberedList(const Main &main)
+bool isRememberedList(Main &main)
 {
-    return hasListFile(main)
-           && main.state.lastListPath == readKey(main.paths().settingsFile, Keys::lastList);
+    return hasListFile(main) && main.state.lastListPath == main.settings().read(Keys::lastList);
 }
 
 QString askSavePath(Main &main)

@@ -4,6 +4,8 @@
 # connect with Enter in the list, close the window; then check the game's
 # arguments, the config file and the settings file written at exit. A second
 # run auto-loads a list and its exit's auto-save writes it back unchanged.
+# The first run, under strace where it is there, must open the settings file
+# once to read it and write it into place once.
 # Then a server is added and the program is ended by SIGTERM, SIGHUP and
 # SIGINT in turn: each runs the shut-down, which counts the start and saves
 # the list. Started by nohup, it keeps ignoring SIGHUP.
@@ -29,7 +31,11 @@ chmod +x "$root/game/quake2"
 printf '[settings]\r\nname=fragger\r\ntimes=4\r\nquaketime=41\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto save list=no\r\n' \
   "$root/game" "$root/q3test" >"$program/vexto.ini"
 
-start_vexto
+# Under strace where it is there: the run reads its settings file once and writes it into place once.
+tracer=()
+! command -v strace >/dev/null || tracer=(strace -f -e trace=openat,rename,renameat,renameat2 -o "$root/trace")
+start_vexto "${tracer[@]}"
+((${#tracer[@]} == 0)) || others+=($(pgrep -P "$vexto")) # the traced program itself
 # The focus starts in the game selector; Tab selects each field's text.
 xdotool key Tab && xdotool type --delay 20 'lan party'
 xdotool key Tab && xdotool type --delay 20 '127.0.0.1'
@@ -49,6 +55,11 @@ expected_arguments=$(printf '%s\n' +set basedir "$root/game" +exec vexto.cfg)
 grep -q $'^quaketime=42\r$' "$program/vexto.ini" || fail "the launch was not counted"
 grep -q $'^times=5\r$' "$program/vexto.ini" || fail "the start was not counted"
 grep -q $'^name=fragger\r$' "$program/vexto.ini" || fail "the player name was not kept"
+if ((${#tracer[@]})); then
+  reads=$(grep -cF "\"$program/vexto.ini\", O_RDONLY" "$root/trace" || true)
+  writes=$(grep -cF ", \"$program/vexto.ini\")" "$root/trace" || true)
+  [ "$reads" = 1 ] && [ "$writes" = 1 ] || fail "the settings file was opened $reads times to read and written into place $writes times"
+fi
 
 # Second run: the last list comes back at start-up and goes back unchanged at exit.
 printf 'home\r\n10.0.0.5\r\n?\r\n27910\r\nq2\r\narena\r\n10.0.0.6\r\n12\r\n27960\r\nq3\r\n' >"$root/servers.vxt"

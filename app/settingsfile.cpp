@@ -1,0 +1,48 @@
+#include "app/settingsfile.h"
+
+#include "app/inifile.h"
+#include "app/textfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+SettingsFile::SettingsFile(QString path) : m_path(std::move(path))
+{
+}
+
+const QStringList &SettingsFile::lines() const
+{
+    static const QStringList kNone;
+    if (!m_read)
+        m_read = readSettingsLines(m_path);
+    return *m_read ? **m_read : kNone;
+}
+
+QString SettingsFile::read(const IniKey &key) const
+{
+    return readWhole(key).left(kLongestIniValue);
+}
+
+QString SettingsFile::readWhole(const IniKey &key) const
+{
+    return readWholeIniLines(lines(), key.section, key.key);
+}
+
+void SettingsFile::write(const IniKey &key, const QString &value)
+{
+    lines();
+    if (!*m_read)
+        return; // an unreadable file is not replaced by one that lacks its lines
+    writeIniLines(**m_read, key.section, key.key, value);
+    m_changed = true;
+}
+
+void SettingsFile::save()
+{
+    if (!m_changed)
+        return;
+    m_changed = false;
+    // A new account may have no ~/.config yet.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    writeLinesAtomically(m_path, **m_read);
+}
