@@ -79,12 +79,16 @@ def main(paths):
     with_text = runs["BM_StartupMinimalQtWithText"]
     empty = runs["BM_StartupVexto/0"]
     full = runs["BM_StartupVexto/100000"]
+    with_exit = runs["BM_StartupAndExitVexto"]
     row("start-up to the main window shown", f"{ms(empty):.1f} ms", f"minimal Qt window {ms(minimal):.1f} ms",
         f"{ms(empty) / ms(minimal):.2f} times (goal: at most 1.3)")
     row("start-up to the main window shown", f"{ms(empty):.1f} ms",
         f"minimal Qt window with a line of text {ms(with_text):.1f} ms",
         f"{ms(empty) / ms(with_text):.2f} times")
     row("start-up with 100,000 servers auto-loaded", f"{ms(full):.1f} ms")
+    row("start-up and exit (settings written, no list)", f"{ms(with_exit):.1f} ms",
+        f"minimal Qt window {ms(minimal):.1f} ms", f"{ms(with_exit) / ms(minimal):.2f} times; "
+        f"the exit alone {ms(with_exit) - ms(empty):.1f} ms")
     row("peak memory, empty list", f"{empty['peak_rss_kb'] / 1024:.1f} MiB",
         f"minimal Qt window {minimal['peak_rss_kb'] / 1024:.1f} MiB",
         f"{empty['peak_rss_kb'] / minimal['peak_rss_kb']:.2f} times (goal: at most 1.3)")
