@@ -33,7 +33,10 @@ printf '[settings]\r\nname=fragger\r\ntimes=4\r\nquaketime=41\r\n[dir]\r\nq2=%s\
 
 # Under strace where it is there: the run reads its settings file once and writes it into place once.
 tracer=()
-! command -v strace >/dev/null || tracer=(strace -f -e trace=openat,rename,renameat,renameat2 -o "$root/trace")
+# The leak checker cannot run under a tracer; the runs after this one keep it.
+! command -v strace >/dev/null \
+  || tracer=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+             strace -f -e trace=openat,rename,renameat,renameat2 -o "$root/trace")
 start_vexto "${tracer[@]}"
 ((${#tracer[@]} == 0)) || others+=($(pgrep -P "$vexto")) # the traced program itself
 # The focus starts in the game selector; Tab selects each field's text.
