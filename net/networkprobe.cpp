@@ -10,7 +10,14 @@ NetworkProbe::NetworkProbe()
 {
 }
 
-bool NetworkProbe::askStatus(const Server &server, Answered done)
+void NetworkProbe::lookUp(const QString &name, LookedUp done)
+{
+    if (!m_names)
+        m_names = std::make_unique<NameResolver>();
+    m_names->lookUp(name, std::move(done));
+}
+
+bool NetworkProbe::queryStatus(const Server &server, Answered done)
 {
     if (!m_query)
         m_query = std::make_unique<StatusQuery>();

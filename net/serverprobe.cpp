@@ -1,5 +1,7 @@
 #include "net/serverprobe.h"
 
+#include "net/hostname.h"
+
 #include <utility>
 
 namespace {
@@ -25,6 +27,8 @@ bool Measurement::byQuery() const
 
 std::optional<qint32> Measurement::roundTripTime() const
 {
+    if (!notFound.isEmpty())
+        return std::nullopt;
     if (byQuery())
         return status->answered ? std::optional(status->roundTripTime) : std::nullopt;
     return echo.status == EchoStatus::Success ? std::optional(echo.roundTripTime) : std::nullopt;
@@ -39,17 +43,54 @@ bool ServerProbe::measure(const Server &server, Measured done)
     }
     auto pending = std::make_shared<Pending>();
     pending->waiting.append(std::move(done));
+    const std::optional<QString> name = hostNameOf(server.address);
+    if (!name) {
+        if (!send(key, pending, server))
+            return false;
+        m_measuring.insert(key, pending);
+        return true;
+    }
+    m_measuring.insert(key, pending);
+    lookUp(*name, [this, key, pending, server, name = *name](const std::optional<QString> &address) {
+        if (address && send(key, pending, {*address, server.port, server.game}))
+            return;
+        pending->measurement.notFound = name; // nothing was sent
+        pending->echoIn = true;
+        tellWhenKnown(key, pending);
+    });
+    return true;
+}
+
+// Sends the echo and the status query to a server whose address is no name.
+bool ServerProbe::send(const QString &key, const std::shared_ptr<Pending> &pending, const Server &server)
+{
     if (!startEcho(server.address, [this, key, pending](const EchoReply &reply) {
             pending->measurement.echo = reply;
             pending->echoIn = true;
             tellWhenKnown(key, pending);
         }))
         return false;
-    m_measuring.insert(key, pending);
-    pending->statusOut = askStatus(server, [this, key, pending](const QueryResult &result) {
+    pending->statusOut = queryStatus(server, [this, key, pending](const QueryResult &result) {
         pending->statusOut = false;
         pending->measurement.status = result;
         tellWhenKnown(key, pending);
+    });
+    return true;
+}
+
+bool ServerProbe::askStatus(const Server &server, Answered done)
+{
+    const std::optional<QString> name = hostNameOf(server.address);
+    if (!name)
+        return queryStatus(server, std::move(done));
+    if (!queryGameOf(server.game))
+        return false;
+    lookUp(*name, [this, server, name = *name, done = std::move(done)](const std::optional<QString> &address) {
+        if (!address || !queryStatus({*address, server.port, server.game}, done)) {
+            QueryResult notFound;
+            notFound.notFound = name;
+            done(notFound);
+        }
     });
     return true;
 }

@@ -26,6 +26,7 @@ struct Server {
 struct Measurement {
     EchoReply echo;
     std::optional<QueryResult> status; // nothing: the game is not asked, or has not answered yet
+    QString notFound; // the host name that could not be looked up; nothing was sent then
 
     // Whether the ping column shows the query's time rather than the echo's.
     bool byQuery() const;
@@ -36,25 +37,31 @@ struct Measurement {
 
 // Every question vexto asks the network. Answers come through the event loop,
 // never before the call returns; a question about a server that is out
-// already joins it.
+// already joins it. A server's address may be a host name (hostNameOf): it is
+// looked up first, and what the echo and the query are sent to is its address.
 class ServerProbe
 {
 public:
     using Measured = std::function<void(const Measurement &measurement)>;
     using Answered = std::function<void(const QueryResult &result)>;
+    using LookedUp = std::function<void(const std::optional<QString> &address)>;
     using Warning = std::function<void(const QString &text)>;
 
     virtual ~ServerProbe() = default;
 
     // The server's echo and status query; done gets the measurement once the
     // ping column's text is known: after the echo, or, where no ICMP socket
-    // can be opened, after the status too. False, and nothing asked, when the
-    // echo engine rejects the address.
+    // can be opened, after the status too; for a name that is not found, at
+    // once. False, and nothing asked, when the echo engine rejects the address.
     bool measure(const Server &server, Measured done);
 
-    // The game's status alone. False, and done never called, for a game that
-    // is not queried, or an address or port it cannot ask.
-    virtual bool askStatus(const Server &server, Answered done) = 0;
+    // The game's status alone; a name that is not found is no answer, with
+    // the name in notFound. False, and done never called, for a game that is
+    // not queried, or an address or port it cannot ask.
+    bool askStatus(const Server &server, Answered done);
+
+    // A host name's IPv4 address as dotted text; nothing when it has none.
+    virtual void lookUp(const QString &name, LookedUp done) = 0;
 
     // One echo that waits for its answer (the advanced ping window's): the
     // round-trip time or the negated status, the record filled; nothing, and
@@ -66,12 +73,16 @@ public:
     virtual void tellUserWith(Warning warning) = 0;
 
 protected:
-    // One echo without waiting; done gets its record through the event loop.
-    // False, and done never called, when the address is rejected.
+    // One echo without waiting to an address that is no name; done gets its
+    // record through the event loop. False, and done never called, when the
+    // address is rejected.
     virtual bool startEcho(const QString &address, std::function<void(const EchoReply &)> done) = 0;
+    // The status query of a server whose address is no name, as askStatus.
+    virtual bool queryStatus(const Server &server, Answered done) = 0;
 
 private:
     struct Pending;
+    bool send(const QString &key, const std::shared_ptr<Pending> &pending, const Server &server);
     void tellWhenKnown(const QString &key, const std::shared_ptr<Pending> &pending);
 
     QHash<QString, std::shared_ptr<Pending>> m_measuring; // by server

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/singlelinefield.h"
 #include "app/twips.h"
+#include "net/hostname.h"
 #include "net/serverprobe.h"
 #include "ping/echoreply.h"
 #include "ui/accessibility.h"
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <cstring>
@@ -87,9 +89,27 @@ void PingerWindow::open()
 
 void PingerWindow::ping()
 {
+    const quint64 asked = ++m_asked; // a second "ping!" starts again
+    const std::optional<QString> name = hostNameOf(Text3->text());
+    if (!name)
+        return echo(Text3->text());
+    Text1[0]->setText(QStringLiteral("looking up %1...").arg(*name));
+    const QPointer<PingerWindow> window(this);
+    m_probe.lookUp(*name, [window, asked, name = *name](const std::optional<QString> &address) {
+        if (!window || window->m_asked != asked)
+            return; // closed, or asked again meanwhile
+        if (address)
+            window->echo(*address);
+        else
+            window->Text1[0]->setText(QStringLiteral("host name not found"));
+    });
+}
+
+void PingerWindow::echo(const QString &address)
+{
     EchoReply reply;
     std::memset(&reply, 0, sizeof reply);
-    if (!m_probe.echoNow(Text3->text(), reply)) {
+    if (!m_probe.echoNow(address, reply)) {
         Text1[0]->setText(QStringLiteral("invalid ip address"));
         return;
     }

@@ -21,6 +21,7 @@ public:
 
     // The opening steps, then shows the window centred on the screen.
     void open();
+    // Pings the address in Text3; a host name is looked up first, without waiting.
     void ping();
 
     QLineEdit *Text3;
@@ -31,6 +32,9 @@ public:
     QLabel *labels[kResults]; // Label1 to Label6, beside Text1(0) to Text1(5)
 
 private:
+    void echo(const QString &address);
+
     Main &m_main;
     ServerProbe &m_probe;
+    quint64 m_asked = 0; // only the latest "ping!" is answered
 };

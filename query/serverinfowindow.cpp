@@ -144,7 +144,7 @@ void ServerInfoWindow::showResult(const QueryResult &result)
 {
     if (!result.answered) {
         clear();
-        state->setText(kNoAnswer);
+        state->setText(result.notFound.isEmpty() ? kNoAnswer : notFoundText(result.notFound));
         return;
     }
     const QueryGame game = *queryGameOf(m_server.game);

@@ -9,8 +9,15 @@ QString playerCount(const QueryResult &result, QueryGame game)
     return most.isEmpty() ? players : players + u'/' + most;
 }
 
+QString notFoundText(const QString &name)
+{
+    return QStringLiteral("host name not found: ") + name;
+}
+
 QString statusNote(const QueryResult &result, QueryGame game)
 {
+    if (!result.notFound.isEmpty())
+        return notFoundText(result.notFound);
     if (!result.answered)
         return QStringLiteral("the game did not answer");
     QStringList parts;

@@ -15,6 +15,7 @@ struct QueryResult {
     bool answered = false;
     qint32 roundTripTime = 0; // whole milliseconds on the steady clock, from the last send
     ServerStatus status;
+    QString notFound; // the host name of the server that could not be looked up; nothing was asked
 };
 
 // The games' status queries over UDP, many servers at once on one socket,

@@ -192,16 +192,17 @@ void TestPingCommands::pingAllOnAnEmptyListSaysSo()
 
 void TestPingCommands::pingAllStopsAtARejectedAddress()
 {
-    // A host name goes to address 0 and shows no reply.
-    main().servers()->append(server("q2.example.net"));
+    // A numeric form that is no dotted quad goes to address 0 and shows no reply.
+    main().servers()->append(server("1.2.3"));
     main().ui.mnupingall->trigger();
     settle();
     QCOMPARE(pings(), QStringList{"999"});
+    QVERIFY(m_fixture->probe.lookedUp.isEmpty());
     main().servers()->clear();
 
-    // A part that is no number ends the run at its entry.
+    // An address that is neither a name nor a number ends the run at its entry.
     m_fixture->probe.echoes["10.0.0.1"] = Echo::reply(12);
-    main().servers()->append({server("10.0.0.1"), server("a.b.c.d"), server("10.0.0.3")});
+    main().servers()->append({server("10.0.0.1"), server("1..3.4"), server("10.0.0.3")});
     main().setProgress(30);
     main().ui.mnupingall->trigger();
     settle();

@@ -218,7 +218,7 @@ void TestPingerWindow::rejectedAddressIsSaid()
     m_fixture->main->openPinger();
     PingerWindow *window = m_fixture->main->pingerWindow();
     window->Text1[2]->setText(QStringLiteral("earlier"));
-    window->Text3->setText(QStringLiteral("1.2.3.x"));
+    window->Text3->setText(QStringLiteral("1..3.4")); // neither a name nor an address
     window->Command2->click();
     QCOMPARE(window->Text1[0]->text(), QStringLiteral("invalid ip address"));
     QCOMPARE(window->Text1[2]->text(), QStringLiteral("earlier"));

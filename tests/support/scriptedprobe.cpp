@@ -69,7 +69,16 @@ bool ScriptedProbe::startEcho(const QString &address, std::function<void(const E
     return true;
 }
 
-bool ScriptedProbe::askStatus(const Server &server, Answered done)
+void ScriptedProbe::lookUp(const QString &name, LookedUp done)
+{
+    lookedUp.append(name);
+    const QString address = names.value(name);
+    QTimer::singleShot(lookUpDelayMs, Qt::PreciseTimer, &m_answers, [address, done = std::move(done)] {
+        done(address.isEmpty() ? std::nullopt : std::optional(address));
+    });
+}
+
+bool ScriptedProbe::queryStatus(const Server &server, Answered done)
 {
     if (!queryGameOf(server.game) || !AddressToLong(server.address))
         return false;

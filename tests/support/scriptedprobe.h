@@ -39,6 +39,11 @@ public:
     // Servers by address; one not listed does not answer. Games other than
     // "q2" and "q3" are not queried.
     QHash<QString, Query> queries;
+    // Host names and their addresses; a name not listed, or listed with "",
+    // is not found. Each look-up is answered after lookUpDelayMs.
+    QHash<QString, QString> names;
+    int lookUpDelayMs = 0;
+    QStringList lookedUp; // every name asked, in order
     // Called with the address of each echo, before it is answered.
     std::function<void(const QString &address)> onPing;
 
@@ -48,12 +53,13 @@ public:
     int mostInFlight = 0; // the most of them out at once
     Warning warning;
 
-    bool askStatus(const Server &server, Answered done) override;
+    void lookUp(const QString &name, LookedUp done) override;
     std::optional<qint32> echoNow(const QString &address, EchoReply &reply) override;
     void tellUserWith(Warning tell) override { warning = std::move(tell); }
 
 protected:
     bool startEcho(const QString &address, std::function<void(const EchoReply &)> done) override;
+    bool queryStatus(const Server &server, Answered done) override;
 
 private:
     // Writes what the real engine writes; everything else keeps the record's content.
