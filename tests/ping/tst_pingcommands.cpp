@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -47,6 +49,7 @@ private slots:
     void windowClosedDuringARunEndsIt();
     void pingAllWritesInListOrderWhateverOrderTheAnswersCome();
     void entryReplacedDuringARunIsPingedAnew();
+    void namesArePingedAtTheirAddresses();
     void secondPingAllJoinsTheFirst();
     void pingAllKeepsANewerRePing();
     void rePingLetsTheWindowWorkAndFollowsItsEntry();
@@ -453,6 +456,42 @@ void TestPingCommands::withoutIcmpThePingColumnShowsTheGamesTime()
     QTRY_COMPARE(pings(), QStringList{ping});
     settle();
     QCOMPARE(main().ui.ProgressBar1->value(), 0);
+}
+
+// Names are looked up, then pinged and asked at their addresses; a name not
+// found is no reply, and the row's note says why, with no box.
+void TestPingCommands::namesArePingedAtTheirAddresses()
+{
+    m_fixture->probe.names["arena.test"] = QStringLiteral("10.0.0.5");
+    m_fixture->probe.lookUpDelayMs = 30;
+    m_fixture->probe.echoes["10.0.0.5"] = Echo::reply(30);
+    m_fixture->probe.echoes["10.0.0.6"] = Echo::reply(40);
+    m_fixture->probe.queries["10.0.0.5"] = gameAnswer(31);
+    main().servers()->append({server("arena.test"), server("10.0.0.6"), server("gone.test")});
+    main().ui.mnupingall->trigger();
+    settle();
+    QTRY_COMPARE(pings(), (QStringList{"30", "40", "999"}));
+    QCOMPARE(m_fixture->probe.lookedUp, (QStringList{"arena.test", "gone.test"}));
+    QCOMPARE(m_fixture->probe.pinged, (QStringList{"10.0.0.6", "10.0.0.5"})); // nothing sent for gone.test
+    const auto note = [this](int row) {
+        return main().servers()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
+    };
+    QTRY_COMPARE(note(0), QStringLiteral("q2dm1 · 3/16 players · the game answered in 31 ms"));
+    QCOMPARE(note(2), QStringLiteral("host name not found: gone.test"));
+    QCOMPARE(toolTipAsShown(main().servers()->index(2, 0).data(Qt::ToolTipRole).toString()), note(2));
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
+    // The list keeps the names as typed.
+    QCOMPARE(main().servers()->entries().first().address, QStringLiteral("arena.test"));
+    // Re-ping by name, and an add of a name not found.
+    m_fixture->probe.echoes["10.0.0.5"] = Echo::reply(35);
+    main().selectRow(0);
+    main().ui.mnureping->trigger();
+    QTRY_COMPARE(pings().first(), QStringLiteral("35"));
+    main().ui.mnupingadd->setChecked(true);
+    main().ui.Text1->setText(QStringLiteral("gone.test"));
+    main().ui.Command1->click();
+    QTRY_COMPARE(main().servers()->entries().value(3).ping, QStringLiteral("?"));
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
 }
 
 QTEST_MAIN(TestPingCommands)

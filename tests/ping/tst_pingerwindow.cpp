@@ -46,6 +46,7 @@ private slots:
     void rejectedAddressIsSaid();
     void topMostOnlyWhenOpenedSo();
     void selectAllStaysInItsField();
+    void namesAreLookedUpFirst();
 
 private:
     std::unique_ptr<MainFixture> m_fixture;
@@ -56,6 +57,39 @@ void TestPingerWindow::init()
     m_fixture = std::make_unique<MainFixture>();
     m_fixture->files.writeSettings(MainFixture::kSettled);
     m_fixture->started();
+}
+
+// A name is looked up without waiting, then pinged; a second "ping!" starts
+// again, and a name not found says so in the status box.
+void TestPingerWindow::namesAreLookedUpFirst()
+{
+    ScriptedProbe &probe = m_fixture->probe;
+    probe.names["arena.test"] = QStringLiteral("192.168.0.1");
+    probe.names["other.test"] = QStringLiteral("192.168.0.2");
+    probe.echoes["192.168.0.1"] = ScriptedProbe::Echo::reply(5, address("192.168.0.1"));
+    probe.echoes["192.168.0.2"] = ScriptedProbe::Echo::reply(7, address("192.168.0.2"));
+    probe.lookUpDelayMs = 40;
+    m_fixture->main->openPinger();
+    PingerWindow *window = m_fixture->main->pingerWindow();
+    window->Text3->setText(QStringLiteral("arena.test"));
+    window->Command2->click();
+    QCOMPARE(window->Text1[0]->text(), QStringLiteral("looking up arena.test..."));
+    window->Text3->setText(QStringLiteral("other.test"));
+    window->Command2->click();
+    QTRY_COMPARE(window->Text1[2]->text(), QStringLiteral("7 ms"));
+    QTest::qWait(60);
+    QCOMPARE(probe.pinged, QStringList{"192.168.0.2"}); // the first answer came too late to count
+    QCOMPARE(window->Text1[1]->text(), QString::number(address("192.168.0.2")));
+    window->Text3->setText(QStringLiteral("gone.test"));
+    window->Command2->click();
+    QTRY_COMPARE(window->Text1[0]->text(), QStringLiteral("host name not found"));
+    // Closing the window drops a look-up that is out.
+    window->Text3->setText(QStringLiteral("arena.test"));
+    window->Command2->click();
+    window->close();
+    QTest::qWait(60);
+    QCOMPARE(probe.pinged, QStringList{"192.168.0.2"});
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
 }
 
 // Ctrl+A in the pinger's fields selects their text; ping all is the main window's.

@@ -62,6 +62,7 @@ private slots:
     void valuesReachScreenReaders();
     void manyPlayersAndLongTexts();
     void refreshKeepsTheLastAnswerUntilTheNext();
+    void asksANameAtItsAddress();
 
 private:
     Main &main() { return *m_fixture->main; }
@@ -274,6 +275,29 @@ void TestServerInfoWindow::refreshKeepsTheLastAnswerUntilTheNext()
     QTRY_COMPARE(info->state->text(), ServerInfoWindow::kNoAnswer);
     QCOMPARE(info->hostName->text(), QString());
     QCOMPARE(info->playerTable->rowCount(), 0);
+}
+
+void TestServerInfoWindow::asksANameAtItsAddress()
+{
+    m_fixture->probe.names["arena.test"] = QStringLiteral("10.0.0.7");
+    m_fixture->probe.queries["10.0.0.7"] = answer("named arena", 1);
+    main().servers()->append({{"by name", "arena.test", "27960", "?", "q3"}, {"", "gone.test", "", "?", "q3"}});
+    main().selectRow(2);
+    main().ui.mnuserverinfo->trigger();
+    ServerInfoWindow *info = window();
+    QCOMPARE(info->windowTitle(), QStringLiteral("server info - by name"));
+    QTRY_COMPARE(info->hostName->text(), QStringLiteral("named arena"));
+    QCOMPARE(m_fixture->probe.queried, QStringList{"10.0.0.7"});
+    main().selectRow(3);
+    main().ui.mnuserverinfo->trigger();
+    QCOMPARE(info->windowTitle(), QStringLiteral("server info - gone.test"));
+    QTRY_COMPARE(info->state->text(), QStringLiteral("host name not found: gone.test"));
+    QCOMPARE(info->hostName->text(), QString());
+    // What is neither a name nor a number still cannot be asked.
+    main().servers()->append({"odd", "1..3.4", "", "?", "q3"});
+    main().selectRow(4);
+    main().ui.mnuserverinfo->trigger();
+    QCOMPARE(info->state->text(), QStringLiteral("only quake 2 and q3test servers with a numeric address can be asked"));
 }
 
 QTEST_MAIN(TestServerInfoWindow)

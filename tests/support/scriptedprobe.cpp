@@ -71,10 +71,16 @@ bool ScriptedProbe::startEcho(const QString &address, std::function<void(const E
 
 void ScriptedProbe::lookUp(const QString &name, LookedUp done)
 {
+    // As the real resolver, a question about a name that is out joins it.
+    QList<LookedUp> &waiting = m_lookingUp[name];
+    waiting.append(std::move(done));
+    if (waiting.size() > 1)
+        return;
     lookedUp.append(name);
     const QString address = names.value(name);
-    QTimer::singleShot(lookUpDelayMs, Qt::PreciseTimer, &m_answers, [address, done = std::move(done)] {
-        done(address.isEmpty() ? std::nullopt : std::optional(address));
+    QTimer::singleShot(lookUpDelayMs, Qt::PreciseTimer, &m_answers, [this, name, address] {
+        for (const LookedUp &answered : m_lookingUp.take(name))
+            answered(address.isEmpty() ? std::nullopt : std::optional(address));
     });
 }
 

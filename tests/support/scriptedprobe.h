@@ -43,7 +43,7 @@ public:
     // is not found. Each look-up is answered after lookUpDelayMs.
     QHash<QString, QString> names;
     int lookUpDelayMs = 0;
-    QStringList lookedUp; // every name asked, in order
+    QStringList lookedUp; // every name looked up, in order; a question that joins one is not
     // Called with the address of each echo, before it is answered.
     std::function<void(const QString &address)> onPing;
 
@@ -65,7 +65,8 @@ private:
     // Writes what the real engine writes; everything else keeps the record's content.
     static void answer(const Echo &echo, EchoReply &reply);
 
-    QHash<QString, QList<Answered>> m_asking; // status exchanges out, by server
+    QHash<QString, QList<Answered>> m_asking;     // status exchanges out, by server
+    QHash<QString, QList<LookedUp>> m_lookingUp;  // look-ups out, by name
     QObject m_answers; // answers still to come end with the probe
 };
 Q_DECLARE_METATYPE(ScriptedProbe::Echo)
