@@ -53,9 +53,9 @@ QString enterNamespaces(int kinds)
     return {};
 }
 
-PrivateNetwork enterPrivateNetwork(const QStringList &addresses)
+PrivateNetwork enterPrivateNetwork(const QStringList &addresses, int moreKinds)
 {
-    if (const QString whyNot = enterNamespaces(CLONE_NEWNET); !whyNot.isEmpty())
+    if (const QString whyNot = enterNamespaces(CLONE_NEWNET | moreKinds); !whyNot.isEmpty())
         return {false, whyNot};
 
     const int control = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);

@@ -17,8 +17,9 @@ struct PrivateNetwork {
 QString enterNamespaces(int kinds);
 
 // Moves the process into a new network namespace (inside a new user namespace
-// when not root). Call it first in main, before any thread starts.
-PrivateNetwork enterPrivateNetwork(const QStringList &addresses);
+// when not root), with any more kinds of namespace given (CLONE_NEWNS). Call
+// it first in main, before any thread starts.
+PrivateNetwork enterPrivateNetwork(const QStringList &addresses, int moreKinds = 0);
 
 // Writes a sysctl of the current network namespace, such as
 // "net/ipv4/icmp_echo_ignore_all".

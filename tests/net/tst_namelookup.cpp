@@ -1,0 +1,256 @@
+#include "app/mainwindow.h"
+#include "app/program.h"
+#include "app/qtdesktop.h"
+#include "list/serverlistmodel.h"
+#include "net/nameresolver.h"
+#include "net/networkprobe.h"
+#include "ping/addresstolong.h"
+#include "support/privatenetwork.h"
+#include "support/responder.h"
+#include "support/testfiles.h"
+#include "support/udpgameresponder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
+
+// Real look-ups, and only of the test's own: a private network and mount
+// namespace whose /etc/resolv.conf names a dnsmasq of the test's own on
+// 127.0.0.1, which answers for names under .test and forwards nothing.
+namespace {
+
+const QString kArena = QStringLiteral("192.0.2.1"); // answers the echo after 20 ms and the game after 5
+const QString kSilent = QStringLiteral("192.0.2.2");
+const QString kMany = QStringLiteral("192.0.2.3");
+// The namespace's resolv.conf, in a folder of the test's own.
+QString g_resolvConf;
+
+PrivateNetwork g_network;
+QString g_whyNot; // why no real look-up can be made here, "" when one can
+
+bool writeText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+// Look-ups go from this process to a name server only where nothing else
+// (a name-service cache, systemd-resolved, reached through Unix sockets that
+// no namespace cuts off) could answer for it.
+QString whyLookUpsWouldLeave()
+{
+    QFile nsswitch(QStringLiteral("/etc/nsswitch.conf"));
+    if (!nsswitch.open(QIODevice::ReadOnly))
+        return QStringLiteral("no /etc/nsswitch.conf");
+    bool filesDns = false;
+    for (const QByteArray &line : nsswitch.readAll().split('\n')) {
+        if (line.trimmed().startsWith("hosts:"))
+            filesDns = line.mid(line.indexOf(':') + 1).simplified() == "files dns";
+    }
+    if (!filesDns)
+        return QStringLiteral("the hosts: line of /etc/nsswitch.conf is not \"files dns\"");
+    for (const char *socket : {"/run/nscd/socket", "/var/run/nscd/socket", "/run/systemd/resolve/io.systemd.Resolve"}) {
+        if (QFile::exists(QLatin1String(socket)))
+            return QStringLiteral("a name service runs here (%1)").arg(QLatin1String(socket));
+    }
+    return {};
+}
+
+// /etc/resolv.conf of this namespace: first is the name server asked first.
+bool useNameServers(const QByteArray &servers)
+{
+    return writeText(g_resolvConf, servers + "options timeout:1 attempts:1\n");
+}
+
+} // namespace
+
+class TestNameLookup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void answersFailuresAndTheirKeeping();
+    void aSlowNameServerHoldsUpNoOtherName();
+    void pingAllOverNamesInTheRealWindow();
+
+private:
+    QProcess m_dnsmasq;
+};
+
+void TestNameLookup::initTestCase()
+{
+    if (!g_whyNot.isEmpty())
+        QSKIP(qPrintable(g_whyNot));
+    const QString dnsmasq = QStandardPaths::findExecutable(QStringLiteral("dnsmasq"), {"/usr/sbin", "/sbin", "/usr/bin"});
+    if (dnsmasq.isEmpty())
+        QSKIP("dnsmasq is not installed (Debian's dnsmasq-base)");
+    QVERIFY(useNameServers("nameserver 127.0.0.1\n"));
+    m_dnsmasq.start(dnsmasq, {"--keep-in-foreground", "--no-resolv", "--no-hosts", "--local=/test/",
+                              "--address=/arena.test/" + kArena, "--address=/silent.test/" + kSilent,
+                              "--address=/many.test/" + kMany, "--listen-address=127.0.0.1", "--bind-interfaces",
+                              "--port=53", "--conf-file=/dev/null", "--pid-file", "--user=root", "--group=root",
+                              "--log-facility=-"});
+    QVERIFY(m_dnsmasq.waitForStarted());
+    // Ready once it answers. In a user namespace of a plain user it cannot
+    // change its user and group, and ends at once.
+    QElapsedTimer clock;
+    clock.start();
+    while (QHostInfo::fromName(QStringLiteral("arena.test")).addresses().isEmpty() && clock.elapsed() < 5000) {
+        if (m_dnsmasq.waitForFinished(50))
+            QSKIP(qPrintable("dnsmasq cannot run here: " + QString::fromLocal8Bit(m_dnsmasq.readAllStandardError()).trimmed()));
+    }
+    QVERIFY2(clock.elapsed() < 5000, "dnsmasq does not answer");
+}
+
+void TestNameLookup::cleanupTestCase()
+{
+    if (m_dnsmasq.state() != QProcess::NotRunning) {
+        m_dnsmasq.terminate();
+        m_dnsmasq.waitForFinished();
+    }
+}
+
+void TestNameLookup::init()
+{
+    QVERIFY(useNameServers("nameserver 127.0.0.1\n"));
+}
+
+void TestNameLookup::answersFailuresAndTheirKeeping()
+{
+    NameResolver resolver;
+    QHash<QString, std::optional<QString>> answers;
+    for (const char *name : {"arena.test", "ARENA.test", "gone.test", "localhost"}) {
+        resolver.lookUp(QLatin1String(name), [&answers, name](const std::optional<QString> &address) {
+            answers.insert(QLatin1String(name), address);
+        });
+    }
+    QVERIFY(answers.isEmpty()); // never before the call returns
+    QTRY_COMPARE(answers.size(), 4);
+    QCOMPARE(answers.value("arena.test"), std::optional(kArena));
+    QCOMPARE(answers.value("ARENA.test"), std::optional(kArena)); // a name is one name in any case
+    QCOMPARE(answers.value("gone.test"), std::nullopt);
+    QCOMPARE(answers.value("localhost"), std::optional(QStringLiteral("127.0.0.1")));
+    // With the name server stopped, the answers and the failure are still kept.
+    ::kill(pid_t(m_dnsmasq.processId()), SIGSTOP);
+    answers.clear();
+    QElapsedTimer clock;
+    clock.start();
+    for (const char *name : {"arena.test", "gone.test"}) {
+        resolver.lookUp(QLatin1String(name), [&answers, name](const std::optional<QString> &address) {
+            answers.insert(QLatin1String(name), address);
+        });
+    }
+    QTRY_COMPARE(answers.size(), 2);
+    ::kill(pid_t(m_dnsmasq.processId()), SIGCONT);
+    QVERIFY(clock.elapsed() < 100);
+    QCOMPARE(answers.value("arena.test"), std::optional(kArena));
+    QCOMPARE(answers.value("gone.test"), std::nullopt);
+}
+
+// A name server that never answers is asked first: each look-up waits a
+// second for it. Many names side by side take about that second, not one per
+// name, and the window's thread keeps running.
+void TestNameLookup::aSlowNameServerHoldsUpNoOtherName()
+{
+    QUdpSocket silent; // bound, never read
+    QVERIFY(silent.bind(QHostAddress(QStringLiteral("127.0.0.2")), 53));
+    QVERIFY(useNameServers("nameserver 127.0.0.2\nnameserver 127.0.0.1\n"));
+    NameResolver resolver;
+    constexpr int kNames = 32;
+    int answered = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kNames; ++i) {
+        resolver.lookUp(QStringLiteral("n%1.many.test").arg(i), [&answered](const std::optional<QString> &address) {
+            answered += address == std::optional(kMany);
+        });
+    }
+    qint64 longestStall = 0;
+    QElapsedTimer tick;
+    tick.start();
+    QTimer beat;
+    connect(&beat, &QTimer::timeout, this, [&] { longestStall = qMax(longestStall, tick.restart()); });
+    beat.start(5);
+    QTRY_COMPARE_WITH_TIMEOUT(answered, kNames, 20000);
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took >= 900, qPrintable(QString::number(took))); // the silent server was asked
+    QVERIFY2(took < 5000, qPrintable(QString::number(took))); // 32 one after the other would take 32 s
+    QVERIFY2(longestStall < 50, qPrintable(QString::number(longestStall)));
+}
+
+// The real program: ping all over names and dotted addresses, a silent host's
+// name and a name that does not exist, with ICMP and the game's own server.
+void TestNameLookup::pingAllOverNamesInTheRealWindow()
+{
+    QVERIFY(setNetworkSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
+    QVERIFY(setNetworkSysctl("net/ipv4/ping_group_range", "0 0"));
+    using B = Responder::Behaviour;
+    Responder hosts({{kArena, B::replying(20)}, {kSilent, B::of(B::Silent)}});
+    QVERIFY(hosts.isRunning());
+    UdpGameResponder games(27910, {{quint32(*AddressToLong(kArena)), 5}});
+    TestSettings files;
+    files.writeSettings("[settings]\r\nname=player\r\ntimes=1\r\n[dir]\r\nq2=/games/quake2\r\nq3=/games/q3test\r\n");
+    QtDesktop desktop;
+    NetworkProbe probe;
+    const std::unique_ptr<Main> main = composeProgram(desktop, probe, files.paths());
+    main->start();
+    main->servers()->append({{"by name", "arena.test", "27910", "?", "q3"},
+                             {"by number", kArena, "27910", "?", "q3"},
+                             {"silent", "silent.test.", "27910", "?", "q3"},
+                             {"gone", "gone.test", "27910", "?", "q3"}});
+    main->ui.mnupingall->trigger();
+    const auto ping = [&main](int row) { return main->servers()->entries().at(row).ping; };
+    QTRY_COMPARE_WITH_TIMEOUT(ping(3), QStringLiteral("999"), 5000);
+    for (int row : {0, 1}) {
+        bool number = false;
+        const int time = ping(row).toInt(&number);
+        QVERIFY2(number && time >= 20 && time < 60, qPrintable(ping(row)));
+    }
+    QCOMPARE(ping(2), QStringLiteral("999"));
+    const auto note = [&main](int row) {
+        return main->servers()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
+    };
+    QTRY_VERIFY(note(0).contains(QStringLiteral("the game answered in")));
+    QCOMPARE(note(3), QStringLiteral("host name not found: gone.test"));
+    QCOMPARE(main->servers()->entries().first().address, QStringLiteral("arena.test")); // kept as typed
+}
+
+int main(int argc, char *argv[])
+{
+    // Before any thread exists: a namespace cannot be entered afterwards.
+    g_network = enterPrivateNetwork({QStringLiteral("192.0.2.1"), QStringLiteral("192.0.2.2"), QStringLiteral("192.0.2.3")},
+                                    CLONE_NEWNS);
+    g_whyNot = g_network.ready ? whyLookUpsWouldLeave()
+                               : QStringLiteral("no private network and mount namespace could be made here (")
+                                     + g_network.whyNot + u')';
+    QTemporaryDir folder;
+    g_resolvConf = folder.filePath(QStringLiteral("resolv.conf"));
+    if (g_whyNot.isEmpty()) {
+        // The namespace's own resolv.conf, seen by nobody else.
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !useNameServers("")
+            || ::mount(QFile::encodeName(g_resolvConf).constData(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0)
+            g_whyNot = QStringLiteral("/etc/resolv.conf cannot be replaced in the namespace");
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    TestNameLookup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_namelookup.moc"
