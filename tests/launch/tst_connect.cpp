@@ -38,6 +38,7 @@ private slots:
     void findsTheGameProgram_data();
     void findsTheGameProgram();
     void q3testLeavesTheQuake2ConfigAlone();
+    void gamesGetANameAsTyped();
     void q3testGetsThePlayerName_data();
     void q3testGetsThePlayerName();
     void failures_data();
@@ -199,6 +200,18 @@ void TestConnect::q3testLeavesTheQuake2ConfigAlone()
     QCOMPARE(m_fixture->desktop.started.first().arguments,
              (QStringList{"+set", "name", "fragger", "+connect", "10.0.0.6:27960"}));
     QCOMPARE(main().state.gamesLaunched, QStringLiteral("42"));
+}
+
+// The game looks a name up itself: a server behind a changing address keeps working.
+void TestConnect::gamesGetANameAsTyped()
+{
+    main().state.playerName = QStringLiteral("new user");
+    connectTo({"by name", "Arena.example.test.", "27910", "?", "q2"});
+    QCOMPARE(readFile(config()), QByteArray("connect Arena.example.test.:27910\r\n"));
+    connectTo({"by name", "arena.test", "27960", "?", "q3"});
+    QCOMPARE(m_fixture->desktop.started.last().arguments, (QStringList{"+connect", "arena.test:27960"}));
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
+    QVERIFY(m_fixture->probe.lookedUp.isEmpty()); // vexto looks nothing up to connect
 }
 
 void TestConnect::q3testGetsThePlayerName_data()
