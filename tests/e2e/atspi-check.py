@@ -72,10 +72,16 @@ for name in ["always on top", "list lines", "auto-save on exit"]:
 check("always on top" in toggles and pyatspi.STATE_CHECKED not in states(toggles["always on top"]),
       "always on top reads as ticked")
 
-# The row's status note is its cells' description.
-cells = [n for n in everything if n.getRole() == pyatspi.ROLE_TABLE_CELL and n.name == "arena"]
-check(cells and "the game answered in" in cells[0].description,
-      "the row's note: " + str([c.description for c in cells]))
+# The rows' status notes are their cells' description, for the number and the name alike.
+for row in ["arena", "by name"]:
+    cells = [n for n in everything if n.getRole() == pyatspi.ROLE_TABLE_CELL and n.name == row]
+    check(cells and "the game answered in" in cells[0].description,
+          "the note of %s: %s" % (row, [c.description for c in cells]))
+
+# The advanced ping window pinged the name: its "returned" box says so.
+returned = [n for n in everything if n.getRole() == pyatspi.ROLE_TEXT and "returned" in labels_of(n)]
+text = returned[0].queryText().getText(0, -1) if returned else None
+check(text is not None and "ip success" in text, "the pinger's returned box: %r" % text)
 
 # Server info: each value is read as its own text, labelled by its caption.
 values = {tuple(labels_of(n)): n.name for n in everything if n.getRole() == pyatspi.ROLE_LABEL and labels_of(n)}

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # What a screen reader gets from the installed vexto: the real program on an
 # X server of its own, on an accessibility bus of its own (AT-SPI, in a D-Bus
-# session of its own), read with pyatspi as Orca reads it. A game server of
-# our own on 127.0.0.1 answers with a real openarena-server's status reply;
-# the script re-pings its row and opens server info, then atspi-check.py
-# reads the controls, the row's note and server info's values.
-# Exits 77 (skipped) where Xvfb, xdotool, D-Bus, AT-SPI or pyatspi is missing.
+# session of its own), read with pyatspi as Orca reads it, all in a network
+# namespace of its own. A game server of our own on 127.0.0.1 answers with a
+# real openarena-server's status reply, listed once by number and once by the
+# name localhost; the script pings all, opens server info and pings the name
+# in the advanced ping window, then atspi-check.py reads the controls, the
+# rows' notes, server info's values and the pinger's box.
+# Exits 77 (skipped) where Xvfb, xdotool, D-Bus, AT-SPI, pyatspi or the
+# network namespace is missing.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +18,16 @@ for tool in Xvfb xdotool dbus-run-session "$launcher" /usr/bin/python3; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is not installed"; exit 77; }
+if [ -z "${VEXTO_PRIVATE_NETWORK:-}" ]; then
+  userns=()
+  [ "$(id -u)" -eq 0 ] || userns=(--map-root-user)
+  why=$(unshare --net "${userns[@]}" true 2>&1) || { echo "skipped: no network namespace can be made here ($why)"; exit 77; }
+  VEXTO_PRIVATE_NETWORK=yes exec unshare --net "${userns[@]}" "$0" "$@"
+fi
 if [ -z "${VEXTO_ATSPI_SESSION:-}" ]; then
+  ip link set lo up
+  # The echo on loopback is permitted here, for every group.
+  echo "0 2147483647" >/proc/sys/net/ipv4/ping_group_range
   VEXTO_ATSPI_SESSION=yes exec dbus-run-session -- "$0" "$@"
 fi
 
@@ -40,16 +52,21 @@ others+=($!)
 wait_until 10 test -s "$root/port" || fail "the game server did not start"
 host_name=$(head -n 1 "$here/../query/fixtures/openarena-quakestat.txt" | cut -d, -f3)
 
-printf 'arena\r\n127.0.0.1\r\n?\r\n%s\r\nq3\r\n' "$(cat "$root/port")" >"$root/servers.vxt"
+printf 'arena\r\n127.0.0.1\r\n?\r\n%s\r\nq3\r\nby name\r\nlocalhost\r\n?\r\n%s\r\nq3\r\n' \
+  "$(cat "$root/port")" "$(cat "$root/port")" >"$root/servers.vxt"
 printf '[settings]\r\nname=fragger\r\ntimes=4\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\nauto save list=no\r\n' \
   "$root/servers.vxt" "$root" "$root" >"$program/vexto.ini"
 start_vexto env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-# Select the server's row, re-ping it, then ask it for server info.
-xdotool mousemove --window "$window" 40 98 click 1
-xdotool key ctrl+p
+# Ping all, select the first row, ask it for server info, then ping the
+# second row's name in the advanced ping window.
+xdotool key ctrl+a
 sleep 1.5
+xdotool mousemove --window "$window" 40 98 click 1
 xdotool key ctrl+i
 sleep 1.5
+/usr/bin/python3 "$here/atspi-press.py" "advanced ping" localhost "ping!" || fail "the advanced ping window could not be used"
+sleep 1
+import -window root "$root/pinger.png" 2>/dev/null || true
 /usr/bin/python3 "$here/atspi-check.py" "$host_name" || fail "a screen reader is not told what the window shows"
 kill -s TERM "$vexto"
 wait_until 10 ended "$vexto" || fail "vexto did not end"
