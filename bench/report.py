@@ -65,6 +65,13 @@ def main(paths):
     row("64 servers at once, each answering after 50 ms", "", "",
         f"at most {together['worst_difference_ms']:.0f} ms from 50 (goal: within 1 ms)")
 
+    names = runs.get("BM_PingAllByNameAgainstDotted")
+    if names:
+        row("ping all, 1,000 servers by host name (a third silent, the rest after 20 ms)",
+            f"{names['named_wall_ms']:.0f} ms", f"the same by dotted address {names['dotted_wall_ms']:.0f} ms",
+            f"{names['named_against_dotted']:.2f} times (goal: at most 1.5); longest stall "
+            f"{names['longest_stall_ms']:.0f} ms (goal: at most 20)")
+
     vexto_query = runs.get("BM_QueryThousandServers")
     if vexto_query:
         for together, name in ((0, "as it comes"), (500, "-maxsim 500")):

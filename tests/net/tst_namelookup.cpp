@@ -5,6 +5,7 @@
 #include "net/nameresolver.h"
 #include "net/networkprobe.h"
 #include "ping/addresstolong.h"
+#include "support/privatenameserver.h"
 #include "support/privatenetwork.h"
 #include "support/responder.h"
 #include "support/testfiles.h"
@@ -13,19 +14,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
 
 #include <csignal>
 #include <sched.h>
-#include <sys/mount.h>
 
 // Real look-ups, and only of the test's own: a private network and mount
 // namespace whose /etc/resolv.conf names a dnsmasq of the test's own on
@@ -35,45 +31,9 @@ namespace {
 const QString kArena = QStringLiteral("192.0.2.1"); // answers the echo after 20 ms and the game after 5
 const QString kSilent = QStringLiteral("192.0.2.2");
 const QString kMany = QStringLiteral("192.0.2.3");
-// The namespace's resolv.conf, in a folder of the test's own.
-QString g_resolvConf;
 
 PrivateNetwork g_network;
-QString g_whyNot; // why no real look-up can be made here, "" when one can
-
-bool writeText(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-}
-
-// Look-ups go from this process to a name server only where nothing else
-// (a name-service cache, systemd-resolved, reached through Unix sockets that
-// no namespace cuts off) could answer for it.
-QString whyLookUpsWouldLeave()
-{
-    QFile nsswitch(QStringLiteral("/etc/nsswitch.conf"));
-    if (!nsswitch.open(QIODevice::ReadOnly))
-        return QStringLiteral("no /etc/nsswitch.conf");
-    bool filesDns = false;
-    for (const QByteArray &line : nsswitch.readAll().split('\n')) {
-        if (line.trimmed().startsWith("hosts:"))
-            filesDns = line.mid(line.indexOf(':') + 1).simplified() == "files dns";
-    }
-    if (!filesDns)
-        return QStringLiteral("the hosts: line of /etc/nsswitch.conf is not \"files dns\"");
-    for (const char *socket : {"/run/nscd/socket", "/var/run/nscd/socket", "/run/systemd/resolve/io.systemd.Resolve"}) {
-        if (QFile::exists(QLatin1String(socket)))
-            return QStringLiteral("a name service runs here (%1)").arg(QLatin1String(socket));
-    }
-    return {};
-}
-
-// /etc/resolv.conf of this namespace: first is the name server asked first.
-bool useNameServers(const QByteArray &servers)
-{
-    return writeText(g_resolvConf, servers + "options timeout:1 attempts:1\n");
-}
+PrivateNameServer *g_names = nullptr;
 
 } // namespace
 
@@ -82,52 +42,26 @@ class TestNameLookup : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void answersFailuresAndTheirKeeping();
     void aSlowNameServerHoldsUpNoOtherName();
     void pingAllOverNamesInTheRealWindow();
 
-private:
-    QProcess m_dnsmasq;
 };
 
 void TestNameLookup::initTestCase()
 {
-    if (!g_whyNot.isEmpty())
-        QSKIP(qPrintable(g_whyNot));
-    const QString dnsmasq = QStandardPaths::findExecutable(QStringLiteral("dnsmasq"), {"/usr/sbin", "/sbin", "/usr/bin"});
-    if (dnsmasq.isEmpty())
-        QSKIP("dnsmasq is not installed (Debian's dnsmasq-base)");
-    QVERIFY(useNameServers("nameserver 127.0.0.1\n"));
-    m_dnsmasq.start(dnsmasq, {"--keep-in-foreground", "--no-resolv", "--no-hosts", "--local=/test/",
-                              "--address=/arena.test/" + kArena, "--address=/silent.test/" + kSilent,
-                              "--address=/many.test/" + kMany, "--listen-address=127.0.0.1", "--bind-interfaces",
-                              "--port=53", "--conf-file=/dev/null", "--pid-file", "--user=root", "--group=root",
-                              "--log-facility=-"});
-    QVERIFY(m_dnsmasq.waitForStarted());
-    // Ready once it answers. In a user namespace of a plain user it cannot
-    // change its user and group, and ends at once.
-    QElapsedTimer clock;
-    clock.start();
-    while (QHostInfo::fromName(QStringLiteral("arena.test")).addresses().isEmpty() && clock.elapsed() < 5000) {
-        if (m_dnsmasq.waitForFinished(50))
-            QSKIP(qPrintable("dnsmasq cannot run here: " + QString::fromLocal8Bit(m_dnsmasq.readAllStandardError()).trimmed()));
-    }
-    QVERIFY2(clock.elapsed() < 5000, "dnsmasq does not answer");
-}
-
-void TestNameLookup::cleanupTestCase()
-{
-    if (m_dnsmasq.state() != QProcess::NotRunning) {
-        m_dnsmasq.terminate();
-        m_dnsmasq.waitForFinished();
-    }
+    if (!g_network.ready)
+        QSKIP(qPrintable("no private network and mount namespace could be made here (" + g_network.whyNot + ")"));
+    const QString whyNot = g_names->start({kArena + " arena.test", kSilent + " silent.test"},
+                                          {"--address=/many.test/" + kMany});
+    if (!whyNot.isEmpty())
+        QSKIP(qPrintable(whyNot));
 }
 
 void TestNameLookup::init()
 {
-    QVERIFY(useNameServers("nameserver 127.0.0.1\n"));
+    QVERIFY(g_names->useNameServers("nameserver 127.0.0.1\n"));
 }
 
 void TestNameLookup::answersFailuresAndTheirKeeping()
@@ -146,7 +80,7 @@ void TestNameLookup::answersFailuresAndTheirKeeping()
     QCOMPARE(answers.value("gone.test"), std::nullopt);
     QCOMPARE(answers.value("localhost"), std::optional(QStringLiteral("127.0.0.1")));
     // With the name server stopped, the answers and the failure are still kept.
-    ::kill(pid_t(m_dnsmasq.processId()), SIGSTOP);
+    ::kill(pid_t(g_names->processId()), SIGSTOP);
     answers.clear();
     QElapsedTimer clock;
     clock.start();
@@ -156,7 +90,7 @@ void TestNameLookup::answersFailuresAndTheirKeeping()
         });
     }
     QTRY_COMPARE(answers.size(), 2);
-    ::kill(pid_t(m_dnsmasq.processId()), SIGCONT);
+    ::kill(pid_t(g_names->processId()), SIGCONT);
     QVERIFY(clock.elapsed() < 100);
     QCOMPARE(answers.value("arena.test"), std::optional(kArena));
     QCOMPARE(answers.value("gone.test"), std::nullopt);
@@ -169,7 +103,7 @@ void TestNameLookup::aSlowNameServerHoldsUpNoOtherName()
 {
     QUdpSocket silent; // bound, never read
     QVERIFY(silent.bind(QHostAddress(QStringLiteral("127.0.0.2")), 53));
-    QVERIFY(useNameServers("nameserver 127.0.0.2\nnameserver 127.0.0.1\n"));
+    QVERIFY(g_names->useNameServers("nameserver 127.0.0.2\nnameserver 127.0.0.1\n"));
     NameResolver resolver;
     constexpr int kNames = 32;
     int answered = 0;
@@ -233,24 +167,21 @@ void TestNameLookup::pingAllOverNamesInTheRealWindow()
 int main(int argc, char *argv[])
 {
     // Before any thread exists: a namespace cannot be entered afterwards.
-    g_network = enterPrivateNetwork({QStringLiteral("192.0.2.1"), QStringLiteral("192.0.2.2"), QStringLiteral("192.0.2.3")},
-                                    CLONE_NEWNS);
-    g_whyNot = g_network.ready ? whyLookUpsWouldLeave()
-                               : QStringLiteral("no private network and mount namespace could be made here (")
-                                     + g_network.whyNot + u')';
-    QTemporaryDir folder;
-    g_resolvConf = folder.filePath(QStringLiteral("resolv.conf"));
-    if (g_whyNot.isEmpty()) {
-        // The namespace's own resolv.conf, seen by nobody else.
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !useNameServers("")
-            || ::mount(QFile::encodeName(g_resolvConf).constData(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0)
-            g_whyNot = QStringLiteral("/etc/resolv.conf cannot be replaced in the namespace");
+    g_network = enterPrivateNetwork({kArena, kSilent, kMany}, CLONE_NEWNS);
+    std::optional<PrivateNameServer> names;
+    if (g_network.ready)
+        g_names = &names.emplace();
+    if (g_names && !g_names->whyNot().isEmpty()) {
+        g_network.ready = false;
+        g_network.whyNot = g_names->whyNot();
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     TestNameLookup test;
-    return QTest::qExec(&test, argc, argv);
+    const int failed = QTest::qExec(&test, argc, argv);
+    names.reset(); // ends dnsmasq while the application stands
+    return failed;
 }
 
 #include "tst_namelookup.moc"
