@@ -14,6 +14,7 @@
 #include "support/privatenameserver.h"
 #include "support/privatenetwork.h"
 #include "support/responder.h"
+#include "support/realprogram.h"
 #include "support/testfiles.h"
 
 #include <benchmark/benchmark.h>
@@ -51,12 +52,8 @@ struct Run {
 // One ping all over the list on a window of its own.
 Run pingAll(const std::function<QString(int)> &addressOf)
 {
-    TestSettings files;
-    files.writeSettings("[settings]\r\nname=p\r\ntimes=1\r\n[dir]\r\nq2=/q2\r\nq3=/q3\r\n");
-    QtDesktop desktop;
-    NetworkProbe probe;
-    const std::unique_ptr<Main> main = composeProgram(desktop, probe, files.paths());
-    main->start();
+    const RealProgram program;
+    Main *main = program.main.get();
     for (int i = 0; i < kServers; ++i)
         main->servers()->append({QStringLiteral("s%1").arg(i), addressOf(i), QStringLiteral("27910"), QStringLiteral("?"),
                                  QStringLiteral("q2")});

@@ -18,6 +18,7 @@
 #include "ping/pingallrun.h"
 #include "support/privatenetwork.h"
 #include "support/responder.h"
+#include "support/realprogram.h"
 #include "support/testfiles.h"
 
 #include <benchmark/benchmark.h>
@@ -71,12 +72,8 @@ double worstDifference(const QList<int> &measured, const QList<int> &delays, con
 
 void BM_PingAllThousandServers(benchmark::State &state)
 {
-    TestSettings files;
-    files.writeSettings("[settings]\r\nname=p\r\ntimes=1\r\n[dir]\r\nq2=/q2\r\nq3=/q3\r\n");
-    QtDesktop desktop;
-    NetworkProbe probe;
-    const std::unique_ptr<Main> main = composeProgram(desktop, probe, files.paths());
-    main->start();
+    const RealProgram program;
+    Main *main = program.main.get();
     QList<int> delays;
     for (int i = 0; i < kServers; ++i) {
         main->servers()->append({QStringLiteral("s%1").arg(i), serverAddress(i), QStringLiteral("27910"),

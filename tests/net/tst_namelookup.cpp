@@ -8,7 +8,7 @@
 #include "support/privatenameserver.h"
 #include "support/privatenetwork.h"
 #include "support/responder.h"
-#include "support/testfiles.h"
+#include "support/realprogram.h"
 #include "support/udpgameresponder.h"
 
 #include <QAction>
@@ -137,12 +137,8 @@ void TestNameLookup::pingAllOverNamesInTheRealWindow()
     Responder hosts({{kArena, B::replying(20)}, {kSilent, B::of(B::Silent)}});
     QVERIFY(hosts.isRunning());
     UdpGameResponder games(27910, {{quint32(*AddressToLong(kArena)), 5}});
-    TestSettings files;
-    files.writeSettings("[settings]\r\nname=player\r\ntimes=1\r\n[dir]\r\nq2=/games/quake2\r\nq3=/games/q3test\r\n");
-    QtDesktop desktop;
-    NetworkProbe probe;
-    const std::unique_ptr<Main> main = composeProgram(desktop, probe, files.paths());
-    main->start();
+    const RealProgram program;
+    Main *main = program.main.get();
     main->servers()->append({{"by name", "arena.test", "27910", "?", "q3"},
                              {"by number", kArena, "27910", "?", "q3"},
                              {"silent", "silent.test.", "27910", "?", "q3"},

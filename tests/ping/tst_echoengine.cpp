@@ -7,6 +7,7 @@
 #include "ping/echoengine.h"
 #include "support/privatenetwork.h"
 #include "support/responder.h"
+#include "support/realprogram.h"
 #include "support/testfiles.h"
 
 #include <QAction>
@@ -469,12 +470,8 @@ void TestEchoEngine::windowWorksWhileASilentServerIsPinged()
     QFETCH_GLOBAL(Path, path);
     if (path == Path::Waiting)
         QSKIP("the window's commands send without waiting");
-    TestSettings files;
-    files.writeSettings("[settings]\r\nname=p\r\ntimes=1\r\n[dir]\r\nq2=/q2\r\nq3=/q3\r\n");
-    QtDesktop desktop;
-    NetworkProbe probe;
-    const std::unique_ptr<Main> main = composeProgram(desktop, probe, files.paths());
-    main->start();
+    const RealProgram program;
+    Main *main = program.main.get();
     main->servers()->append({QStringLiteral("silent"), kSilent, QStringLiteral("27910"), QStringLiteral("old"),
                              QStringLiteral("q2")});
     main->selectRow(0);

@@ -13,6 +13,7 @@
 #include "query/serverinfowindow.h"
 #include "ui/elidedlabel.h"
 #include "support/gameresponder.h"
+#include "support/realprogram.h"
 #include "support/testfiles.h"
 
 #include <QAction>
@@ -114,12 +115,8 @@ void TestRealGameServer::serverInfoShowsWhatQstatReports()
         seen = quakestat("-q3s", address);
     QVERIFY2(!seen.isEmpty() && seen.first().value(5).toInt() >= 1, "the game server did not come up with players");
 
-    TestSettings files;
-    files.writeSettings("[settings]\r\nname=p\r\ntimes=1\r\n[dir]\r\nq2=/q2\r\nq3=/q3\r\n");
-    QtDesktop desktop;
-    NetworkProbe probe;
-    const std::unique_ptr<Main> main = composeProgram(desktop, probe, files.paths());
-    main->start();
+    const RealProgram program;
+    Main *main = program.main.get();
     main->servers()->append({"arena", "127.0.0.1", QString::number(port), "?", "q3"});
     main->selectRow(0);
     main->ui.mnuserverinfo->trigger();

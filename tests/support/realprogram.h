@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/mainwindow.h"
+#include "app/qtdesktop.h"
+#include "net/networkprobe.h"
+#include "support/testfiles.h"
+
+#include <memory>
+
+// The real program, started on temporary settings files, with Qt's desktop
+// and the real network probe: for tests and benchmarks that run where no
+// packet can leave (loopback, or a private network namespace).
+struct RealProgram {
+    TestSettings files;
+    QtDesktop desktop;
+    NetworkProbe probe;
+    std::unique_ptr<Main> main;
+
+    RealProgram();
+};
