@@ -4,6 +4,8 @@
 #include "list/serverlistmodel.h"
 #include "net/nameresolver.h"
 #include "net/networkprobe.h"
+#include "query/serverinfowindow.h"
+#include "ui/elidedlabel.h"
 #include "ping/addresstolong.h"
 #include "support/privatenameserver.h"
 #include "support/privatenetwork.h"
@@ -158,6 +160,13 @@ void TestNameLookup::pingAllOverNamesInTheRealWindow()
     QTRY_VERIFY(note(0).contains(QStringLiteral("the game answered in")));
     QCOMPARE(note(3), QStringLiteral("host name not found: gone.test"));
     QCOMPARE(main->servers()->entries().first().address, QStringLiteral("arena.test")); // kept as typed
+    // Server info asks the name's server.
+    main->selectRow(0);
+    main->ui.mnuserverinfo->trigger();
+    auto *info = main->findChild<ServerInfoWindow *>();
+    QVERIFY(info);
+    QCOMPARE(info->windowTitle(), QStringLiteral("server info - by name"));
+    QTRY_COMPARE(info->hostName->text(), QStringLiteral("bench server"));
 }
 
 int main(int argc, char *argv[])
