@@ -1,0 +1,104 @@
+#include "query/masterlist.h"
+
+#include <QString>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+const QByteArray kPrefix("\xff\xff\xff\xff", 4);
+const QByteArray kQuake3Header = kPrefix + "getserversResponse";
+const QByteArray kQuake2Header = kPrefix + "servers ";
+const QByteArray kEndOfList("\\EOT\0\0\0", 7);
+constexpr qsizetype kEntry = 6; // 4 address bytes and 2 port bytes, in network order
+
+ListedServer entryAt(QByteArrayView bytes)
+{
+    ListedServer server;
+    std::memcpy(&server.address, bytes.data(), 4);
+    server.port = qFromBigEndian<quint16>(bytes.data() + 4);
+    return server;
+}
+
+bool isListable(const ListedServer &server)
+{
+    return server.address != 0 && server.port != 0;
+}
+
+QByteArrayView bounded(QByteArrayView datagram)
+{
+    return datagram.first(qMin(datagram.size(), kLargestMasterReply));
+}
+
+} // namespace
+
+size_t qHash(const ListedServer &server, size_t seed)
+{
+    return ::qHash((quint64(server.address) << 16) | server.port, seed);
+}
+
+QString dottedAddress(const ListedServer &server)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(&server.address);
+    return QStringLiteral("%1.%2.%3.%4").arg(bytes[0]).arg(bytes[1]).arg(bytes[2]).arg(bytes[3]);
+}
+
+QByteArray quake3MasterRequest(int protocol)
+{
+    return kPrefix + "getservers " + QByteArray::number(protocol) + " empty full";
+}
+
+QByteArray quake2MasterRequest()
+{
+    return QByteArray("query\n\0", 7);
+}
+
+std::optional<MasterReply> parseQuake3MasterReply(QByteArrayView datagram)
+{
+    datagram = bounded(datagram);
+    if (!datagram.startsWith(kQuake3Header))
+        return std::nullopt;
+    MasterReply reply;
+    QByteArrayView rest = datagram.sliced(kQuake3Header.size());
+    while (!rest.isEmpty()) {
+        if (rest.startsWith(kEndOfList)) {
+            reply.last = true;
+            break;
+        }
+        if (rest.front() != '\\' || rest.size() < 1 + kEntry)
+            break; // malformed: nothing after it counts
+        const ListedServer server = entryAt(rest.sliced(1, kEntry));
+        if (isListable(server))
+            reply.servers.append(server);
+        rest = rest.sliced(1 + kEntry);
+    }
+    return reply;
+}
+
+std::optional<QList<ListedServer>> parseQuake2MasterReply(QByteArrayView datagram)
+{
+    datagram = bounded(datagram);
+    if (!datagram.startsWith(kQuake2Header))
+        return std::nullopt;
+    QList<ListedServer> servers;
+    for (QByteArrayView rest = datagram.sliced(kQuake2Header.size()); rest.size() >= kEntry; rest = rest.sliced(kEntry)) {
+        const ListedServer server = entryAt(rest.first(kEntry));
+        if (isListable(server))
+            servers.append(server);
+    }
+    return servers;
+}
+
+bool ServerListing::add(const QList<ListedServer> &servers)
+{
+    for (const ListedServer &server : servers) {
+        if (m_servers.size() >= kMostListedServers)
+            return false;
+        if (!m_seen.contains(server)) {
+            m_seen.insert(server);
+            m_servers.append(server);
+        }
+    }
+    return m_servers.size() < kMostListedServers;
+}

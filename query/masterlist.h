@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QSet>
+
+#include <optional>
+
+// The games' master servers, which list the game servers that announced
+// themselves to them. Widget-free: the requests, the readers of the replies,
+// and the list that a search collects.
+
+// A game server as a master lists it: its IPv4 address (network order, as
+// the reply carries it) and port.
+struct ListedServer {
+    quint32 address = 0;
+    quint16 port = 0;
+
+    friend bool operator==(const ListedServer &, const ListedServer &) = default;
+};
+size_t qHash(const ListedServer &server, size_t seed = 0);
+
+// The dotted text of a listed server's address.
+QString dottedAddress(const ListedServer &server);
+
+// The Quake 3 protocol numbers asked for: Quake III Arena 1.32 and ioquake3
+// (68), and OpenArena (71).
+inline constexpr int kQuake3Protocols[] = {68, 71};
+
+// "\xff\xff\xff\xffgetservers <protocol> empty full": every server, the empty and full ones too.
+QByteArray quake3MasterRequest(int protocol);
+// "query\n\0", without the connectionless prefix.
+QByteArray quake2MasterRequest();
+
+// Limits that keep a hostile master small: a longer datagram is cut; a
+// search keeps at most this many servers.
+constexpr qsizetype kLargestMasterReply = 64 * 1024;
+constexpr qsizetype kMostListedServers = 65536;
+
+// One datagram of a Quake 3 master's answer: its servers, and whether it is
+// the last ("\EOT\0\0\0"). Nothing when it is no getserversResponse. Entries
+// with address or port 0 are dropped; a malformed entry ends the datagram.
+struct MasterReply {
+    QList<ListedServer> servers;
+    bool last = false;
+};
+std::optional<MasterReply> parseQuake3MasterReply(QByteArrayView datagram);
+
+// A Quake 2 master's answer, one datagram of 6-byte entries; nothing when it
+// is no "servers" reply.
+std::optional<QList<ListedServer>> parseQuake2MasterReply(QByteArrayView datagram);
+
+// The servers one search found, each once, in the order found, at most kMostListedServers.
+class ServerListing
+{
+public:
+    // Adds the servers not listed yet; false once the listing is full.
+    bool add(const QList<ListedServer> &servers);
+    const QList<ListedServer> &servers() const { return m_servers; }
+
+private:
+    QList<ListedServer> m_servers;
+    QSet<ListedServer> m_seen;
+};

@@ -1,0 +1,140 @@
+#include "query/masterlist.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QByteArray kPrefix("\xff\xff\xff\xff", 4);
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(VEXTO_FIXTURES "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// "a.b.c.d:port" as the 6 bytes of a master's entry.
+QByteArray entry(int a, int b, int c, int d, int port)
+{
+    const char bytes[] = {char(a), char(b), char(c), char(d), char(port >> 8), char(port & 0xFF)};
+    return QByteArray(bytes, sizeof bytes);
+}
+
+QStringList shown(const QList<ListedServer> &servers)
+{
+    QStringList texts;
+    for (const ListedServer &server : servers)
+        texts.append(dottedAddress(server) + u':' + QString::number(server.port));
+    return texts;
+}
+
+} // namespace
+
+class TestMasterList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void requestsAsQstatSendsThem();
+    void quake3Replies_data();
+    void quake3Replies();
+    void quake2Replies_data();
+    void quake2Replies();
+    void aSearchListsEachServerOnceAndStops();
+};
+
+void TestMasterList::requestsAsQstatSendsThem()
+{
+    // qstat's own request ends its line; the games' clients send none.
+    QCOMPARE(quake3MasterRequest(68) + '\n', fixture("quakestat-getservers-request.bin"));
+    QCOMPARE(quake3MasterRequest(71), kPrefix + "getservers 71 empty full");
+    QCOMPARE(quake2MasterRequest(), QByteArray("query\n\0", 7));
+}
+
+void TestMasterList::quake3Replies_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<bool>("isReply");
+    QTest::addColumn<QStringList>("servers");
+    QTest::addColumn<bool>("last");
+    const QByteArray header = kPrefix + "getserversResponse";
+    const QByteArray eot("\\EOT\0\0\0", 7);
+    // What the listener of the captured exchange answered qstat.
+    QTest::newRow("one server and the end") << header + '\\' + entry(10, 1, 0, 10, 27960) + eot << true
+                                            << QStringList{"10.1.0.10:27960"} << true;
+    QTest::newRow("more to come") << header + '\\' + entry(1, 2, 3, 4, 27960) + '\\' + entry(5, 6, 7, 8, 27961)
+                                  << true << QStringList{"1.2.3.4:27960", "5.6.7.8:27961"} << false;
+    QTest::newRow("address or port 0 dropped")
+        << header + '\\' + entry(0, 0, 0, 0, 27960) + '\\' + entry(1, 2, 3, 4, 0) + '\\' + entry(1, 2, 3, 4, 5) + eot
+        << true << QStringList{"1.2.3.4:5"} << true;
+    QTest::newRow("a malformed entry ends the datagram")
+        << header + '\\' + entry(1, 2, 3, 4, 5) + '/' + entry(6, 6, 6, 6, 6) + eot << true << QStringList{"1.2.3.4:5"}
+        << false;
+    QTest::newRow("a short entry at the end") << header + '\\' + entry(1, 2, 3, 4, 5) + "\\ab" << true
+                                              << QStringList{"1.2.3.4:5"} << false;
+    QTest::newRow("empty list") << header + eot << true << QStringList{} << true;
+    QTest::newRow("a status reply") << kPrefix + "statusResponse\n\\a\\b" << false << QStringList{} << false;
+    QTest::newRow("no prefix") << QByteArray("getserversResponse\\") + entry(1, 2, 3, 4, 5) << false << QStringList{}
+                               << false;
+}
+
+void TestMasterList::quake3Replies()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(bool, isReply);
+    QFETCH(QStringList, servers);
+    QFETCH(bool, last);
+    const std::optional<MasterReply> reply = parseQuake3MasterReply(datagram);
+    QCOMPARE(reply.has_value(), isReply);
+    if (!reply)
+        return;
+    QCOMPARE(shown(reply->servers), servers);
+    QCOMPARE(reply->last, last);
+}
+
+void TestMasterList::quake2Replies_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<bool>("isReply");
+    QTest::addColumn<QStringList>("servers");
+    const QByteArray header = kPrefix + "servers ";
+    QTest::newRow("two servers") << header + entry(1, 2, 3, 4, 27910) + entry(5, 6, 7, 8, 27911) << true
+                                 << QStringList{"1.2.3.4:27910", "5.6.7.8:27911"};
+    QTest::newRow("a cut last entry is dropped") << header + entry(1, 2, 3, 4, 27910) + "abc" << true
+                                                 << QStringList{"1.2.3.4:27910"};
+    QTest::newRow("none") << header << true << QStringList{};
+    QTest::newRow("another reply") << kPrefix + "print\n" << false << QStringList{};
+}
+
+void TestMasterList::quake2Replies()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(bool, isReply);
+    QFETCH(QStringList, servers);
+    const std::optional<QList<ListedServer>> reply = parseQuake2MasterReply(datagram);
+    QCOMPARE(reply.has_value(), isReply);
+    if (reply)
+        QCOMPARE(shown(*reply), servers);
+}
+
+void TestMasterList::aSearchListsEachServerOnceAndStops()
+{
+    ServerListing listing;
+    const ListedServer a{0x04030201, 27960}, b{0x08070605, 27960};
+    QVERIFY(listing.add({a, b, a}));
+    QVERIFY(listing.add({b}));
+    QCOMPARE(listing.servers(), (QList<ListedServer>{a, b}));
+    // A hostile master's 70,000 servers: the listing stops at 65,536.
+    QList<ListedServer> many;
+    for (quint32 i = 1; i <= 70000; ++i)
+        many.append({i, 27960});
+    QVERIFY(!listing.add(many));
+    QCOMPARE(listing.servers().size(), kMostListedServers);
+    // A datagram beyond 64 KiB is read no further.
+    QByteArray huge = kPrefix + "getserversResponse";
+    while (huge.size() < 70 * 1024)
+        huge += '\\' + entry(1, 1, 1, 1, 1);
+    QVERIFY(parseQuake3MasterReply(huge)->servers.size() < 64 * 1024 / 7 + 1);
+}
+
+QTEST_GUILESS_MAIN(TestMasterList)
+#include "tst_masterlist.moc"
