@@ -87,7 +87,7 @@ void StatusQuery::readReplies()
                 continue;
             const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Deadlines::Clock::now()
                                                                                       - pending->sent);
-            finish(key, {true, qint32(waited.count()), *status});
+            finish(key, {true, qint32(waited.count()), *status, {}});
         }
     }
 }
