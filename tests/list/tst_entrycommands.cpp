@@ -308,7 +308,8 @@ void TestEntryCommands::keyboardPopsUpTheListMenu()
     const auto press = [&] {
         if (menuKey) {
             // The X11 platform turns the menu key into this event itself.
-            QContextMenuEvent request(QContextMenuEvent::Keyboard, list->rect().center());
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, list->rect().center(),
+                                      list->mapToGlobal(list->rect().center()));
             QApplication::sendEvent(list, &request);
         } else {
             QTest::keyClick(main().windowHandle(), Qt::Key_F10, Qt::ShiftModifier);

@@ -13,7 +13,7 @@ struct GameBehaviour {
     bool silent = false;
     int ignoreFirst = 0;         // requests to drop before answering, as if lost
     bool strangersFirst = false; // replies from another port and junk before the answer
-    QByteArray reply;            // the whole reply; empty: a status reply of the game
+    QByteArray reply = {};       // the whole reply; empty: a status reply of the game
 };
 
 // A game server of our own on 127.0.0.1 that answers the status query as a
