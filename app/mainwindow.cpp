@@ -13,7 +13,7 @@
 
 Main::Main(Desktop &desktop, SettingsPaths paths, QWidget *parent)
     : QMainWindow(parent), CommonDialog1(desktop, this), m_desktop(desktop),
-      m_paths(std::move(paths)), m_servers(new ServerListModel(this))
+      m_settings(paths.settingsFile), m_configNames(paths.configNameFile), m_servers(new ServerListModel(this))
 {
     setObjectName(QStringLiteral("Main"));
     // A fixed frame without a maximize button. The window keeps its taskbar

@@ -43,7 +43,6 @@ public:
     CommonDialog CommonDialog1;
     ServerListModel *servers() const { return m_servers; }
     Desktop &desktop() const { return m_desktop; }
-    const SettingsPaths &paths() const { return m_paths; }
     // The settings file and the config-name file, each read once and written once.
     SettingsFile &settings() { return m_settings; }
     const SettingsFile &settings() const { return m_settings; }
@@ -115,9 +114,8 @@ protected:
 
 private:
     Desktop &m_desktop;
-    const SettingsPaths m_paths;
-    SettingsFile m_settings{m_paths.settingsFile};
-    SettingsFile m_configNames{m_paths.configNameFile};
+    SettingsFile m_settings;
+    SettingsFile m_configNames;
     ServerListModel *m_servers;
     std::unique_ptr<SideWindows> m_windows;
     bool m_closing = false;

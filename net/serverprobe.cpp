@@ -4,15 +4,6 @@
 
 #include <utility>
 
-namespace {
-
-QString keyOf(const Server &server)
-{
-    return server.address + u'\n' + server.port + u'\n' + server.game;
-}
-
-} // namespace
-
 struct ServerProbe::Pending {
     Measurement measurement;
     bool echoIn = false;
@@ -36,7 +27,7 @@ std::optional<qint32> Measurement::roundTripTime() const
 
 bool ServerProbe::measure(const Server &server, Measured done)
 {
-    const QString key = keyOf(server);
+    const QString key = server.key();
     if (const auto out = m_measuring.constFind(key); out != m_measuring.cend()) {
         (*out)->waiting.append(std::move(done));
         return true;

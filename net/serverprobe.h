@@ -1,5 +1,6 @@
 #pragma once
 
+#include "list/serverentry.h"
 #include "ping/echoreply.h"
 #include "query/statusquery.h"
 
@@ -16,8 +17,17 @@ struct Server {
     QString port;
     QString game;
 
+    // One text per server, for questions about it to join.
+    QString key() const { return address + u'\n' + port + u'\n' + game; }
+
     friend bool operator==(const Server &, const Server &) = default;
 };
+
+// The server a list entry names.
+inline Server serverOf(const ServerEntry &entry)
+{
+    return {entry.address, entry.port, entry.game};
+}
 
 // One measurement of a server: its ICMP echo and, beside it, the game's own
 // status query. Where no ICMP socket can be opened at all (the echo fails in

@@ -8,8 +8,7 @@
 std::optional<RowMeasurement> measureRow(ServerProbe &probe, ServerListModel &servers, int row,
                 std::function<void(const RowMeasurement &row, const Measurement &measurement)> done)
 {
-    const ServerEntry &entry = servers.entries().at(row);
-    const Server server{entry.address, entry.port, entry.game};
+    const Server server = serverOf(servers.entries().at(row));
     const RowMeasurement measuring{servers.followRow(row), servers.startMeasurement()};
     if (!probe.measure(server, [measuring, done = std::move(done)](const Measurement &measured) {
             done(measuring, measured);

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <tuple>
 
 namespace {
 
@@ -106,8 +105,7 @@ void ServerInfoWindow::open()
 
 void ServerInfoWindow::showServer(const ServerEntry &server)
 {
-    const auto asked = [](const ServerEntry &entry) { return std::tie(entry.address, entry.port, entry.game); };
-    if (asked(server) != asked(m_server))
+    if (serverOf(server) != serverOf(m_server))
         clear(); // another server's answer is not this one's
     m_server = server;
     setWindowTitle(QStringLiteral("server info - ") + (server.name.isEmpty() ? server.address : server.name));
@@ -128,8 +126,7 @@ void ServerInfoWindow::refresh()
 {
     const quint64 asked = ++m_asked;
     const QPointer<ServerInfoWindow> window(this);
-    const Server server{m_server.address, m_server.port, m_server.game};
-    if (!m_probe.askStatus(server, [window, asked](const QueryResult &result) {
+    if (!m_probe.askStatus(serverOf(m_server), [window, asked](const QueryResult &result) {
             if (window && window->m_asked == asked)
                 window->showResult(result);
         })) {

@@ -89,7 +89,7 @@ bool ScriptedProbe::queryStatus(const Server &server, Answered done)
     if (!queryGameOf(server.game) || !AddressToLong(server.address))
         return false;
     // As the real query, a question about a server that is asked already joins it.
-    const QString key = server.address + u'\n' + server.port + u'\n' + server.game;
+    const QString key = server.key();
     QList<Answered> &waiting = m_asking[key];
     waiting.append(std::move(done));
     if (waiting.size() > 1)
