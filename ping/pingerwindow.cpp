@@ -93,7 +93,7 @@ void PingerWindow::ping()
     const std::optional<QString> name = hostNameOf(Text3->text());
     if (!name)
         return echo(Text3->text());
-    Text1[0]->setText(QStringLiteral("looking up %1...").arg(*name));
+    showStatus(QStringLiteral("looking up %1...").arg(*name));
     const QPointer<PingerWindow> window(this);
     m_probe.lookUp(*name, [window, asked, name = *name](const std::optional<QString> &address) {
         if (!window || window->m_asked != asked)
@@ -101,8 +101,15 @@ void PingerWindow::ping()
         if (address)
             window->echo(*address);
         else
-            window->Text1[0]->setText(QStringLiteral("host name not found"));
+            window->showStatus(QStringLiteral("host name not found"));
     });
+}
+
+// The status box is narrower than most of its texts: it shows their start.
+void PingerWindow::showStatus(const QString &text)
+{
+    Text1[0]->setText(text);
+    Text1[0]->setCursorPosition(0);
 }
 
 void PingerWindow::echo(const QString &address)
@@ -110,10 +117,10 @@ void PingerWindow::echo(const QString &address)
     EchoReply reply;
     std::memset(&reply, 0, sizeof reply);
     if (!m_probe.echoNow(address, reply)) {
-        Text1[0]->setText(QStringLiteral("invalid ip address"));
+        showStatus(QStringLiteral("invalid ip address"));
         return;
     }
-    Text1[0]->setText(EchoStatusText(reply.status));
+    showStatus(EchoStatusText(reply.status));
     Text1[1]->setText(QString::number(reply.replyAddress));
     Text1[2]->setText(QString::number(reply.roundTripTime) + QStringLiteral(" ms"));
     Text1[3]->setText(QString::number(reply.dataSize) + QStringLiteral(" bytes"));

@@ -33,6 +33,7 @@ public:
 
 private:
     void echo(const QString &address);
+    void showStatus(const QString &text);
 
     Main &m_main;
     ServerProbe &m_probe;
