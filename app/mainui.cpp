@@ -175,6 +175,8 @@ void MainUi::setupMenus(QMainWindow *window)
     mnupinger = item(mnufile, "mnupinger", QStringLiteral("advanced ping"));
     mnuserverinfo = item(mnufile, "mnuserverinfo", QStringLiteral("server info"));
     mnuserverinfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    mnufindservers = item(mnufile, "mnufindservers", QStringLiteral("find servers"));
+    mnufindservers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     mnureping = item(mnufile, "mnureping", QStringLiteral("re-ping"));
     mnureping->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     mnupingall = item(mnufile, "mnupingall", QStringLiteral("ping all"));

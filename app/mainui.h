@@ -34,6 +34,7 @@ struct MainUi {
     QAction *mnnucopy = nullptr;
     QAction *mnupinger = nullptr;
     QAction *mnuserverinfo = nullptr;
+    QAction *mnufindservers = nullptr;
     QAction *mnureping = nullptr;
     QAction *mnupingall = nullptr;
     QAction *mnudelete = nullptr;

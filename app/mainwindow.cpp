@@ -168,6 +168,11 @@ ServerInfoWindow *Main::openServerInfo()
     return m_windows->openServerInfo();
 }
 
+FindServersWindow *Main::openFindServers()
+{
+    return m_windows->openFindServers();
+}
+
 void Main::showAfterSideWindow()
 {
     if (!m_closing)

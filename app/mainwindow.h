@@ -15,6 +15,7 @@
 
 class ConfigChooser;
 class DirectoryWindow;
+class FindServersWindow;
 class HelpWindow;
 class PingerWindow;
 class ServerInfoWindow;
@@ -99,6 +100,8 @@ public:
     void openPinger();
     // Opens the server info window, or brings it forward.
     ServerInfoWindow *openServerInfo();
+    // Opens the find servers window, or brings it forward.
+    FindServersWindow *openFindServers();
 
     // Called when a side window that hid this window closes.
     void showAfterSideWindow();

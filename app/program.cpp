@@ -9,6 +9,7 @@
 #include "list/listcommands.h"
 #include "net/serverprobe.h"
 #include "ping/pingcommands.h"
+#include "query/findserverswindow.h"
 #include "query/serverinfowindow.h"
 #include "ui/aboutstats.h"
 #include "ui/colourcommands.h"
@@ -39,6 +40,7 @@ void wireCommands(Main &main, ServerProbe &probe)
     run(ui.mnuchangename, ChangePlayerName);
     run(ui.mnuconnect, ConnectToServer);
     run(ui.mnuserverinfo, ShowServerInfo);
+    run(ui.mnufindservers, ShowFindServers);
     run(ui.mnuhelpy0, [](Main &window) { window.openHelp(); });
     run(ui.mnupinger, [](Main &window) { window.openPinger(); });
     run(ui.mnuq2dir, [](Main &window) { window.openDirectoryWindow(GameDirectory::Quake2); });
@@ -89,7 +91,9 @@ std::unique_ptr<Main> composeProgram(Desktop &desktop, ServerProbe &probe, Setti
 {
     auto main = std::make_unique<Main>(desktop, std::move(paths));
     main->setWindowIcon(programIcon());
-    main->setSideWindows(std::make_unique<SideWindowRegistry>(*main, probe));
+    Main *window = main.get();
+    main->setSideWindows(std::make_unique<SideWindowRegistry>(
+        *main, probe, [window](const ServerEntry &server) { ConnectToEntry(*window, server); }));
     tellUserOverTheActiveWindow(*main, probe);
     wireCommands(*main, probe);
     wireSequences(*main);

@@ -39,6 +39,10 @@ inline const IniKey entryBackColour{settings, QStringLiteral("backtext")};
 inline const IniKey listForeColour{settings, QStringLiteral("forelist")};
 inline const IniKey listBackColour{settings, QStringLiteral("backlist")};
 inline const IniKey lastList{settings, QStringLiteral("last")};
+// The master server chosen last in "find servers", for each game; that window reads and writes them.
+inline const QString findServers = QStringLiteral("find servers");
+inline const IniKey quake2Master{findServers, QStringLiteral("quake2 master")};
+inline const IniKey q3testMaster{findServers, QStringLiteral("q3test master")};
 
 inline const QString yes = QStringLiteral("yes");
 inline const QString no = QStringLiteral("no");

@@ -4,6 +4,7 @@
 #include "launch/configchooser.h"
 #include "launch/directorywindow.h"
 #include "ping/pingerwindow.h"
+#include "query/findserverswindow.h"
 #include "query/serverinfowindow.h"
 #include "ui/helpwindow.h"
 #include "ui/sidewindow.h"
@@ -37,7 +38,8 @@ Window *openOrBringForward(QPointer<Window> &window, Main &main, Arguments &&...
 
 } // namespace
 
-SideWindowRegistry::SideWindowRegistry(Main &main, ServerProbe &probe) : m_main(main), m_probe(probe)
+SideWindowRegistry::SideWindowRegistry(Main &main, ServerProbe &probe, Join join)
+    : m_main(main), m_probe(probe), m_join(std::move(join))
 {
 }
 
@@ -104,4 +106,9 @@ ConfigChooser *SideWindowRegistry::openConfigChooser(GameConfig which)
 ServerInfoWindow *SideWindowRegistry::openServerInfo()
 {
     return openOrBringForward(m_serverInfo, m_main, m_probe);
+}
+
+FindServersWindow *SideWindowRegistry::openFindServers()
+{
+    return openOrBringForward(m_findServers, m_main, m_probe, m_join);
 }

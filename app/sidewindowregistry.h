@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/sidewindows.h"
+#include "list/serverentry.h"
 
 #include <QPointer>
+
+#include <functional>
 
 class Main;
 class ServerProbe;
@@ -11,7 +14,10 @@ class ServerProbe;
 class SideWindowRegistry : public SideWindows
 {
 public:
-    SideWindowRegistry(Main &main, ServerProbe &probe);
+    // Joins a server that is not in the list (from find servers).
+    using Join = std::function<void(const ServerEntry &server)>;
+
+    SideWindowRegistry(Main &main, ServerProbe &probe, Join join);
 
     SplashWindow *splashWindow() const override;
     PingerWindow *pingerWindow() const override;
@@ -26,10 +32,12 @@ public:
     DirectoryWindow *openDirectoryWindow(GameDirectory which) override;
     ConfigChooser *openConfigChooser(GameConfig which) override;
     ServerInfoWindow *openServerInfo() override;
+    FindServersWindow *openFindServers() override;
 
 private:
     Main &m_main;
     ServerProbe &m_probe; // for the windows that ask the network
+    Join m_join;
     QPointer<SplashWindow> m_splash;
     QPointer<PingerWindow> m_pinger;
     QPointer<HelpWindow> m_help;
@@ -38,4 +46,5 @@ private:
     QPointer<DirectoryWindow> m_quake2Directory;
     QPointer<DirectoryWindow> m_q3testDirectory;
     QPointer<ServerInfoWindow> m_serverInfo;
+    QPointer<FindServersWindow> m_findServers;
 };

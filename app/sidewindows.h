@@ -4,6 +4,7 @@
 
 class ConfigChooser;
 class DirectoryWindow;
+class FindServersWindow;
 class HelpWindow;
 class PingerWindow;
 class ServerInfoWindow;
@@ -32,4 +33,5 @@ public:
     virtual DirectoryWindow *openDirectoryWindow(GameDirectory which) = 0;
     virtual ConfigChooser *openConfigChooser(GameConfig which) = 0;
     virtual ServerInfoWindow *openServerInfo() = 0;
+    virtual FindServersWindow *openFindServers() = 0;
 };

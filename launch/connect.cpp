@@ -89,11 +89,16 @@ void ConnectToServer(Main &main)
         main.messageUnderRule({QStringLiteral("no server selected!")});
         return;
     }
+    const ServerEntry entry = main.servers()->entries().at(row); // a box on the way may change the list
+    ConnectToEntry(main, entry);
+}
+
+void ConnectToEntry(Main &main, const ServerEntry &entry)
+{
     const auto trap = [&main] {
         main.message({QStringLiteral("an error occurred, please retry!"), QStringLiteral("error"),
                       BoxIcon::Error});
     };
-    const ServerEntry entry = main.servers()->entries().at(row);
     AppState &state = main.state;
     const bool q3test = entry.game == kQ3testTag;
     if (!reachesTheConsoleSafely(entry, state, q3test))

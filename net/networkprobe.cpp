@@ -1,5 +1,10 @@
 #include "net/networkprobe.h"
 
+#include "query/lansearch.h"
+#include "query/mastersearch.h"
+
+#include <QNetworkInterface>
+
 #include <cstring>
 
 NetworkProbe::NetworkProbe()
@@ -39,4 +44,54 @@ bool NetworkProbe::startEcho(const QString &address, std::function<void(const Ec
     EchoReply cleared;
     std::memset(&cleared, 0, sizeof cleared);
     return m_asyncEcho.ping(address, cleared, std::move(done));
+}
+
+namespace {
+
+// A search lives until it has answered.
+template<typename Search>
+auto answeredOnce(Search *search, ServerProbe::Found done)
+{
+    return [search, done = std::move(done)](const FoundServers &found) {
+        search->deleteLater();
+        done(found);
+    };
+}
+
+// Where a broadcast reaches this network's servers: the broadcast address of
+// every IPv4 network of an interface that is up, and this machine itself.
+QList<quint32> lanAddresses()
+{
+    QList<quint32> addresses{QHostAddress(QHostAddress::LocalHost).toIPv4Address()};
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        if (!interface.flags().testFlags(QNetworkInterface::IsUp | QNetworkInterface::CanBroadcast))
+            continue;
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            bool isIpv4 = false;
+            const quint32 broadcast = entry.broadcast().toIPv4Address(&isIpv4);
+            if (isIpv4 && broadcast != 0 && !addresses.contains(broadcast))
+                addresses.append(broadcast);
+        }
+    }
+    return addresses;
+}
+
+} // namespace
+
+bool NetworkProbe::searchMaster(const QString &address, quint16 port, QueryGame game, Found done)
+{
+    auto *search = new MasterSearch(&m_searches);
+    if (search->search(address, port, game, answeredOnce(search, std::move(done))))
+        return true;
+    delete search;
+    return false;
+}
+
+bool NetworkProbe::searchLan(QueryGame game, Found done)
+{
+    auto *search = new LanSearch(&m_searches);
+    if (search->search(lanAddresses(), game, answeredOnce(search, std::move(done))))
+        return true;
+    delete search;
+    return false;
 }

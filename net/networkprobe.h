@@ -5,10 +5,13 @@
 #include "ping/asyncechoengine.h"
 #include "ping/echoengine.h"
 
+#include <QObject>
+
 #include <memory>
 
-// The probe on the real network: the ICMP echo engines and the games' status
-// query, each made as it is first needed.
+// The probe on the real network: the ICMP echo engines, the games' status
+// query and the name resolver, each made as it is first needed, and one
+// search of its own for each search for servers.
 class NetworkProbe final : public ServerProbe
 {
 public:
@@ -21,6 +24,8 @@ public:
 protected:
     bool startEcho(const QString &address, std::function<void(const EchoReply &)> done) override;
     bool queryStatus(const Server &server, Answered done) override;
+    bool searchMaster(const QString &address, quint16 port, QueryGame game, Found done) override;
+    bool searchLan(QueryGame game, Found done) override;
 
 private:
     Warning m_warning;
@@ -28,4 +33,5 @@ private:
     AsyncEchoEngine m_asyncEcho{m_echo};
     std::unique_ptr<StatusQuery> m_query; // made at the first query: most runs never ask
     std::unique_ptr<NameResolver> m_names; // made at the first name
+    QObject m_searches; // the searches for servers still out end with the probe
 };

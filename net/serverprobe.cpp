@@ -69,6 +69,29 @@ bool ServerProbe::send(const QString &key, const std::shared_ptr<Pending> &pendi
     return true;
 }
 
+const QString ServerProbe::kLan = QStringLiteral("LAN");
+
+bool ServerProbe::findServers(const QString &source, QueryGame game, Found done)
+{
+    if (source == kLan)
+        return searchLan(game, std::move(done));
+    const std::optional<MasterAddress> master = parseMasterAddress(source, game);
+    if (!master)
+        return false;
+    const std::optional<QString> name = hostNameOf(master->host);
+    if (!name)
+        return searchMaster(master->host, master->port, game, std::move(done));
+    lookUp(*name, [this, port = master->port, game, name = *name, done = std::move(done)](
+                      const std::optional<QString> &address) {
+        if (!address || !searchMaster(*address, port, game, done)) {
+            FoundServers notFound;
+            notFound.notFound = name;
+            done(notFound);
+        }
+    });
+    return true;
+}
+
 bool ServerProbe::askStatus(const Server &server, Answered done)
 {
     const std::optional<QString> name = hostNameOf(server.address);

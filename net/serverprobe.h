@@ -2,6 +2,7 @@
 
 #include "list/serverentry.h"
 #include "ping/echoreply.h"
+#include "query/masterlist.h"
 #include "query/statusquery.h"
 
 #include <QHash>
@@ -56,6 +57,10 @@ public:
     using Answered = std::function<void(const QueryResult &result)>;
     using LookedUp = std::function<void(const std::optional<QString> &address)>;
     using Warning = std::function<void(const QString &text)>;
+    using Found = std::function<void(const FoundServers &found)>;
+
+    // The source that stands for this network rather than a master server.
+    static const QString kLan;
 
     virtual ~ServerProbe() = default;
 
@@ -69,6 +74,13 @@ public:
     // the name in notFound. False, and done never called, for a game that is
     // not queried, or an address or port it cannot ask.
     bool askStatus(const Server &server, Answered done);
+
+    // The servers a source lists: a master server of the game ("host:port" or
+    // "host", by name or dotted address, the port defaulting to the game's
+    // master port), or kLan, this network by broadcast. A master's name that
+    // is not found is no answer, with the name in notFound. False, and done
+    // never called, for a text that is no master's address.
+    bool findServers(const QString &source, QueryGame game, Found done);
 
     // A host name's IPv4 address as dotted text; nothing when it has none.
     virtual void lookUp(const QString &name, LookedUp done) = 0;
@@ -89,6 +101,9 @@ protected:
     virtual bool startEcho(const QString &address, std::function<void(const EchoReply &)> done) = 0;
     // The status query of a server whose address is no name, as askStatus.
     virtual bool queryStatus(const Server &server, Answered done) = 0;
+    // One master server at a dotted address, or this network, as findServers.
+    virtual bool searchMaster(const QString &address, quint16 port, QueryGame game, Found done) = 0;
+    virtual bool searchLan(QueryGame game, Found done) = 0;
 
 private:
     struct Pending;

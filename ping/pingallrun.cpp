@@ -1,6 +1,7 @@
 #include "ping/pingallrun.h"
 
 #include "app/mainwindow.h"
+#include "app/pacing.h"
 #include "list/serverlistmodel.h"
 #include "ping/pingtext.h"
 #include "ping/rowmeasurement.h"
@@ -9,7 +10,7 @@
 
 PingAllRun::PingAllRun(Main &main, ServerProbe &probe) : QObject(&main), m_main(main), m_probe(probe)
 {
-    m_pacer.setInterval(1);
+    m_pacer.setInterval(kPacingTick);
     connect(&m_pacer, &QTimer::timeout, this, &PingAllRun::step);
 }
 
@@ -46,7 +47,7 @@ bool PingAllRun::moreToSend() const
 
 void PingAllRun::send()
 {
-    for (int sent = 0; !m_ended && moreToSend() && m_inFlight < kInFlight && sent < kPerTick; ++sent) {
+    for (int sent = 0; !m_ended && moreToSend() && m_inFlight < kInFlight && sent < kSendsPerTick; ++sent) {
         const int row = int(m_echoes.size());
         m_echoes.append({m_main.servers()->entries().at(row).address, {}, false, std::nullopt});
         const QPointer<PingAllRun> run(this);

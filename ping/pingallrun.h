@@ -22,10 +22,8 @@ class PingAllRun : public QObject
 {
     Q_OBJECT
 public:
-    // Echoes out at once, and the most sent at one tick of the pacer, so that
-    // a long list does not go out as one burst.
+    // Echoes out at once.
     static constexpr int kInFlight = 256;
-    static constexpr int kPerTick = 32;
 
     PingAllRun(Main &main, ServerProbe &probe);
     void start();

@@ -1,5 +1,7 @@
 #include "query/masterlist.h"
 
+#include "query/serverstatus.h"
+
 #include <QString>
 #include <QtEndian>
 
@@ -42,6 +44,28 @@ QString dottedAddress(const ListedServer &server)
 {
     const auto *bytes = reinterpret_cast<const uchar *>(&server.address);
     return QStringLiteral("%1.%2.%3.%4").arg(bytes[0]).arg(bytes[1]).arg(bytes[2]).arg(bytes[3]);
+}
+
+quint16 defaultMasterPort(QueryGame game)
+{
+    return game == QueryGame::Quake2 ? 27900 : 27950;
+}
+
+std::optional<MasterAddress> parseMasterAddress(const QString &text, QueryGame game)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype colon = trimmed.lastIndexOf(u':');
+    MasterAddress master{colon < 0 ? trimmed : trimmed.left(colon), defaultMasterPort(game)};
+    if (colon >= 0) {
+        bool isNumber = false;
+        const uint port = trimmed.sliced(colon + 1).toUInt(&isNumber);
+        if (!isNumber || port == 0 || port > 65535)
+            return std::nullopt;
+        master.port = quint16(port);
+    }
+    if (master.host.isEmpty() || master.host.contains(u' '))
+        return std::nullopt;
+    return master;
 }
 
 QByteArray quake3MasterRequest(int protocol)

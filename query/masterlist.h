@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QSet>
+#include <QString>
 
 #include <optional>
 
@@ -23,6 +24,27 @@ size_t qHash(const ListedServer &server, size_t seed = 0);
 
 // The dotted text of a listed server's address.
 QString dottedAddress(const ListedServer &server);
+
+// What one search said: the servers it found, each once, and whether its
+// source answered at all.
+struct FoundServers {
+    bool answered = false;
+    QList<ListedServer> servers;
+    QString notFound; // the master's host name that could not be looked up; nothing was asked
+};
+
+enum class QueryGame;
+
+// The port a master server's address without one stands for: 27900 for Quake 2, 27950 for Quake 3.
+quint16 defaultMasterPort(QueryGame game);
+
+// A master server's address as the user types it, "host:port" or "host"; nothing
+// for an empty host or a port that is no number from 1 to 65535.
+struct MasterAddress {
+    QString host;
+    quint16 port = 0;
+};
+std::optional<MasterAddress> parseMasterAddress(const QString &text, QueryGame game);
 
 // The Quake 3 protocol numbers asked for: Quake III Arena 1.32 and ioquake3
 // (68), and OpenArena (71).

@@ -1,33 +1,17 @@
 #pragma once
 
-#include "app/deadlines.h"
-#include "query/masterlist.h"
+#include "query/datagramsearch.h"
 #include "query/serverstatus.h"
-
-#include <QObject>
-
-#include <functional>
-
-class QUdpSocket;
-
-// What one master server said: the servers it listed, each once, and whether
-// it answered at all.
-struct MasterAnswer {
-    bool answered = false;
-    QList<ListedServer> servers;
-};
 
 // Asks one master server of a game for every server it lists, without
 // blocking: a Quake 3 master once for each protocol asked, a Quake 2 master
 // once. Its answer may span many datagrams; the search ends when every
 // question got its last one ("\EOT\0\0\0"; a Quake 2 master answers in one),
 // or after 2 s. Only datagrams from the master's address and port count.
-class MasterSearch : public QObject
+class MasterSearch : public DatagramSearch
 {
     Q_OBJECT
 public:
-    using Done = std::function<void(const MasterAnswer &answer)>;
-
     static constexpr std::chrono::milliseconds kDeadline{2000};
 
     explicit MasterSearch(QObject *parent = nullptr);
@@ -38,16 +22,10 @@ public:
     bool search(const QString &address, quint16 port, QueryGame game, Done done);
 
 private:
-    void readReplies();
-    void finish();
+    void take(const QNetworkDatagram &datagram) override;
 
-    QUdpSocket *m_socket;
-    Deadlines *m_deadline;
     QueryGame m_game = QueryGame::Quake3;
     quint32 m_master = 0; // network order
     quint16 m_port = 0;
     int m_awaited = 0;    // questions whose last datagram has not come
-    bool m_answered = false;
-    ServerListing m_listing;
-    Done m_done;
 };

@@ -7,9 +7,9 @@
 #include "query/statusquery.h"
 #include "ui/elidedlabel.h"
 #include "ui/sidewindow.h"
+#include "ui/texttable.h"
 
 #include <QFormLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -32,26 +32,6 @@ Label *valueLabel(QWidget *window, QFormLayout *form, const QString &caption, co
     label->setBuddy(value);
     form->addRow(label, value);
     return value;
-}
-
-// A table of single-height rows whose columns fit their content, but for the
-// one that takes the room left: the players' names, the rules' values.
-QTableWidget *table(QWidget *window, const char *name, const QString &accessibleName, const QStringList &headers,
-                    int widest)
-{
-    auto *view = new QTableWidget(0, int(headers.size()), window);
-    view->setObjectName(QLatin1String(name));
-    view->setAccessibleName(accessibleName);
-    view->setHorizontalHeaderLabels(headers);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setTabKeyNavigation(false);
-    view->setWordWrap(false);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    view->horizontalHeader()->setSectionResizeMode(widest, QHeaderView::Stretch);
-    return view;
 }
 
 void fill(QTableWidget *view, const QList<QStringList> &rows)
@@ -84,8 +64,8 @@ ServerInfoWindow::ServerInfoWindow(Main &main, ServerProbe &probe)
     state = new QLabel(this);
     state->setObjectName(QStringLiteral("state"));
     state->setTextFormat(Qt::PlainText);
-    playerTable = table(this, "playerTable", QStringLiteral("players"), {"name", "score", "ping"}, 0);
-    ruleTable = table(this, "ruleTable", QStringLiteral("rules"), {"key", "value"}, 1);
+    playerTable = textTable(this, "playerTable", QStringLiteral("players"), {"name", "score", "ping"}, 0);
+    ruleTable = textTable(this, "ruleTable", QStringLiteral("rules"), {"key", "value"}, 1);
     refreshButton = new QPushButton(QStringLiteral("refresh"), this);
     refreshButton->setObjectName(QStringLiteral("refresh"));
 

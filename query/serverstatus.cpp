@@ -115,6 +115,11 @@ std::optional<QueryGame> queryGameOf(const QString &tag)
     return std::nullopt;
 }
 
+QString gameTagOf(QueryGame game)
+{
+    return game == QueryGame::Quake2 ? kQuake2Tag : kQ3testTag;
+}
+
 quint16 defaultPort(QueryGame game)
 {
     return game == QueryGame::Quake2 ? 27910 : 27960;

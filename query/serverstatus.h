@@ -36,6 +36,8 @@ struct ServerStatus {
 
 // The game an entry's tag names: "q2" and "q3"; no other tag is queried.
 std::optional<QueryGame> queryGameOf(const QString &tag);
+// The list's tag of a game.
+QString gameTagOf(QueryGame game);
 // The port an empty port field stands for.
 quint16 defaultPort(QueryGame game);
 

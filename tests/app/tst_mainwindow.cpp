@@ -187,6 +187,7 @@ void TestMainWindow::menuTree_data()
     row("mnnucopy", "copy ip", none, "ve");
     row("mnupinger", "advanced ping", none, "ve");
     row("mnuserverinfo", "server info", QKeySequence(Qt::CTRL | Qt::Key_I), "ve");
+    row("mnufindservers", "find servers", QKeySequence(Qt::CTRL | Qt::Key_F), "ve");
     row("mnureping", "re-ping", QKeySequence(Qt::CTRL | Qt::Key_P), "ve");
     row("mnupingall", "ping all", QKeySequence(Qt::CTRL | Qt::Key_A), "ve");
     row("mnudelete", "delete", none, "ve");
@@ -246,7 +247,7 @@ void TestMainWindow::menusHoldTheirItemsInOrder_data()
     QTest::addColumn<QStringList>("items"); // "-" a separator
     QTest::newRow("list") << "mnufile" << "&list"
                           << QStringList{"new", "open", "save", "-", "copy file", "copy ip", "-",
-                                         "advanced ping", "server info", "re-ping", "ping all", "-", "delete",
+                                         "advanced ping", "server info", "find servers", "re-ping", "ping all", "-", "delete",
                                          "clear", "-", "connect!"};
     QTest::newRow("options") << "mnuoptions1" << "&options"
                              << QStringList{"quake 2", "q3test", "-", "change player name",
@@ -372,6 +373,7 @@ void TestMainWindow::menuShortcutsWorkFromEveryControl_data()
         QTest::addRow("ctrl+a in %s", control) << control << QKeySequence(Qt::CTRL | Qt::Key_A) << "mnupingall" << !field;
         QTest::addRow("ctrl+p in %s", control) << control << QKeySequence(Qt::CTRL | Qt::Key_P) << "mnureping" << true;
         QTest::addRow("f1 in %s", control) << control << QKeySequence(Qt::Key_F1) << "mnuhelpy0" << true;
+        QTest::addRow("ctrl+f in %s", control) << control << QKeySequence(Qt::CTRL | Qt::Key_F) << "mnufindservers" << true;
     }
 }
 

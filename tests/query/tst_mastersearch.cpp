@@ -76,7 +76,7 @@ private:
 
 struct Asked {
     bool done = false;
-    MasterAnswer answer;
+    FoundServers answer;
 };
 
 } // namespace
@@ -102,7 +102,7 @@ void TestMasterSearch::quake3AnswerOverManyDatagrams()
     Asked asked;
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(search.search("127.0.0.1", master.port(), QueryGame::Quake3, [&](const MasterAnswer &a) { asked = {true, a}; }));
+    QVERIFY(search.search("127.0.0.1", master.port(), QueryGame::Quake3, [&](const FoundServers &a) { asked = {true, a}; }));
     QVERIFY(!asked.done);
     QTRY_VERIFY(asked.done);
     QVERIFY(clock.elapsed() < 500); // done at the last datagram of each question, not at the deadline
@@ -119,7 +119,7 @@ void TestMasterSearch::quake2Answer()
     master.servers = 3;
     MasterSearch search;
     Asked asked;
-    QVERIFY(search.search("127.0.0.1", master.port(), QueryGame::Quake2, [&](const MasterAnswer &a) { asked = {true, a}; }));
+    QVERIFY(search.search("127.0.0.1", master.port(), QueryGame::Quake2, [&](const FoundServers &a) { asked = {true, a}; }));
     QTRY_VERIFY(asked.done);
     QCOMPARE(asked.answer.servers.size(), 3);
     QCOMPARE(master.requests, QList<QByteArray>{QByteArray("query\n\0", 7)});
@@ -132,7 +132,7 @@ void TestMasterSearch::strangersDoNotCount()
     master.strangerFirst = true;
     MasterSearch search;
     Asked asked;
-    QVERIFY(search.search("127.0.0.1", master.port(), QueryGame::Quake3, [&](const MasterAnswer &a) { asked = {true, a}; }));
+    QVERIFY(search.search("127.0.0.1", master.port(), QueryGame::Quake3, [&](const FoundServers &a) { asked = {true, a}; }));
     QTRY_VERIFY(asked.done);
     QCOMPARE(asked.answer.servers.size(), 2);
     for (const ListedServer &server : asked.answer.servers)
@@ -147,7 +147,7 @@ void TestMasterSearch::silentMasterGivesUpAfterTwoSeconds()
     Asked asked;
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(search.search("127.0.0.1", master.port(), QueryGame::Quake3, [&](const MasterAnswer &a) { asked = {true, a}; }));
+    QVERIFY(search.search("127.0.0.1", master.port(), QueryGame::Quake3, [&](const FoundServers &a) { asked = {true, a}; }));
     QTRY_VERIFY_WITH_TIMEOUT(asked.done, 4000);
     QVERIFY2(clock.elapsed() >= 1990 && clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!asked.answer.answered);
@@ -158,8 +158,8 @@ void TestMasterSearch::refusesWhatItCannotAsk()
 {
     MasterSearch search;
     for (const char *address : {"master.example.test", "0.0.0.0", "1..3.4"})
-        QVERIFY(!search.search(QLatin1String(address), 27950, QueryGame::Quake3, [](const MasterAnswer &) { QFAIL("answered"); }));
-    QVERIFY(!search.search("127.0.0.1", 0, QueryGame::Quake3, [](const MasterAnswer &) { QFAIL("answered"); }));
+        QVERIFY(!search.search(QLatin1String(address), 27950, QueryGame::Quake3, [](const FoundServers &) { QFAIL("answered"); }));
+    QVERIFY(!search.search("127.0.0.1", 0, QueryGame::Quake3, [](const FoundServers &) { QFAIL("answered"); }));
 }
 
 QTEST_GUILESS_MAIN(TestMasterSearch)

@@ -102,3 +102,29 @@ bool ScriptedProbe::queryStatus(const Server &server, Answered done)
     });
     return true;
 }
+
+bool ScriptedProbe::searchMaster(const QString &address, quint16 port, QueryGame, Found done)
+{
+    if (!AddressToLong(address) || port == 0)
+        return false;
+    answerSearch(address + u':' + QString::number(port), std::move(done));
+    return true;
+}
+
+bool ScriptedProbe::searchLan(QueryGame, Found done)
+{
+    answerSearch(kLan, std::move(done));
+    return true;
+}
+
+void ScriptedProbe::answerSearch(const QString &source, Found done)
+{
+    searched.append(source);
+    const auto listed = sources.constFind(source);
+    FoundServers found;
+    found.answered = listed != sources.cend();
+    if (found.answered)
+        found.servers = *listed;
+    QTimer::singleShot(searchDelayMs, Qt::PreciseTimer, &m_answers,
+                       [found, done = std::move(done)] { done(found); });
+}

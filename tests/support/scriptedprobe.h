@@ -42,6 +42,11 @@ public:
     // Host names and their addresses; a name not listed, or listed with "",
     // is not found. Each look-up is answered after lookUpDelayMs.
     QHash<QString, QString> names;
+    // What master servers ("address:port", dotted) and the LAN (kLan) list;
+    // a source not listed does not answer. Each search is answered after searchDelayMs.
+    QHash<QString, QList<ListedServer>> sources;
+    int searchDelayMs = 0;
+    QStringList searched; // every search's source, "address:port" or kLan, in order
     int lookUpDelayMs = 0;
     QStringList lookedUp; // every name looked up, in order; a question that joins one is not
     // Called with the address of each echo, before it is answered.
@@ -60,10 +65,13 @@ public:
 protected:
     bool startEcho(const QString &address, std::function<void(const EchoReply &)> done) override;
     bool queryStatus(const Server &server, Answered done) override;
+    bool searchMaster(const QString &address, quint16 port, QueryGame game, Found done) override;
+    bool searchLan(QueryGame game, Found done) override;
 
 private:
     // Writes what the real engine writes; everything else keeps the record's content.
     static void answer(const Echo &echo, EchoReply &reply);
+    void answerSearch(const QString &source, Found done);
 
     QHash<QString, QList<Answered>> m_asking;     // status exchanges out, by server
     QHash<QString, QList<LookedUp>> m_lookingUp;  // look-ups out, by name

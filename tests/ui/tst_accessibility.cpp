@@ -71,13 +71,17 @@ QWidget *TestAccessibility::open(const QString &window)
         main().ui.mnuserverinfo->trigger();
         return main().findChild<QWidget *>("serverInfo");
     }
+    if (window == "findServers") {
+        main().ui.mnufindservers->trigger();
+        return main().findChild<QWidget *>("findServers");
+    }
     return main().openDirectoryWindow(GameDirectory::Quake2);
 }
 
 void TestAccessibility::windowsHaveAWindowsRole_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char *window : {"Main", "Form1", "Form2", "Form3", "Form4", "Form7"})
+    for (const char *window : {"Main", "Form1", "Form2", "Form3", "Form4", "Form7", "findServers"})
         QTest::newRow(window) << window;
 }
 
@@ -170,7 +174,7 @@ void TestAccessibility::togglesReadAsToggles()
 void TestAccessibility::escapeClosesSideWindows_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char *window : {"Form1", "Form3", "Form4", "Form7", "serverInfo"})
+    for (const char *window : {"Form1", "Form3", "Form4", "Form7", "serverInfo", "findServers"})
         QTest::newRow(window) << window;
 }
 

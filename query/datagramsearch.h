@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/deadlines.h"
+#include "query/masterlist.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+
+class QNetworkDatagram;
+class QUdpSocket;
+
+// What the searches for servers over UDP share: one socket, one deadline,
+// the servers found, and the answer given once, through the event loop.
+class DatagramSearch : public QObject
+{
+    Q_OBJECT
+public:
+    using Done = std::function<void(const FoundServers &found)>;
+
+protected:
+    explicit DatagramSearch(QObject *parent);
+
+    // Binds the socket and starts the deadline; false, and done never
+    // called, when no socket can be had or a search is out.
+    bool start(Done done, std::chrono::milliseconds deadline);
+    // Each datagram that comes while the search is out, cut one byte past kLargestMasterReply.
+    virtual void take(const QNetworkDatagram &datagram) = 0;
+    // Adds servers found, and ends the search once it holds the most it may.
+    void add(const QList<ListedServer> &servers);
+    // The source answered: the search found what it lists, even nothing.
+    void markAnswered() { m_answered = true; }
+    // Gives the answer, once.
+    void finish();
+    bool isOut() const { return bool(m_done); }
+
+    QUdpSocket *m_socket;
+
+private:
+    void readDatagrams();
+
+    Deadlines *m_deadline;
+    ServerListing m_listing;
+    bool m_answered = false;
+    Done m_done;
+};

@@ -1,0 +1,293 @@
+#include "query/findserverswindow.h"
+
+#include "app/controlcharacters.h"
+#include "app/mainwindow.h"
+#include "app/plaintext.h"
+#include "app/settingskeys.h"
+#include "list/serverlistmodel.h"
+#include "net/serverprobe.h"
+#include "query/serverfinder.h"
+#include "query/statusquery.h"
+#include "ui/accessibility.h"
+#include "ui/sidewindow.h"
+#include "ui/texttable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFoundRole = Qt::UserRole;   // the row's number in m_found, in its first cell
+constexpr int kSortRole = Qt::UserRole + 1; // players and ping sort as numbers
+
+// A cell that sorts by its number where it has one.
+class NumberItem : public QTableWidgetItem
+{
+public:
+    NumberItem(const QString &text, int number) : QTableWidgetItem(text) { setData(kSortRole, number); }
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        return data(kSortRole).toInt() < other.data(kSortRole).toInt();
+    }
+};
+
+const IniKey &masterKey(QueryGame game)
+{
+    return game == QueryGame::Quake2 ? Keys::quake2Master : Keys::q3testMaster;
+}
+
+template<typename Control>
+Control *named(QWidget *window, const char *name)
+{
+    auto *control = new Control(window);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+// A control with its caption beside it: the caption is its name to a screen reader.
+QLabel *caption(QWidget *window, const QString &text, QWidget *control)
+{
+    auto *label = new QLabel(text, window);
+    label->setBuddy(control);
+    return label;
+}
+
+} // namespace
+
+QStringList FindServersWindow::startingMasters(QueryGame game)
+{
+    if (game == QueryGame::Quake2)
+        return {"master.q2servers.com:27900", "netdome.biz:27900", ServerProbe::kLan};
+    return {"master.ioquake3.org:27950", "dpmaster.deathmask.net:27950", "master.quake3arena.com:27950",
+            ServerProbe::kLan};
+}
+
+FindServersWindow::FindServersWindow(Main &main, ServerProbe &probe, Join join)
+    : QWidget(&main), m_main(main), m_join(std::move(join)), m_finder(new ServerFinder(probe, this))
+{
+    setUpSideWindow(this, "findServers", QStringLiteral("find servers"), QSize(640, 440));
+
+    game = named<QComboBox>(this, "game");
+    game->addItems({QStringLiteral("quake2"), QStringLiteral("q3test")});
+    game->setCurrentIndex(main.ui.Combo1->currentIndex() == 0 ? 0 : 1);
+    master = named<QComboBox>(this, "master");
+    master->setEditable(true);
+    master->setInsertPolicy(QComboBox::NoInsert);
+    master->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    nameByCaption(master->lineEdit(), QStringLiteral("master server")); // its text field is a control of its own too
+    findButton = named<QPushButton>(this, "find");
+    findButton->setText(QStringLiteral("find"));
+    filter = named<QLineEdit>(this, "filter");
+    hideEmpty = named<QCheckBox>(this, "hideEmpty");
+    hideEmpty->setText(QStringLiteral("hide empty"));
+    hideFull = named<QCheckBox>(this, "hideFull");
+    hideFull->setText(QStringLiteral("hide full"));
+    servers = textTable(this, "servers", QStringLiteral("servers"),
+                        {"server name", "map", "players", "ping", "address"}, NameColumn);
+    servers->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    servers->setSortingEnabled(true);
+    servers->installEventFilter(this);
+    state = named<QLabel>(this, "state");
+    state->setTextFormat(Qt::PlainText);
+    addButton = named<QPushButton>(this, "addToList");
+    addButton->setText(QStringLiteral("add to list"));
+
+    auto *source = new QHBoxLayout;
+    source->addWidget(caption(this, QStringLiteral("game"), game));
+    source->addWidget(game);
+    source->addWidget(caption(this, QStringLiteral("master server"), master));
+    source->addWidget(master, 1);
+    source->addWidget(findButton);
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(caption(this, QStringLiteral("filter"), filter));
+    filters->addWidget(filter, 1);
+    filters->addWidget(hideEmpty);
+    filters->addWidget(hideFull);
+    auto *foot = new QHBoxLayout;
+    foot->addWidget(state, 1);
+    foot->addWidget(addButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(source);
+    layout->addLayout(filters);
+    layout->addWidget(caption(this, QStringLiteral("servers"), servers));
+    layout->addWidget(servers, 1);
+    layout->addLayout(foot);
+    const QList<QWidget *> tabOrder{game, master, findButton, filter, hideEmpty, hideFull, servers, addButton};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    showMasters();
+    connect(game, &QComboBox::currentIndexChanged, this, &FindServersWindow::showMasters);
+    connect(findButton, &QPushButton::clicked, this, &FindServersWindow::find);
+    connect(master->lineEdit(), &QLineEdit::returnPressed, this, &FindServersWindow::find);
+    connect(filter, &QLineEdit::textChanged, this, &FindServersWindow::applyFilter);
+    connect(hideEmpty, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
+    connect(hideFull, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
+    connect(addButton, &QPushButton::clicked, this, &FindServersWindow::addSelected);
+    connect(servers, &QTableWidget::cellDoubleClicked, this, &FindServersWindow::joinRow);
+    connect(m_finder, &ServerFinder::stateChanged, state, &QLabel::setText);
+    connect(m_finder, &ServerFinder::serverAnswered, this, &FindServersWindow::answered);
+    m_showing.setSingleShot(true);
+    m_showing.setInterval(50);
+    connect(&m_showing, &QTimer::timeout, this, &FindServersWindow::showAnswers);
+}
+
+void FindServersWindow::open()
+{
+    openSideWindow(this, m_main, master);
+}
+
+QueryGame FindServersWindow::chosenGame() const
+{
+    return game->currentIndex() == 0 ? QueryGame::Quake2 : QueryGame::Quake3;
+}
+
+// The game's masters, the one chosen last in front.
+void FindServersWindow::showMasters()
+{
+    const QueryGame chosen = chosenGame();
+    const QString last = m_main.settings().read(masterKey(chosen));
+    master->clear();
+    master->addItems(startingMasters(chosen));
+    if (!last.isEmpty() && master->findText(last) < 0)
+        master->insertItem(0, last);
+    master->setCurrentIndex(last.isEmpty() ? 0 : master->findText(last));
+}
+
+void FindServersWindow::find()
+{
+    const QueryGame chosen = chosenGame();
+    const QString source = master->currentText().trimmed();
+    m_showing.stop();
+    m_found.clear();
+    m_shown = 0;
+    servers->setRowCount(0);
+    m_searched = chosen;
+    if (!m_finder->find(source, chosen)) {
+        state->setText(QStringLiteral("a master server is written host:port"));
+        return;
+    }
+    m_main.settings().write(masterKey(chosen), source);
+}
+
+void FindServersWindow::answered(const ListedServer &server, const QueryResult &result)
+{
+    const QueryGame chosen = m_searched;
+    Found found;
+    found.entry = {withoutControlCharacters(result.status.hostName(chosen)), dottedAddress(server),
+                   QString::number(server.port), QString::number(result.roundTripTime), gameTagOf(chosen)};
+    for (const PlayerStatus &player : result.status.players)
+        found.players.append(player.name);
+    found.map = result.status.map();
+    found.playerCount = int(result.status.players.size());
+    found.maxPlayers = result.status.maxPlayers(chosen).toInt();
+    m_found.append(found);
+    if (!m_showing.isActive())
+        m_showing.start();
+}
+
+// Sorting is off while rows go in, and sorts them all once when it is back on.
+void FindServersWindow::showAnswers()
+{
+    servers->setSortingEnabled(false);
+    int row = servers->rowCount();
+    servers->setRowCount(row + int(m_found.size() - m_shown));
+    for (; m_shown < m_found.size(); ++m_shown, ++row) {
+        const Found &found = m_found.at(m_shown);
+        const QString players = found.maxPlayers > 0
+                                    ? QStringLiteral("%1/%2").arg(found.playerCount).arg(found.maxPlayers)
+                                    : QString::number(found.playerCount);
+        const QList<QTableWidgetItem *> cells{
+            new QTableWidgetItem(found.entry.name), new QTableWidgetItem(found.map),
+            new NumberItem(players, found.playerCount), new NumberItem(found.entry.ping, found.entry.ping.toInt()),
+            new QTableWidgetItem(found.entry.address + u':' + found.entry.port)};
+        cells.first()->setData(kFoundRole, int(m_shown));
+        const QString tip = found.players.isEmpty() ? QStringLiteral("no players") : found.players.join(u'\n');
+        for (int column = 0; column < ColumnCount; ++column) {
+            cells[column]->setToolTip(plainToolTip(tip));
+            servers->setItem(row, column, cells[column]);
+        }
+        servers->setRowHidden(row, !passes(found));
+    }
+    servers->setSortingEnabled(true);
+}
+
+bool FindServersWindow::passes(const Found &found) const
+{
+    if (hideEmpty->isChecked() && found.playerCount == 0)
+        return false;
+    if (hideFull->isChecked() && found.maxPlayers > 0 && found.playerCount >= found.maxPlayers)
+        return false;
+    const QString text = filter->text();
+    if (text.isEmpty() || found.entry.name.contains(text, Qt::CaseInsensitive)
+        || found.map.contains(text, Qt::CaseInsensitive))
+        return true;
+    return std::any_of(found.players.cbegin(), found.players.cend(),
+                       [&text](const QString &player) { return player.contains(text, Qt::CaseInsensitive); });
+}
+
+void FindServersWindow::applyFilter()
+{
+    for (int row = 0; row < servers->rowCount(); ++row)
+        servers->setRowHidden(row, !passes(m_found.at(servers->item(row, NameColumn)->data(kFoundRole).toInt())));
+}
+
+ServerEntry FindServersWindow::entryOf(int row) const
+{
+    return m_found.at(servers->item(row, NameColumn)->data(kFoundRole).toInt()).entry;
+}
+
+// The list keeps one entry of a server: one with the same address, port and game is not added again.
+void FindServersWindow::addSelected()
+{
+    QSet<QString> listed;
+    for (const ServerEntry &entry : m_main.servers()->entries())
+        listed.insert(serverOf(entry).key());
+    QList<ServerEntry> adding;
+    for (int row = 0; row < servers->rowCount(); ++row) {
+        if (servers->isRowHidden(row) || !servers->item(row, NameColumn)->isSelected())
+            continue;
+        const ServerEntry entry = entryOf(row);
+        if (!listed.contains(serverOf(entry).key())) {
+            listed.insert(serverOf(entry).key());
+            adding.append(entry);
+        }
+    }
+    m_main.servers()->append(adding);
+    state->setText(adding.size() == 1 ? QStringLiteral("1 server added to the list")
+                                      : QStringLiteral("%1 servers added to the list").arg(adding.size()));
+}
+
+void FindServersWindow::joinRow(int row)
+{
+    if (row >= 0 && row < servers->rowCount())
+        m_join(entryOf(row));
+}
+
+bool FindServersWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == servers && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && servers->currentRow() >= 0) {
+            joinRow(servers->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ShowFindServers(Main &main)
+{
+    main.openFindServers();
+}

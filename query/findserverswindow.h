@@ -1,0 +1,92 @@
+#pragma once
+
+#include "list/serverentry.h"
+#include "query/masterlist.h"
+#include "query/serverstatus.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class Main;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class ServerFinder;
+class ServerProbe;
+struct QueryResult;
+
+// "find servers": asks a game's master server, or the LAN, for its servers
+// and every server found for its status, and shows those that answered. Rows
+// can be filtered, added to the list, or joined without adding them. Not
+// modal; it asks the network only when "find" is pressed.
+class FindServersWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // Joins a server as a bookmark is joined.
+    using Join = std::function<void(const ServerEntry &server)>;
+
+    // The columns of the servers table, left to right.
+    enum Column { NameColumn, MapColumn, PlayersColumn, PingColumn, AddressColumn, ColumnCount };
+
+    FindServersWindow(Main &main, ServerProbe &probe, Join join);
+
+    // Shows the window centred, top-most with "always on top", with the focus on the master server.
+    void open();
+
+    // The master servers offered for a game before the user types another.
+    static QStringList startingMasters(QueryGame game);
+    // The entry a row of the table stands for.
+    ServerEntry entryOf(int row) const;
+
+    QComboBox *game;
+    QComboBox *master;
+    QPushButton *findButton;
+    QLineEdit *filter;
+    QCheckBox *hideEmpty;
+    QCheckBox *hideFull;
+    QTableWidget *servers;
+    QLabel *state;
+    QPushButton *addButton;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // What the window keeps of a server that answered.
+    struct Found {
+        ServerEntry entry;
+        QStringList players;
+        QString map;
+        int playerCount = 0;
+        int maxPlayers = 0; // 0 where the server names no maximum
+    };
+
+    QueryGame chosenGame() const;
+    void showMasters();
+    void find();
+    void answered(const ListedServer &server, const QueryResult &result);
+    void showAnswers();
+    void applyFilter();
+    bool passes(const Found &found) const;
+    void addSelected();
+    void joinRow(int row);
+
+    Main &m_main;
+    Join m_join;
+    QueryGame m_searched{}; // the game of the latest search
+    ServerFinder *m_finder;
+    QList<Found> m_found;       // by the number kept in a row's first cell
+    qsizetype m_shown = 0;      // the answers in the table so far
+    QTimer m_showing;           // answers come in bursts: the table takes them a batch at a time
+};
+
+// The "find servers" command: the window, opened or brought forward.
+void ShowFindServers(Main &main);

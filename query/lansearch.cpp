@@ -1,0 +1,55 @@
+#include "query/lansearch.h"
+
+#include "query/serverstatus.h"
+
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <QtEndian>
+
+#include <utility>
+
+QByteArray lanRequest(QueryGame game)
+{
+    return game == QueryGame::Quake3 ? QByteArray("\xff\xff\xff\xffgetinfo xxx") : statusRequest(QueryGame::Quake2);
+}
+
+QList<quint16> lanPorts(QueryGame game)
+{
+    return game == QueryGame::Quake3 ? QList<quint16>{27960, 27961, 27962, 27963} : QList<quint16>{27910};
+}
+
+bool isLanAnswer(QByteArrayView datagram, QueryGame game)
+{
+    datagram = datagram.first(qMin(datagram.size(), kLargestMasterReply));
+    if (game == QueryGame::Quake3)
+        return datagram.startsWith(QByteArrayView("\xff\xff\xff\xffinfoResponse"));
+    return parseStatusReply(datagram, QueryGame::Quake2).has_value();
+}
+
+LanSearch::LanSearch(QObject *parent) : DatagramSearch(parent)
+{
+}
+
+bool LanSearch::search(const QList<quint32> &addresses, QueryGame game, Done done)
+{
+    if (!start(std::move(done), kListening))
+        return false;
+    m_game = game;
+    const QByteArray request = lanRequest(game);
+    for (const quint32 address : addresses) {
+        for (const quint16 port : lanPorts(game))
+            m_socket->writeDatagram(request, QHostAddress(address), port);
+    }
+    return true;
+}
+
+void LanSearch::take(const QNetworkDatagram &datagram)
+{
+    bool isIpv4 = false;
+    const quint32 from = datagram.senderAddress().toIPv4Address(&isIpv4);
+    if (!isIpv4 || !isLanAnswer(datagram.data(), m_game))
+        return;
+    markAnswered();
+    add({{qToBigEndian(from), quint16(datagram.senderPort())}});
+}

@@ -1,0 +1,94 @@
+#include "query/serverfinder.h"
+
+#include "app/pacing.h"
+#include "net/serverprobe.h"
+#include "query/statusnote.h"
+
+#include <QPointer>
+
+ServerFinder::ServerFinder(ServerProbe &probe, QObject *parent) : QObject(parent), m_probe(probe)
+{
+    m_pacer.setInterval(kPacingTick);
+    connect(&m_pacer, &QTimer::timeout, this, &ServerFinder::askSome);
+}
+
+bool ServerFinder::find(const QString &source, QueryGame game)
+{
+    const quint64 search = m_search + 1;
+    const bool lan = source == ServerProbe::kLan;
+    const QPointer<ServerFinder> finder(this);
+    const bool asking = m_probe.findServers(source, game, [finder, search, lan](const FoundServers &found) {
+        if (finder && finder->m_search == search)
+            finder->listed(found, lan);
+    });
+    if (!asking)
+        return false;
+    m_search = search;
+    m_game = game;
+    m_listing = true;
+    m_servers.clear();
+    m_toAsk = 0;
+    m_out = 0;
+    m_answered = 0;
+    m_pacer.stop();
+    setState(lan ? QStringLiteral("asking the LAN...") : QStringLiteral("asking the master server..."));
+    return true;
+}
+
+void ServerFinder::listed(const FoundServers &found, bool lan)
+{
+    m_listing = false;
+    if (!found.notFound.isEmpty())
+        return setState(notFoundText(found.notFound));
+    if (!found.answered && !lan)
+        return setState(QStringLiteral("the master server did not answer"));
+    if (found.servers.isEmpty())
+        return setState(QStringLiteral("no servers found"));
+    m_servers = found.servers;
+    countAnswers();
+    askSome();
+}
+
+void ServerFinder::askSome()
+{
+    const QString tag = gameTagOf(m_game);
+    for (int sent = 0; sent < kSendsPerTick && m_toAsk < m_servers.size(); ++sent) {
+        const ListedServer server = m_servers.at(m_toAsk++);
+        const quint64 search = m_search;
+        const QPointer<ServerFinder> finder(this);
+        const bool asking = m_probe.askStatus(
+            {dottedAddress(server), QString::number(server.port), tag},
+            [finder, search, server](const QueryResult &result) {
+                if (finder && finder->m_search == search)
+                    finder->asked(server, result);
+            });
+        m_out += asking ? 1 : 0;
+    }
+    if (m_toAsk < m_servers.size())
+        m_pacer.start();
+    else
+        m_pacer.stop();
+}
+
+void ServerFinder::asked(const ListedServer &server, const QueryResult &result)
+{
+    --m_out;
+    if (result.answered) {
+        ++m_answered;
+        emit serverAnswered(server, result);
+    }
+    countAnswers();
+}
+
+void ServerFinder::countAnswers()
+{
+    setState(QStringLiteral("%1 servers found, %2 answered").arg(m_servers.size()).arg(m_answered));
+}
+
+void ServerFinder::setState(const QString &state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}

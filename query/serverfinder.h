@@ -1,0 +1,52 @@
+#pragma once
+
+#include "query/masterlist.h"
+#include "query/serverstatus.h"
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+class ServerProbe;
+struct QueryResult;
+
+// One "find": asks a source (a master server, or the LAN) for the servers it
+// lists, then every server found for its status, all side by side and paced
+// as ping all paces its echoes. A new find drops the one before: its answers
+// no longer count.
+class ServerFinder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ServerFinder(ServerProbe &probe, QObject *parent = nullptr);
+
+    // Starts a search; false, and nothing asked, for a source that is no
+    // master's address.
+    bool find(const QString &source, QueryGame game);
+    // What happens: "asking the master server...", "N servers found, M answered"...
+    QString state() const { return m_state; }
+    bool isSearching() const { return m_listing || m_toAsk < m_servers.size() || m_out > 0; }
+
+signals:
+    void stateChanged(const QString &state);
+    // A server found that answered its status query.
+    void serverAnswered(const ListedServer &server, const QueryResult &result);
+
+private:
+    void listed(const FoundServers &found, bool lan);
+    void askSome();
+    void asked(const ListedServer &server, const QueryResult &result);
+    void setState(const QString &state);
+    void countAnswers();
+
+    ServerProbe &m_probe;
+    QueryGame m_game = QueryGame::Quake3;
+    quint64 m_search = 0; // only the latest search's answers count
+    bool m_listing = false;
+    QList<ListedServer> m_servers;
+    qsizetype m_toAsk = 0; // the next server to ask
+    int m_out = 0;
+    int m_answered = 0;
+    QString m_state;
+    QTimer m_pacer;
+};

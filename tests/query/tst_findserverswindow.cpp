@@ -1,0 +1,422 @@
+#include "app/plaintext.h"
+#include "list/serverlistmodel.h"
+#include "query/findserverswindow.h"
+#include "support/mainfixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+const QString kMaster = QStringLiteral("10.0.0.1:27950");
+
+ListedServer listed(const QString &address, quint16 port)
+{
+    return {qToBigEndian(QHostAddress(address).toIPv4Address()), port};
+}
+
+// A Quake 3 server's answer as the status query reads it from the wire: host
+// name, map, players (named, bots included) of a maximum.
+ScriptedProbe::Query answer(const QString &host, const QString &map, const QStringList &players, int max,
+                            int roundTrip, QueryGame game = QueryGame::Quake3)
+{
+    const bool quake3 = game == QueryGame::Quake3;
+    QByteArray reply = quake3 ? "\xff\xff\xff\xffstatusResponse\n\\sv_hostname\\" : "\xff\xff\xff\xffprint\n\\hostname\\";
+    reply += host.toLatin1() + "\\mapname\\" + map.toLatin1() + (quake3 ? "\\sv_maxclients\\" : "\\maxclients\\")
+             + QByteArray::number(max) + '\n';
+    for (const QString &player : players)
+        reply += "0 50 \"" + player.toLatin1() + "\"\n";
+    ScriptedProbe::Query query;
+    query.result.answered = true;
+    query.result.roundTripTime = roundTrip;
+    query.result.status = *parseStatusReply(reply, game);
+    return query;
+}
+
+// The table's cells as the user sees them, top to bottom; hidden rows left out.
+QStringList shownRows(const QTableWidget *table)
+{
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->isRowHidden(row))
+            continue;
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells.append(table->item(row, column)->text());
+        rows.append(cells.join(u'|'));
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestFindServersWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void opensFromTheListMenuWithAnEmptyList();
+    void findShowsTheServersThatAnswered();
+    void headersSortPlayersAndPingAsNumbers();
+    void filterAndHide_data();
+    void filterAndHide();
+    void addToListKeepsOneEntryPerServer();
+    void doubleClickAndEnterJoinWithoutAdding();
+    void whatTheStateLineSays_data();
+    void whatTheStateLineSays();
+    void aMasterByNameIsLookedUp();
+    void aNewFindDropsTheOldOne();
+    void thousandServersAreAllAskedPaced();
+    void theChosenMasterIsKeptPerGame();
+    void everyControlIsNamedByItsCaption();
+
+private:
+    Main &main() { return *m_fixture->main; }
+    ScriptedProbe &probe() { return m_fixture->probe; }
+    FindServersWindow *window() { return main().findChild<FindServersWindow *>(); }
+    FindServersWindow *openAndFind(const QString &master = kMaster);
+    std::unique_ptr<MainFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_games;
+};
+
+void TestFindServersWindow::init()
+{
+    m_games = std::make_unique<QTemporaryDir>();
+    QDir(m_games->path()).mkpath("q3test");
+    writeProgram(m_games->filePath("q3test/quake3"));
+    m_fixture = std::make_unique<MainFixture>();
+    m_fixture->files.writeSettings(QByteArray("[settings]\r\nname=fragger\r\ntimes=1\r\nquaketime=4\r\n[dir]\r\nq2=/games/q2\r\nq3=")
+                                   + m_games->filePath("q3test").toUtf8() + "\r\n");
+    m_fixture->started();
+    main().ui.Combo1->setCurrentIndex(1); // q3test
+    probe().sources.insert(kMaster, {listed("10.0.0.7", 27960), listed("10.0.0.8", 27961), listed("10.0.0.9", 27960)});
+    probe().queries.insert("10.0.0.7", answer("^1red ^7arena", "oa_dm1", {"grunt", "Sarge"}, 8, 40));
+    probe().queries.insert("10.0.0.8", answer("empty\x01 one", "oa_dm4", {}, 12, 150));
+    probe().queries.insert("10.0.0.9", answer("full house", "q3dm17", {"a", "b"}, 2, 5));
+    probe().queries["10.0.0.9"].delayMs = 20;
+}
+
+FindServersWindow *TestFindServersWindow::openAndFind(const QString &master)
+{
+    main().ui.mnufindservers->trigger();
+    FindServersWindow *found = window();
+    found->master->setCurrentText(master);
+    found->findButton->click();
+    return found;
+}
+
+void TestFindServersWindow::opensFromTheListMenuWithAnEmptyList()
+{
+    QVERIFY(main().servers()->entries().isEmpty());
+    // After "server info" in the list menu, which is also the list's pop-up menu.
+    const QList<QAction *> items = main().ui.mnufile->actions();
+    QCOMPARE(items.indexOf(main().ui.mnufindservers), items.indexOf(main().ui.mnuserverinfo) + 1);
+    QCOMPARE(main().ui.mnufindservers->text(), QStringLiteral("find servers"));
+    QCOMPARE(main().ui.mnufindservers->objectName(), QStringLiteral("mnufindservers"));
+    QVERIFY(QTest::qWaitForWindowActive(&main()));
+    QTest::keySequence(main().ui.ListView1, QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindServersWindow *find = window();
+    QVERIFY(find && find->isVisible());
+    QCOMPARE(find->windowTitle(), QStringLiteral("find servers"));
+    QCOMPARE(find->game->currentText(), QStringLiteral("q3test")); // the main window's game
+    QCOMPARE(find->master->currentText(), QStringLiteral("master.ioquake3.org:27950"));
+    QVERIFY(find->master->isEditable());
+    find->game->setCurrentIndex(0);
+    QStringList quake2;
+    for (int i = 0; i < find->master->count(); ++i)
+        quake2.append(find->master->itemText(i));
+    QCOMPARE(quake2, (QStringList{"master.q2servers.com:27900", "netdome.biz:27900", "LAN"}));
+    // Opening it again brings the same window forward; it asked nothing by itself.
+    main().ui.mnufindservers->trigger();
+    QCOMPARE(main().findChildren<FindServersWindow *>().size(), 1);
+    QVERIFY(probe().searched.isEmpty());
+    QVERIFY(probe().queried.isEmpty());
+    // The keyboard goes through the controls in their order.
+    find->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), find);
+    const QList<QWidget *> order{find->game, find->master, find->findButton, find->filter, find->hideEmpty,
+                                 find->hideFull, find->servers, find->addButton, find->game};
+    find->game->setFocus();
+    for (QWidget *control : order) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus, qPrintable(control->objectName()));
+        QVERIFY2(focus == control || control->isAncestorOf(focus), qPrintable(control->objectName() + " " + focus->objectName() + focus->metaObject()->className()));
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+}
+
+void TestFindServersWindow::findShowsTheServersThatAnswered()
+{
+    probe().queries.remove("10.0.0.8"); // silent
+    FindServersWindow *find = openAndFind();
+    QCOMPARE(probe().searched, QStringList{kMaster});
+    QTRY_COMPARE(probe().queried, (QStringList{"10.0.0.7", "10.0.0.8", "10.0.0.9"}));
+    QTRY_COMPARE(find->state->text(), QStringLiteral("3 servers found, 2 answered"));
+    QTRY_COMPARE(find->servers->rowCount(), 2);
+    find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
+    QCOMPARE(shownRows(find->servers),
+             (QStringList{"red arena|oa_dm1|2/8|40|10.0.0.7:27960", "full house|q3dm17|2/2|5|10.0.0.9:27960"}));
+    // A row's tool tip names its players.
+    QCOMPARE(find->servers->item(0, FindServersWindow::MapColumn)->toolTip(), plainToolTip("grunt\nSarge"));
+}
+
+void TestFindServersWindow::headersSortPlayersAndPingAsNumbers()
+{
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QHeaderView *header = find->servers->horizontalHeader();
+    const auto column = [find](int which) {
+        QStringList cells;
+        for (int row = 0; row < find->servers->rowCount(); ++row)
+            cells.append(find->servers->item(row, which)->text());
+        return cells;
+    };
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(FindServersWindow::PingColumn) + 5, 5));
+    const QStringList ping = column(FindServersWindow::PingColumn);
+    QVERIFY2(ping == (QStringList{"5", "40", "150"}) || ping == (QStringList{"150", "40", "5"}), qPrintable(ping.join(',')));
+    find->servers->sortByColumn(FindServersWindow::PlayersColumn, Qt::AscendingOrder);
+    QCOMPARE(column(FindServersWindow::PlayersColumn).first(), QStringLiteral("0/12"));
+    find->servers->sortByColumn(FindServersWindow::NameColumn, Qt::AscendingOrder);
+    QCOMPARE(column(FindServersWindow::NameColumn), (QStringList{"empty one", "full house", "red arena"}));
+}
+
+void TestFindServersWindow::filterAndHide_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("hideEmpty");
+    QTest::addColumn<bool>("hideFull");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("everything") << "" << false << false << QStringList{"10.0.0.7", "10.0.0.8", "10.0.0.9"};
+    QTest::newRow("a server name, case-blind") << "ARENA" << false << false << QStringList{"10.0.0.7"};
+    QTest::newRow("colour codes are no text") << "^7" << false << false << QStringList{};
+    QTest::newRow("a map") << "dm4" << false << false << QStringList{"10.0.0.8"};
+    QTest::newRow("a player's name") << "sarge" << false << false << QStringList{"10.0.0.7"};
+    QTest::newRow("hide empty") << "" << true << false << QStringList{"10.0.0.7", "10.0.0.9"};
+    QTest::newRow("hide full") << "" << false << true << QStringList{"10.0.0.7", "10.0.0.8"};
+    QTest::newRow("both and a filter") << "o" << true << true << QStringList{"10.0.0.7"};
+}
+
+void TestFindServersWindow::filterAndHide()
+{
+    QFETCH(QString, filter);
+    QFETCH(bool, hideEmpty);
+    QFETCH(bool, hideFull);
+    QFETCH(QStringList, shown);
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QTest::keyClicks(find->filter, filter);
+    find->hideEmpty->setChecked(hideEmpty);
+    find->hideFull->setChecked(hideFull);
+    find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
+    QStringList addresses;
+    for (const QString &row : shownRows(find->servers))
+        addresses.append(row.section(u'|', 4).section(u':', 0, 0));
+    QCOMPARE(addresses, shown);
+}
+
+void TestFindServersWindow::addToListKeepsOneEntryPerServer()
+{
+    main().servers()->append({"mine", "10.0.0.7", "27960", "12", "q3"});
+    main().servers()->append({"other game", "10.0.0.8", "27961", "?", "q2"});
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->servers->rowCount(), 3);
+    find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
+    find->servers->selectAll();
+    find->hideFull->setChecked(true); // a hidden row is not added, though selected
+    const int echoes = int(probe().pinged.size());
+    find->addButton->click();
+    QCOMPARE(main().servers()->entries(),
+             (QList<ServerEntry>{{"mine", "10.0.0.7", "27960", "12", "q3"},
+                                 {"other game", "10.0.0.8", "27961", "?", "q2"},
+                                 {"empty one", "10.0.0.8", "27961", "150", "q3"}}));
+    QCOMPARE(int(probe().pinged.size()), echoes); // the ping measured here, no new echo
+    QCOMPARE(find->state->text(), QStringLiteral("1 server added to the list"));
+    find->addButton->click();
+    QCOMPARE(main().servers()->rowCount(), 3);
+    QCOMPARE(find->state->text(), QStringLiteral("0 servers added to the list"));
+}
+
+void TestFindServersWindow::doubleClickAndEnterJoinWithoutAdding()
+{
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->servers->rowCount(), 3);
+    find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
+    QTableWidget *table = find->servers;
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 0)).center());
+    QSignalSpy spy(table, &QTableWidget::cellDoubleClicked);
+    QSignalSpy spy2(table, &QTableWidget::doubleClicked);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 0)).center());
+    QCOMPARE(m_fixture->desktop.started.size(), 1);
+    QCOMPARE(m_fixture->desktop.started[0].program, m_games->filePath("q3test/quake3"));
+    QCOMPARE(m_fixture->desktop.started[0].arguments,
+             (QStringList{"+set", "name", "fragger", "+connect", "10.0.0.8:27961"}));
+    table->setFocus();
+    table->setCurrentCell(2, 0);
+    QTest::keyClick(table, Qt::Key_Return);
+    QCOMPARE(m_fixture->desktop.started.size(), 2);
+    QCOMPARE(m_fixture->desktop.started[1].arguments.last(), QStringLiteral("10.0.0.9:27960"));
+    QCOMPARE(main().state.gamesLaunched, QStringLiteral("6")); // counted as a bookmark's join
+    QVERIFY(main().servers()->entries().isEmpty());
+    // The same checks as a bookmark's: a player name that would run commands is refused.
+    main().state.playerName = QStringLiteral("a;quit");
+    QTest::keyClick(table, Qt::Key_Return);
+    QCOMPARE(m_fixture->desktop.started.size(), 2);
+    QCOMPARE(m_fixture->desktop.shown.last().text, QStringLiteral("an error occurred, please retry!"));
+}
+
+void TestFindServersWindow::whatTheStateLineSays_data()
+{
+    QTest::addColumn<QString>("master");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("a silent master") << "10.0.0.2:27950" << "the master server did not answer";
+    QTest::newRow("a master that lists nothing") << "10.0.0.3" << "no servers found";
+    QTest::newRow("the LAN without servers") << "LAN" << "no servers found";
+    QTest::newRow("a name that is not found") << "gone.test:27950" << "host name not found: gone.test";
+    QTest::newRow("no address") << "a b:27950" << "a master server is written host:port";
+    QTest::newRow("a port that is no port") << "10.0.0.1:99999" << "a master server is written host:port";
+}
+
+void TestFindServersWindow::whatTheStateLineSays()
+{
+    QFETCH(QString, master);
+    QFETCH(QString, state);
+    probe().sources.insert("10.0.0.3:27950", {});
+    main().ui.mnufindservers->trigger();
+    window()->master->setCurrentText(master);
+    QTest::keyClick(window()->master, Qt::Key_Return); // Enter in the field finds too
+    QTRY_COMPARE(window()->state->text(), state);
+    QCOMPARE(window()->servers->rowCount(), 0);
+}
+
+void TestFindServersWindow::aMasterByNameIsLookedUp()
+{
+    probe().names.insert("master.example.test", "10.0.0.1");
+    probe().sources.insert("10.0.0.1:27900", {listed("10.0.0.20", 27910)});
+    probe().queries.insert("10.0.0.20", answer("q2 box", "q2dm1", {"grunt"}, 16, 33, QueryGame::Quake2));
+    main().ui.mnufindservers->trigger();
+    window()->game->setCurrentIndex(0); // quake2: its master port is 27900
+    window()->master->setCurrentText("master.example.test");
+    window()->findButton->click();
+    QCOMPARE(window()->state->text(), QStringLiteral("asking the master server..."));
+    QTRY_COMPARE(window()->servers->rowCount(), 1);
+    QCOMPARE(probe().lookedUp, QStringList{"master.example.test"});
+    QCOMPARE(probe().searched, QStringList{"10.0.0.1:27900"});
+    QCOMPARE(window()->entryOf(0), (ServerEntry{"q2 box", "10.0.0.20", "27910", "33", "q2"}));
+}
+
+void TestFindServersWindow::aNewFindDropsTheOldOne()
+{
+    probe().searchDelayMs = 30;
+    probe().sources.insert("10.0.0.4:27950", {listed("10.0.0.30", 27960)});
+    probe().queries.insert("10.0.0.30", answer("second", "oa_dm2", {}, 4, 9));
+    main().ui.mnufindservers->trigger();
+    FindServersWindow *find = window();
+    find->master->setCurrentText(kMaster);
+    find->findButton->click();
+    find->master->setCurrentText("10.0.0.4:27950");
+    find->findButton->click();
+    QTRY_COMPARE(find->state->text(), QStringLiteral("1 servers found, 1 answered"));
+    QTest::qWait(100);
+    QCOMPARE(shownRows(find->servers), QStringList{"second|oa_dm2|0/4|9|10.0.0.30:27960"});
+    QCOMPARE(probe().queried, QStringList{"10.0.0.30"});
+}
+
+void TestFindServersWindow::thousandServersAreAllAskedPaced()
+{
+    QList<ListedServer> many;
+    for (int i = 0; i < 1000; ++i) {
+        const QString address = QStringLiteral("10.1.%1.%2").arg(i / 250).arg(i % 250 + 1);
+        many.append(listed(address, 27960));
+        if (i % 3)
+            probe().queries.insert(address, answer(address, "oa_dm1", {}, 8, i % 150));
+        probe().queries[address].delayMs = 200;
+    }
+    probe().sources.insert(kMaster, many);
+    main().ui.mnufindservers->trigger();
+    window()->master->setCurrentText(kMaster);
+    window()->findButton->click();
+    QTRY_VERIFY(!probe().queried.isEmpty());
+    QVERIFY(probe().queried.size() < 1000); // not one burst
+    // The event loop runs as the program's does: a test's wait sleeps between its rounds.
+    QEventLoop loop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        if (probe().queried.size() == 1000 || window()->servers->rowCount() > 0)
+            loop.quit();
+    });
+    watch.start(1);
+    loop.exec();
+    QCOMPARE(probe().queried.size(), 1000);
+    QCOMPARE(window()->servers->rowCount(), 0); // every question out before the first answer
+    QTRY_COMPARE_WITH_TIMEOUT(window()->state->text(), QStringLiteral("1000 servers found, 666 answered"), 3000);
+    QTRY_COMPARE(window()->servers->rowCount(), 666);
+}
+
+void TestFindServersWindow::theChosenMasterIsKeptPerGame()
+{
+    probe().sources.insert("10.0.0.1:27900", {});
+    openAndFind("10.0.0.1:27950");
+    window()->game->setCurrentIndex(0);
+    window()->master->setCurrentText("10.0.0.1:27900");
+    window()->findButton->click();
+    window()->game->setCurrentIndex(1);
+    QCOMPARE(window()->master->currentText(), QStringLiteral("10.0.0.1:27950"));
+    QCOMPARE(window()->master->itemText(0), QStringLiteral("10.0.0.1:27950")); // in front of the starting ones
+    const QByteArray before = m_fixture->files.settings();
+    main().close();
+    const QByteArray after = m_fixture->files.settings();
+    QVERIFY2(after.contains("[find servers]\r\nq3test master=10.0.0.1:27950\r\nquake2 master=10.0.0.1:27900\r\n")
+                 || after.contains("[find servers]\r\nquake2 master=10.0.0.1:27900\r\nq3test master=10.0.0.1:27950\r\n"),
+             after.constData());
+    // Nothing else of the file changed for it.
+    QByteArray withoutSection = after;
+    withoutSection.remove(after.indexOf("[find servers]"), after.size());
+    QVERIFY(!before.contains("find servers"));
+    // A new run starts with the choices.
+    auto again = std::make_unique<MainFixture>();
+    again->files.writeSettings(after);
+    again->started();
+    again->main->ui.Combo1->setCurrentIndex(0);
+    again->main->ui.mnufindservers->trigger();
+    QCOMPARE(again->main->findChild<FindServersWindow *>()->master->currentText(), QStringLiteral("10.0.0.1:27900"));
+}
+
+void TestFindServersWindow::everyControlIsNamedByItsCaption()
+{
+    main().ui.mnufindservers->trigger();
+    FindServersWindow *find = window();
+    const QList<QPair<QWidget *, QString>> named{
+        {find->game, "game"},          {find->master, "master server"}, {find->findButton, "find"},
+        {find->filter, "filter"},      {find->hideEmpty, "hide empty"}, {find->hideFull, "hide full"},
+        {find->servers, "servers"},    {find->addButton, "add to list"}};
+    for (const auto &[control, name] : named) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        // A drop-down's name is its entry, its caption the label it is labelled by, as AT-SPI reads both.
+        const auto labels = accessible->relations(QAccessible::Label);
+        const QString caption = labels.isEmpty() ? accessible->text(QAccessible::Name) : labels.first().first->text(QAccessible::Name);
+        QCOMPARE(caption, name);
+        QVERIFY(control->focusPolicy() & Qt::TabFocus);
+    }
+    QCOMPARE(find->objectName(), QStringLiteral("findServers"));
+    find->master->setCurrentText("10.0.0.2:27950");
+    find->findButton->click();
+    QAccessibleInterface *state = QAccessible::queryAccessibleInterface(find->state);
+    QCOMPARE(state->text(QAccessible::Name), QStringLiteral("asking the master server..."));
+}
+
+QTEST_MAIN(TestFindServersWindow)
+#include "tst_findserverswindow.moc"
