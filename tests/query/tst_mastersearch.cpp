@@ -1,78 +1,41 @@
 #include "query/mastersearch.h"
+#include "support/testmaster.h"
 
 #include <QElapsedTimer>
-#include <QNetworkDatagram>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
-#include <QUdpSocket>
 
 namespace {
 
 const QByteArray kPrefix("\xff\xff\xff\xff", 4);
 
-QByteArray entryOf(quint32 i)
+// Servers 10.0.x.y:27960, as many as asked.
+QList<ListedServer> tenServers(int count)
 {
-    const char bytes[] = {10, char(i >> 8), char(i & 0xFF), 1, char(0x6d), char(0x38)}; // 10.x.y.1:27960
-    return QByteArray(bytes, sizeof bytes);
+    QList<ListedServer> servers;
+    for (int i = 0; i < count; ++i)
+        servers.append(listedServer(QStringLiteral("10.0.%1.%2").arg(i >> 8).arg((i & 0xFF) + 1), 27960));
+    return servers;
 }
 
-// A master server of the test's own on 127.0.0.1, on the test's event loop.
-class FakeMaster : public QObject
+// What qstat lists of a master: its servers' "address:port", in order.
+QStringList quakestatListing(const QString &kind, quint16 port)
 {
-public:
-    int servers = 0;          // listed as 10.x.y.1:27960
-    int perDatagram = 100;    // entries in each datagram of a Quake 3 answer
-    bool silent = false;
-    bool strangerFirst = false; // a stranger's listing reaches the asker before the answer
-    QList<QByteArray> requests;
-
-    FakeMaster()
-    {
-        m_socket.bind(QHostAddress::LocalHost, 0);
-        m_stranger.bind(QHostAddress::LocalHost, 0);
-        connect(&m_socket, &QUdpSocket::readyRead, this, [this] { answer(); });
+    QProcess qstat;
+    qstat.start(QStringLiteral("quakestat"), {"-raw", ",", "-retry", "1", kind, QStringLiteral("127.0.0.1:%1").arg(port)});
+    QElapsedTimer clock;
+    clock.start();
+    while (qstat.state() != QProcess::NotRunning && clock.elapsed() < 20000)
+        QTest::qWait(20); // our master answers on this event loop
+    QStringList servers;
+    for (const QByteArray &line : qstat.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split(',');
+        if (fields.size() >= 2 && fields[0].endsWith('S'))
+            servers.append(QString::fromLatin1(fields[1]));
     }
-    quint16 port() const { return m_socket.localPort(); }
-
-private:
-    void answer()
-    {
-        while (m_socket.hasPendingDatagrams()) {
-            const QNetworkDatagram request = m_socket.receiveDatagram();
-            requests.append(request.data());
-            if (silent)
-                continue;
-            if (strangerFirst)
-                m_stranger.writeDatagram(kPrefix + "getserversResponse\\" + entryOf(9999) + QByteArray("\\EOT\0\0\0", 7),
-                                         request.senderAddress(), quint16(request.senderPort()));
-            for (const QByteArray &reply : replies(request.data()))
-                m_socket.writeDatagram(reply, request.senderAddress(), quint16(request.senderPort()));
-        }
-    }
-
-    QList<QByteArray> replies(const QByteArray &request) const
-    {
-        if (request.startsWith("query")) {
-            QByteArray reply = kPrefix + "servers ";
-            for (int i = 0; i < servers; ++i)
-                reply += entryOf(quint32(i));
-            return {reply};
-        }
-        QList<QByteArray> replies;
-        int i = 0;
-        do {
-            QByteArray reply = kPrefix + "getserversResponse";
-            for (int in = 0; in < perDatagram && i < servers; ++in, ++i)
-                reply += '\\' + entryOf(quint32(i));
-            if (i >= servers)
-                reply += QByteArray("\\EOT\0\0\0", 7);
-            replies.append(reply);
-        } while (i < servers);
-        return replies;
-    }
-
-    QUdpSocket m_socket;
-    QUdpSocket m_stranger;
-};
+    return servers;
+}
 
 struct Asked {
     bool done = false;
@@ -91,12 +54,14 @@ private slots:
     void strangersDoNotCount();
     void silentMasterGivesUpAfterTwoSeconds();
     void refusesWhatItCannotAsk();
+    void qstatReadsOurMasterAsWeDo_data();
+    void qstatReadsOurMasterAsWeDo();
 };
 
 void TestMasterSearch::quake3AnswerOverManyDatagrams()
 {
-    FakeMaster master;
-    master.servers = 250;
+    TestMaster master;
+    master.servers = tenServers(250);
     master.perDatagram = 40;
     MasterSearch search;
     Asked asked;
@@ -115,8 +80,8 @@ void TestMasterSearch::quake3AnswerOverManyDatagrams()
 
 void TestMasterSearch::quake2Answer()
 {
-    FakeMaster master;
-    master.servers = 3;
+    TestMaster master;
+    master.servers = tenServers(3);
     MasterSearch search;
     Asked asked;
     QVERIFY(search.search("127.0.0.1", master.port(), QueryGame::Quake2, [&](const FoundServers &a) { asked = {true, a}; }));
@@ -127,8 +92,8 @@ void TestMasterSearch::quake2Answer()
 
 void TestMasterSearch::strangersDoNotCount()
 {
-    FakeMaster master;
-    master.servers = 2;
+    TestMaster master;
+    master.servers = tenServers(2);
     master.strangerFirst = true;
     MasterSearch search;
     Asked asked;
@@ -141,7 +106,7 @@ void TestMasterSearch::strangersDoNotCount()
 
 void TestMasterSearch::silentMasterGivesUpAfterTwoSeconds()
 {
-    FakeMaster master;
+    TestMaster master;
     master.silent = true;
     MasterSearch search;
     Asked asked;
@@ -160,6 +125,40 @@ void TestMasterSearch::refusesWhatItCannotAsk()
     for (const char *address : {"master.example.test", "0.0.0.0", "1..3.4"})
         QVERIFY(!search.search(QLatin1String(address), 27950, QueryGame::Quake3, [](const FoundServers &) { QFAIL("answered"); }));
     QVERIFY(!search.search("127.0.0.1", 0, QueryGame::Quake3, [](const FoundServers &) { QFAIL("answered"); }));
+}
+
+void TestMasterSearch::qstatReadsOurMasterAsWeDo_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QueryGame>("game");
+    QTest::newRow("quake 3 over several datagrams") << "-q3m" << QueryGame::Quake3;
+    QTest::newRow("quake 2") << "-q2m" << QueryGame::Quake2;
+}
+
+// qstat asks every server it lists: they stand on loopback addresses where
+// nobody listens, and are down at once.
+void TestMasterSearch::qstatReadsOurMasterAsWeDo()
+{
+    QFETCH(QString, kind);
+    QFETCH(QueryGame, game);
+    if (QStandardPaths::findExecutable("quakestat").isEmpty())
+        QSKIP("qstat (quakestat) is not installed");
+    TestMaster master;
+    for (int i = 0; i < 70; ++i)
+        master.servers.append(listedServer(QStringLiteral("127.0.%1.%2").arg(1 + i / 50).arg(1 + i % 50), quint16(27960 + i % 3)));
+    master.perDatagram = 25;
+    MasterSearch search;
+    Asked asked;
+    QVERIFY(search.search("127.0.0.1", master.port(), game, [&](const FoundServers &a) { asked = {true, a}; }));
+    QTRY_VERIFY(asked.done);
+    QStringList ours;
+    for (const ListedServer &server : std::as_const(asked.answer.servers))
+        ours.append(dottedAddress(server) + u':' + QString::number(server.port));
+    QStringList theirs = quakestatListing(kind, master.port());
+    QCOMPARE(ours.size(), 70);
+    ours.sort();
+    theirs.sort();
+    QCOMPARE(theirs, ours);
 }
 
 QTEST_GUILESS_MAIN(TestMasterSearch)
