@@ -254,10 +254,16 @@ void FindServersWindow::addSelected()
     QSet<QString> listed;
     for (const ServerEntry &entry : m_main.servers()->entries())
         listed.insert(serverOf(entry).key());
-    QList<ServerEntry> adding;
+    QList<int> rows;
     for (int row = 0; row < servers->rowCount(); ++row) {
-        if (servers->isRowHidden(row) || !servers->item(row, NameColumn)->isSelected())
-            continue;
+        if (!servers->isRowHidden(row) && servers->item(row, NameColumn)->isSelected())
+            rows.append(row);
+    }
+    // The keyboard may stand on a row without selecting it: that row is the one meant.
+    if (rows.isEmpty() && servers->currentRow() >= 0 && !servers->isRowHidden(servers->currentRow()))
+        rows.append(servers->currentRow());
+    QList<ServerEntry> adding;
+    for (const int row : std::as_const(rows)) {
         const ServerEntry entry = entryOf(row);
         if (!listed.contains(serverOf(entry).key())) {
             listed.insert(serverOf(entry).key());

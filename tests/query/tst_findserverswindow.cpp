@@ -247,6 +247,12 @@ void TestFindServersWindow::addToListKeepsOneEntryPerServer()
     find->addButton->click();
     QCOMPARE(main().servers()->rowCount(), 3);
     QCOMPARE(find->state->text(), QStringLiteral("0 servers added to the list"));
+    // Without a selection, the row the keyboard stands on is the one added.
+    find->hideFull->setChecked(false);
+    find->servers->clearSelection();
+    find->servers->setCurrentCell(2, 0, QItemSelectionModel::NoUpdate);
+    find->addButton->click();
+    QCOMPARE(main().servers()->entries().last(), (ServerEntry{"full house", "10.0.0.9", "27960", "5", "q3"}));
 }
 
 void TestFindServersWindow::doubleClickAndEnterJoinWithoutAdding()
