@@ -1,4 +1,6 @@
+#include "query/lansearch.h"
 #include "query/masterlist.h"
+#include "query/serverstatus.h"
 
 #include <QFile>
 #include <QTest>
@@ -40,6 +42,10 @@ private slots:
     void quake2Replies_data();
     void quake2Replies();
     void aSearchListsEachServerOnceAndStops();
+    void lanAnswers_data();
+    void lanAnswers();
+    void masterAddresses_data();
+    void masterAddresses();
 };
 
 void TestMasterList::requestsAsQstatSendsThem()
@@ -134,6 +140,59 @@ void TestMasterList::aSearchListsEachServerOnceAndStops()
     while (huge.size() < 70 * 1024)
         huge += '\\' + entry(1, 1, 1, 1, 1);
     QVERIFY(parseQuake3MasterReply(huge)->servers.size() < 64 * 1024 / 7 + 1);
+}
+
+void TestMasterList::lanAnswers_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<bool>("quake3");
+    QTest::addColumn<bool>("quake2");
+    QTest::newRow("openarena's infoResponse") << fixture("openarena-getinfo-reply.bin") << true << false;
+    QTest::newRow("openarena's statusResponse") << fixture("openarena-getstatus-reply.bin") << false << false;
+    QTest::newRow("openarena's heartbeat") << fixture("openarena-heartbeat.bin") << false << false;
+    QTest::newRow("a quake 2 status") << QByteArray("\xff\xff\xff\xffprint\n\\hostname\\q2\n3 40 \"grunt\"\n") << false << true;
+    QTest::newRow("any print is a quake 2 server's") << QByteArray("\xff\xff\xff\xffprint\nbad command\n") << false << true;
+    QTest::newRow("nothing") << QByteArray() << false << false;
+}
+
+void TestMasterList::lanAnswers()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(bool, quake3);
+    QFETCH(bool, quake2);
+    QCOMPARE(isLanAnswer(datagram, QueryGame::Quake3), quake3);
+    QCOMPARE(isLanAnswer(datagram, QueryGame::Quake2), quake2);
+}
+
+void TestMasterList::masterAddresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("quake2");
+    QTest::addColumn<QString>("host"); // "": no master's address
+    QTest::addColumn<int>("port");
+    QTest::newRow("name and port") << "master.example.test:27951" << false << "master.example.test" << 27951;
+    QTest::newRow("quake 3's port by default") << "10.0.0.1" << false << "10.0.0.1" << 27950;
+    QTest::newRow("quake 2's port by default") << " 10.0.0.1 " << true << "10.0.0.1" << 27900;
+    QTest::newRow("no host") << ":27950" << false << "" << 0;
+    QTest::newRow("empty") << "" << false << "" << 0;
+    QTest::newRow("port 0") << "10.0.0.1:0" << false << "" << 0;
+    QTest::newRow("port past 65535") << "10.0.0.1:65536" << false << "" << 0;
+    QTest::newRow("a port that is no number") << "10.0.0.1:http" << false << "" << 0;
+    QTest::newRow("a blank inside") << "a b:27950" << false << "" << 0;
+}
+
+void TestMasterList::masterAddresses()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, quake2);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    const std::optional<MasterAddress> master = parseMasterAddress(text, quake2 ? QueryGame::Quake2 : QueryGame::Quake3);
+    QCOMPARE(master.has_value(), !host.isEmpty());
+    if (master) {
+        QCOMPARE(master->host, host);
+        QCOMPARE(int(master->port), port);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMasterList)

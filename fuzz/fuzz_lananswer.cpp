@@ -1,0 +1,17 @@
+// An answer of any bytes to the LAN's broadcast, for both games: reading it
+// never crashes nor hangs, and one taken as Quake 2's is a status reply.
+
+#include "query/lansearch.h"
+#include "query/serverstatus.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView datagram(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (isLanAnswer(datagram, QueryGame::Quake2)
+        && !parseStatusReply(datagram.first(qMin(datagram.size(), kLargestMasterReply)), QueryGame::Quake2))
+        std::abort();
+    isLanAnswer(datagram, QueryGame::Quake3);
+    return 0;
+}

@@ -1,0 +1,182 @@
+// Find servers against Debian's openarena-server on a LAN of the test's own:
+// the test's network namespace and a second one, joined by a veth pair
+// (10.9.0.1 here, 10.9.0.2 there, broadcast 10.9.0.255). The game server runs
+// in the second namespace, bound to all its addresses, and announces itself
+// by heartbeat to the tests' master at 10.9.0.1 (no other master: sv_master2
+// to sv_master5 are empty). "LAN" must find it by broadcast, and the master
+// must list it with its host name, map and bots. Skips where a namespace,
+// `ip`, `unshare`, `nsenter` or openarena-server is missing.
+
+#include "app/mainwindow.h"
+#include "query/findserverswindow.h"
+#include "support/privatenetwork.h"
+#include "support/realprogram.h"
+#include "support/testmaster.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sched.h>
+
+namespace {
+
+const QString kServer = QStringLiteral("/usr/games/openarena-server");
+PrivateNetwork g_network;
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The rows of the find window's table, "name|map|players|ping|address".
+QStringList rows(const QTableWidget *table)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells.append(table->item(row, column)->text());
+        texts.append(cells.join(u'|'));
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestFindRealServers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void theLanFindsTheServerByBroadcast();
+    void theMasterListsTheServerThatRegistered();
+
+private:
+    FindServersWindow *find(const QString &master);
+    QProcess m_lan;    // holds the second namespace
+    QProcess m_server;
+    QTemporaryDir m_home;
+    TestMaster *m_master = nullptr;
+    RealProgram *m_program = nullptr;
+};
+
+void TestFindRealServers::initTestCase()
+{
+    if (!g_network.ready)
+        QSKIP(qPrintable("no private network namespace could be made here (" + g_network.whyNot + ")"));
+    for (const char *tool : {"ip", "unshare", "nsenter"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+    }
+    if (!QFile::exists(kServer))
+        QSKIP("openarena-server is not installed");
+    // The second namespace lives as long as this process of its own.
+    m_lan.start("unshare", {"--net", "sleep", "600"});
+    QVERIFY(m_lan.waitForStarted());
+    QTest::qWait(200);
+    const QString pid = QString::number(m_lan.processId());
+    const QString there = "--net=/proc/" + pid + "/ns/net";
+    QVERIFY(run("ip", {"link", "add", "veth0", "type", "veth", "peer", "name", "veth1", "netns", pid}));
+    QVERIFY(run("ip", {"addr", "add", "10.9.0.1/24", "brd", "+", "dev", "veth0"}));
+    QVERIFY(run("ip", {"link", "set", "veth0", "up"}));
+    QVERIFY(run("nsenter", {there, "ip", "addr", "add", "10.9.0.2/24", "brd", "+", "dev", "veth1"}));
+    QVERIFY(run("nsenter", {there, "ip", "link", "set", "veth1", "up"}));
+    QVERIFY(run("nsenter", {there, "ip", "link", "set", "lo", "up"}));
+
+    m_master = new TestMaster(QHostAddress("10.9.0.1"), 27950, this);
+    QVERIFY(m_master->isListening());
+    QList<ListedServer> registered;
+    connect(m_master, &TestMaster::registered, this, [&registered](const ListedServer &server) { registered.append(server); });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", m_home.path());
+    m_server.setProcessEnvironment(environment);
+    m_server.start("nsenter", {there, kServer, "+set", "dedicated", "2", "+set", "net_port", "27960",
+                               "+set", "sv_master1", "10.9.0.1:27950", "+set", "sv_master2", "", "+set", "sv_master3", "",
+                               "+set", "sv_master4", "", "+set", "sv_master5", "", "+set", "sv_hostname",
+                               "^1red ^7vexto lan", "+set", "bot_minplayers", "2", "+map", "oa_dm1"});
+    QVERIFY(m_server.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!registered.isEmpty(), 60000);
+    QCOMPARE(dottedAddress(registered.first()), QStringLiteral("10.9.0.2"));
+    disconnect(m_master, &TestMaster::registered, this, nullptr);
+    m_program = new RealProgram;
+    m_program->main->ui.Combo1->setCurrentIndex(1); // q3test
+}
+
+void TestFindRealServers::cleanupTestCase()
+{
+    delete m_program;
+    for (QProcess *process : {&m_server, &m_lan}) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+}
+
+// Finds until the bots have joined: the server lists them once its map is up.
+FindServersWindow *TestFindRealServers::find(const QString &master)
+{
+    Main &main = *m_program->main;
+    main.ui.mnufindservers->trigger();
+    FindServersWindow *window = main.findChild<FindServersWindow *>();
+    window->master->setCurrentText(master);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        window->findButton->click();
+        QTest::qWait(100);
+        if (!QTest::qWaitFor([window] { return !window->state->text().startsWith("asking"); }, 5000))
+            continue;
+        QTest::qWait(200); // the table takes its rows a batch at a time
+        if (window->servers->rowCount() == 1 && window->servers->item(0, 2)->text() == "2/8")
+            break;
+        QTest::qWait(1000);
+    }
+    return window;
+}
+
+void TestFindRealServers::theLanFindsTheServerByBroadcast()
+{
+    FindServersWindow *window = find("LAN");
+    QCOMPARE(window->state->text(), QStringLiteral("1 servers found, 1 answered"));
+    const QStringList shown = rows(window->servers);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith("red vexto lan|oa_dm1|2/8|"), qPrintable(shown.first()));
+    QVERIFY2(shown.first().endsWith("|10.9.0.2:27960"), qPrintable(shown.first()));
+}
+
+void TestFindRealServers::theMasterListsTheServerThatRegistered()
+{
+    FindServersWindow *window = find("10.9.0.1:27950");
+    QCOMPARE(window->state->text(), QStringLiteral("1 servers found, 1 answered"));
+    QCOMPARE(window->servers->rowCount(), 1);
+    QCOMPARE(window->entryOf(0).name, QStringLiteral("red vexto lan"));
+    QCOMPARE(window->entryOf(0).address, QStringLiteral("10.9.0.2"));
+    QCOMPARE(window->entryOf(0).port, QStringLiteral("27960"));
+    QCOMPARE(window->servers->item(0, 2)->text(), QStringLiteral("2/8")); // its bots
+    // A tool tip names the bots.
+    QCOMPARE(window->servers->item(0, 0)->toolTip().count("<br>") + 1, 2);
+}
+
+int main(int argc, char *argv[])
+{
+    // Before any thread exists: a namespace cannot be entered afterwards.
+    g_network = enterPrivateNetwork({});
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    TestFindRealServers test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_findrealservers.moc"
