@@ -11,6 +11,7 @@
 #include "query/findserverswindow.h"
 #include "support/privatenetwork.h"
 #include "support/realprogram.h"
+#include "support/tabletext.h"
 #include "support/testmaster.h"
 
 #include <QAction>
@@ -37,19 +38,6 @@ bool run(const QString &program, const QStringList &arguments)
     QProcess process;
     process.start(program, arguments);
     return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// The rows of the find window's table, "name|map|players|ping|address".
-QStringList rows(const QTableWidget *table)
-{
-    QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table->columnCount(); ++column)
-            cells.append(table->item(row, column)->text());
-        texts.append(cells.join(u'|'));
-    }
-    return texts;
 }
 
 } // namespace
@@ -149,7 +137,7 @@ void TestFindRealServers::theLanFindsTheServerByBroadcast()
 {
     FindServersWindow *window = find("LAN");
     QCOMPARE(window->state->text(), QStringLiteral("1 servers found, 1 answered"));
-    const QStringList shown = rows(window->servers);
+    const QStringList shown = tableRows(window->servers);
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().startsWith("red vexto lan|oa_dm1|2/8|"), qPrintable(shown.first()));
     QVERIFY2(shown.first().endsWith("|10.9.0.2:27960"), qPrintable(shown.first()));

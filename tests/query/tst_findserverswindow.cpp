@@ -2,6 +2,7 @@
 #include "list/serverlistmodel.h"
 #include "query/findserverswindow.h"
 #include "support/mainfixture.h"
+#include "support/tabletext.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -43,21 +44,6 @@ ScriptedProbe::Query answer(const QString &host, const QString &map, const QStri
     query.result.roundTripTime = roundTrip;
     query.result.status = *parseStatusReply(reply, game);
     return query;
-}
-
-// The table's cells as the user sees them, top to bottom; hidden rows left out.
-QStringList shownRows(const QTableWidget *table)
-{
-    QStringList rows;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (table->isRowHidden(row))
-            continue;
-        QStringList cells;
-        for (int column = 0; column < table->columnCount(); ++column)
-            cells.append(table->item(row, column)->text());
-        rows.append(cells.join(u'|'));
-    }
-    return rows;
 }
 
 } // namespace
@@ -166,7 +152,7 @@ void TestFindServersWindow::findShowsTheServersThatAnswered()
     QTRY_COMPARE(find->state->text(), QStringLiteral("3 servers found, 2 answered"));
     QTRY_COMPARE(find->servers->rowCount(), 2);
     find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
-    QCOMPARE(shownRows(find->servers),
+    QCOMPARE(tableRows(find->servers),
              (QStringList{"red arena|oa_dm1|2/8|40|10.0.0.7:27960", "full house|q3dm17|2/2|5|10.0.0.9:27960"}));
     // A row's tool tip names its players.
     QCOMPARE(find->servers->item(0, FindServersWindow::MapColumn)->toolTip(), plainToolTip("grunt\nSarge"));
@@ -222,7 +208,7 @@ void TestFindServersWindow::filterAndHide()
     find->hideFull->setChecked(hideFull);
     find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
     QStringList addresses;
-    for (const QString &row : shownRows(find->servers))
+    for (const QString &row : tableRows(find->servers))
         addresses.append(row.section(u'|', 4).section(u':', 0, 0));
     QCOMPARE(addresses, shown);
 }
@@ -336,7 +322,7 @@ void TestFindServersWindow::aNewFindDropsTheOldOne()
     find->findButton->click();
     QTRY_COMPARE(find->state->text(), QStringLiteral("1 servers found, 1 answered"));
     QTest::qWait(100);
-    QCOMPARE(shownRows(find->servers), QStringList{"second|oa_dm2|0/4|9|10.0.0.30:27960"});
+    QCOMPARE(tableRows(find->servers), QStringList{"second|oa_dm2|0/4|9|10.0.0.30:27960"});
     QCOMPARE(probe().queried, QStringList{"10.0.0.30"});
 }
 

@@ -3,6 +3,7 @@
 #include "query/serverinfowindow.h"
 #include "support/mainfixture.h"
 #include "support/outsidetext.h"
+#include "support/tabletext.h"
 #include "ui/elidedlabel.h"
 
 #include <QAccessible>
@@ -31,18 +32,6 @@ ScriptedProbe::Query answer(const QString &host, int players, int delayMs = 0)
     for (int i = 0; i < players; ++i)
         query.result.status.players.append({QStringLiteral("bot%1").arg(i), 10 - i, 50 + i});
     return query;
-}
-
-QStringList rows(const QTableWidget *table)
-{
-    QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table->columnCount(); ++column)
-            cells.append(table->item(row, column)->text());
-        texts.append(cells.join(u'|'));
-    }
-    return texts;
 }
 
 } // namespace
@@ -102,8 +91,8 @@ void TestServerInfoWindow::showsWhatTheGameSaid()
     QCOMPARE(info->gameType->text(), QStringLiteral("free for all"));
     QCOMPARE(info->roundTrip->text(), QStringLiteral("31 ms"));
     QCOMPARE(info->state->text(), QString());
-    QCOMPARE(rows(info->playerTable), (QStringList{"bot0|10|50", "bot1|9|51"}));
-    QCOMPARE(rows(info->ruleTable), (QStringList{"sv_hostname|red arena", "mapname|oa_dm1", "sv_maxclients|8",
+    QCOMPARE(tableRows(info->playerTable), (QStringList{"bot0|10|50", "bot1|9|51"}));
+    QCOMPARE(tableRows(info->ruleTable), (QStringList{"sv_hostname|red arena", "mapname|oa_dm1", "sv_maxclients|8",
                                                   "g_gametype|0"}));
     QCOMPARE(m_fixture->probe.queried, QStringList{"10.0.0.5"});
 }
@@ -241,7 +230,7 @@ void TestServerInfoWindow::manyPlayersAndLongTexts()
     QVERIFY(info->hostName->geometry().right() < info->width());
     QCOMPARE(toolTipAsShown(info->hostName->toolTip()), longName);
     // Highest score first; equal scores keep the server's order.
-    QCOMPARE(rows(info->playerTable), (QStringList{"top|30|50", "a player with a rather long name|12|999",
+    QCOMPARE(tableRows(info->playerTable), (QStringList{"top|30|50", "a player with a rather long name|12|999",
                                                     "tied first|12|60", "low|1|40", "negative|-3|70"}));
     // Single-height rows, each number column as wide as its content, the name column the rest.
     QTableWidget *table = info->playerTable;
