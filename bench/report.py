@@ -82,6 +82,16 @@ def main(paths):
                     f"qstat {name} {ms(qstat):.0f} ms, {qstat['answered']:.0f} answered",
                     f"{ms(vexto_query) / ms(qstat):.2f} times (goal: at most 1, and 1,500 ms)")
 
+    vexto_find = runs.get("BM_FindThousandServers")
+    if vexto_find:
+        for together, name in ((0, "as it comes"), (500, "-maxsim 500")):
+            qstat = runs.get(f"BM_QstatMaster/{together}")
+            if qstat and "error_occurred" not in qstat:
+                row("find servers: a master listing 1,000 (a third silent, the rest after 5 to 150 ms), to a full table",
+                    f"{ms(vexto_find):.0f} ms, {vexto_find['answered']:.0f} answered",
+                    f"quakestat -q3m {name} {ms(qstat):.0f} ms, {qstat['answered']:.0f} answered",
+                    f"{ms(vexto_find) / ms(qstat):.3f} times (goal: at most 1, and 2,500 ms)")
+
     minimal = runs["BM_StartupMinimalQt"]
     with_text = runs["BM_StartupMinimalQtWithText"]
     empty = runs["BM_StartupVexto/0"]

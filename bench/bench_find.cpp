@@ -1,0 +1,130 @@
+// Find servers against a master listing 1,000 game servers in a private
+// network namespace of its own (servers of our own answering after 5 to
+// 150 ms, a third silent): the real window's "find" to a full table, side by
+// side with qstat's master query (quakestat -q3m, as it comes and with
+// -maxsim 500) of the same master in the same run. No packet leaves the machine.
+
+#include "app/mainwindow.h"
+#include "ping/addresstolong.h"
+#include "query/findserverswindow.h"
+#include "support/privatenetwork.h"
+#include "support/realprogram.h"
+#include "support/testmaster.h"
+#include "support/udpgameresponder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QThread>
+
+#include <iostream>
+
+namespace {
+
+constexpr int kServers = 1000;
+constexpr int kAnswering = 666;
+constexpr quint16 kPort = 27960;
+const QString kMaster = QStringLiteral("198.18.9.1");
+
+QString serverAddress(int i)
+{
+    return QStringLiteral("198.18.%1.%2").arg(i / 250).arg(1 + i % 250);
+}
+
+// A third silent, the rest after 5 to 150 ms.
+int delayOf(int i)
+{
+    return i % 3 == 0 ? -1 : 5 + (i * 37) % 146;
+}
+
+void BM_FindThousandServers(benchmark::State &state)
+{
+    const RealProgram program;
+    program.main->ui.Combo1->setCurrentIndex(1); // q3test
+    program.main->ui.mnufindservers->trigger();
+    auto *find = program.main->findChild<FindServersWindow *>();
+    find->master->setCurrentText(kMaster + QStringLiteral(":27950"));
+    const QString full = QStringLiteral("%1 servers found, %2 answered").arg(kServers).arg(kAnswering);
+    int rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        find->findButton->click();
+        while ((find->state->text() != full || find->servers->rowCount() < kAnswering) && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        rows = find->servers->rowCount();
+    }
+    state.counters["answered"] = rows;
+}
+
+void BM_QstatMaster(benchmark::State &state)
+{
+    const int together = int(state.range(0));
+    const QString qstat = QStandardPaths::findExecutable(QStringLiteral("quakestat"));
+    if (qstat.isEmpty()) {
+        state.SkipWithError("qstat (quakestat) is not installed");
+        return;
+    }
+    int answered = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess process;
+        QStringList arguments{"-raw", ",", "-P", "-q3m", kMaster + QStringLiteral(":27950")};
+        if (together > 0)
+            arguments << "-maxsim" << QString::number(together);
+        process.start(qstat, arguments);
+        process.waitForFinished(600000);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        answered = int(process.readAllStandardOutput().count("bench server"));
+    }
+    state.counters["answered"] = answered;
+}
+
+} // namespace
+
+BENCHMARK(BM_FindThousandServers)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QstatMaster)->Arg(0)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // Before any thread exists: a namespace cannot be entered afterwards.
+    QStringList addresses{kMaster};
+    QHash<quint32, int> delays;
+    for (int i = 0; i < kServers; ++i) {
+        addresses.append(serverAddress(i));
+        delays.insert(quint32(*AddressToLong(serverAddress(i))), delayOf(i));
+    }
+    const PrivateNetwork network = enterPrivateNetwork(addresses);
+    if (!network.ready) {
+        std::cerr << "no private network namespace: " << network.whyNot.toStdString() << '\n';
+        return 1;
+    }
+    const UdpGameResponder servers(kPort, delays);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // The master answers on a thread of its own, as a master elsewhere would.
+    QThread masterThread;
+    auto *master = new TestMaster(QHostAddress(kMaster), 27950);
+    for (int i = 0; i < kServers; ++i)
+        master->servers.append(listedServer(serverAddress(i), kPort));
+    master->moveToThread(&masterThread);
+    QObject::connect(&masterThread, &QThread::finished, master, &QObject::deleteLater);
+    masterThread.start();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    masterThread.quit();
+    masterThread.wait();
+    return 0;
+}
