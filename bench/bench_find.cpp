@@ -11,6 +11,7 @@
 #include "support/realprogram.h"
 #include "support/testmaster.h"
 #include "support/udpgameresponder.h"
+#include "qstat.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,9 +20,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QThread>
 
@@ -68,26 +67,7 @@ void BM_FindThousandServers(benchmark::State &state)
 
 void BM_QstatMaster(benchmark::State &state)
 {
-    const int together = int(state.range(0));
-    const QString qstat = QStandardPaths::findExecutable(QStringLiteral("quakestat"));
-    if (qstat.isEmpty()) {
-        state.SkipWithError("qstat (quakestat) is not installed");
-        return;
-    }
-    int answered = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QProcess process;
-        QStringList arguments{"-raw", ",", "-P", "-q3m", kMaster + QStringLiteral(":27950")};
-        if (together > 0)
-            arguments << "-maxsim" << QString::number(together);
-        process.start(qstat, arguments);
-        process.waitForFinished(600000);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        answered = int(process.readAllStandardOutput().count("bench server"));
-    }
-    state.counters["answered"] = answered;
+    timeQstat(state, {"-raw", ",", "-P", "-q3m", kMaster + QStringLiteral(":27950")});
 }
 
 } // namespace

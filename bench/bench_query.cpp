@@ -7,13 +7,12 @@
 #include "query/statusquery.h"
 #include "support/privatenetwork.h"
 #include "support/udpgameresponder.h"
+#include "qstat.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <iostream>
@@ -59,32 +58,13 @@ void BM_QueryThousandServers(benchmark::State &state)
 // one socket per server allows (-maxsim 500).
 void BM_QstatThousandServers(benchmark::State &state)
 {
-    const int together = int(state.range(0));
-    const QString qstat = QStandardPaths::findExecutable(QStringLiteral("quakestat"));
-    if (qstat.isEmpty()) {
-        state.SkipWithError("qstat (quakestat) is not installed");
-        return;
-    }
     QTemporaryFile list;
     list.open();
     for (int i = 0; i < kServers; ++i)
         list.write(QStringLiteral("Q3S %1:%2\n").arg(serverAddress(i)).arg(kPort).toLatin1());
     list.flush();
-    int answered = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QProcess process;
-        // -P: the players too, which makes qstat ask with getstatus as vexto does.
-        QStringList arguments{"-raw", ",", "-P", "-f", list.fileName()};
-        if (together > 0)
-            arguments << "-maxsim" << QString::number(together);
-        process.start(qstat, arguments);
-        process.waitForFinished(600000);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        answered = int(process.readAllStandardOutput().count("bench server"));
-    }
-    state.counters["answered"] = answered;
+    // -P: the players too, which makes qstat ask with getstatus as vexto does.
+    timeQstat(state, {"-raw", ",", "-P", "-f", list.fileName()});
 }
 
 } // namespace
