@@ -2,8 +2,8 @@
 """What a screen reader gets from the running vexto, through AT-SPI.
 
 Usage: atspi-check.py HOST_NAME
-Checks the main window's controls, the list row's status note and the
-server info window that the driving script opened; prints each fault and
+Checks the main window's controls, the list row's status note, and the
+server info and find servers windows that the driving script opened; prints each fault and
 exits 1 when there was one.
 """
 import sys
@@ -89,6 +89,24 @@ check(values.get(("host name",)) == host_name, "server info's host name: %r" % v
 check(values.get(("map",)) == "oa_dm4", "server info's map: %r" % values.get(("map",)))
 check(values.get(("players",)) == "4/8", "server info's players: %r" % values.get(("players",)))
 check(values.get(("game type",)) == "free for all", "server info's game type: %r" % values.get(("game type",)))
+
+# Find servers, opened and never asked to find: each control named by its caption.
+windows = [n for n in everything if n.name == "find servers"
+           and n.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG)]
+check(windows, "no find servers window")
+if windows:
+    inside = list(nodes(windows[0]))
+    named = {(n.getRole(), n.name) for n in inside}
+    for role, name in [(pyatspi.ROLE_PUSH_BUTTON, "find"), (pyatspi.ROLE_PUSH_BUTTON, "add to list"),
+                       (pyatspi.ROLE_CHECK_BOX, "hide empty"), (pyatspi.ROLE_CHECK_BOX, "hide full"),
+                       (pyatspi.ROLE_TABLE, "servers")]:
+        check((role, name) in named, "find servers has no %s %r" % (role, name))
+    drop_downs = {tuple(labels_of(n)): n.name for n in inside if n.getRole() == pyatspi.ROLE_COMBO_BOX}
+    check(drop_downs.get(("game",)) == "q3test", "find servers' game: %r" % drop_downs)
+    check(drop_downs.get(("master server",)) == "master.ioquake3.org:27950",
+          "find servers' master server: %r" % drop_downs)
+    check(any(n.getRole() == pyatspi.ROLE_TEXT and labels_of(n) == ["filter"] for n in inside),
+          "find servers' filter field is not labelled by its caption")
 
 for fault in faults:
     print("FAIL:", fault)

@@ -57,8 +57,8 @@ printf 'arena\r\n127.0.0.1\r\n?\r\n%s\r\nq3\r\nby name\r\nlocalhost\r\n?\r\n%s\r
 printf '[settings]\r\nname=fragger\r\ntimes=4\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\nauto save list=no\r\n' \
   "$root/servers.vxt" "$root" "$root" >"$program/vexto.ini"
 start_vexto env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-# Ping all, select the first row, ask it for server info, then ping the
-# second row's name in the advanced ping window.
+# Ping all, select the first row, ask it for server info, ping the second
+# row's name in the advanced ping window, and open find servers.
 xdotool key ctrl+a
 sleep 1.5
 xdotool mousemove --window "$window" 40 98 click 1
@@ -67,6 +67,10 @@ sleep 1.5
 /usr/bin/python3 "$here/atspi-press.py" "advanced ping" localhost "ping!" || fail "the advanced ping window could not be used"
 sleep 1
 import -window root "$root/pinger.png" 2>/dev/null || true
+# Find servers opens from the main window; nothing presses "find" (its masters are real hosts).
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key ctrl+f
+sleep 1
 /usr/bin/python3 "$here/atspi-check.py" "$host_name" || fail "a screen reader is not told what the window shows"
 kill -s TERM "$vexto"
 wait_until 10 ended "$vexto" || fail "vexto did not end"
