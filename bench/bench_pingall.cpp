@@ -12,6 +12,7 @@
 #include "app/qtdesktop.h"
 #include "net/networkprobe.h"
 #include "iputilsping.h"
+#include "stallwatch.h"
 #include "list/serverlistmodel.h"
 #include "ping/asyncechoengine.h"
 #include "ping/echoengine.h"
@@ -81,14 +82,9 @@ void BM_PingAllThousandServers(benchmark::State &state)
         delays.append(delayOf(i));
     }
     double wall = 0;
-    qint64 longestStall = 0;
+    StallWatch stalls;
     for (auto _ : state) {
-        QElapsedTimer tick;
-        QTimer beat;
-        beat.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&beat, &QTimer::timeout, [&] { longestStall = std::max(longestStall, tick.restart()); });
-        tick.start();
-        beat.start(1);
+        stalls.start();
         QElapsedTimer clock;
         clock.start();
         main->ui.mnupingall->trigger();
@@ -124,7 +120,7 @@ void BM_PingAllThousandServers(benchmark::State &state)
         measured.append(entry.ping.toInt());
     state.counters["wall_ms"] = wall;
     state.counters["sequential_estimate_ms"] = sequentialWall;
-    state.counters["longest_stall_ms"] = double(longestStall);
+    state.counters["longest_stall_ms"] = double(stalls.longest());
     state.counters["worst_against_sequential_ms"] = worstDifference(measured, delays, sequential);
     if (!iputils.isEmpty())
         state.counters["worst_against_iputils_ms"] = worstDifference(measured, delays, iputils);

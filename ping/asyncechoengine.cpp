@@ -6,20 +6,52 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <sys/socket.h>
 #include <unistd.h>
+
+namespace {
+
+constexpr qsizetype kSequences = 1 << 16;
+
+Deadlines::Key keyOf(size_t channel, quint16 sequence)
+{
+    return (Deadlines::Key(channel) << 16) | sequence;
+}
+
+quint16 randomWord()
+{
+    return quint16(QRandomGenerator::global()->bounded(1 << 16));
+}
+
+// Where the user may not force the size (CAP_NET_ADMIN), the kernel's limit holds.
+void raiseReceiveBuffer(int descriptor)
+{
+    const int size = AsyncEchoEngine::kReceiveBuffer;
+    if (::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
+        ::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+}
+
+} // namespace
 
 AsyncEchoEngine::AsyncEchoEngine(EchoEngine &engine, QObject *parent)
     : QObject(parent), m_engine(engine),
-      m_deadlines(new Deadlines([this](const QList<Deadlines::Key> &due) { expire(due); }, this)),
-      m_identifier(quint16(QRandomGenerator::global()->bounded(1 << 16))),
-      m_nextSequence(quint16(QRandomGenerator::global()->bounded(1 << 16)))
+      m_deadlines(new Deadlines([this](const QList<Deadlines::Key> &due) { expire(due); }, this))
 {
 }
 
 AsyncEchoEngine::~AsyncEchoEngine()
 {
-    closeSocket();
+    closeSockets();
+}
+
+int AsyncEchoEngine::pending() const
+{
+    qsizetype count = 0;
+    for (const auto &channel : m_channels)
+        count += channel->pending.size();
+    return int(count);
 }
 
 bool AsyncEchoEngine::ping(const QString &address, const EchoReply &record, Done done)
@@ -32,49 +64,69 @@ bool AsyncEchoEngine::ping(const QString &address, const EchoReply &record, Done
         finishLater(record, {EchoStatus::BadDestination, 0, false, {}}, std::move(done));
         return true;
     }
-    if (!ensureSocket()) {
+    Channel *channel = channelWithRoom();
+    if (!channel) {
         finishLater(record, {EchoStatus::GeneralFailure, 0, false, {}}, std::move(done));
         return true;
     }
-    // A sequence that no echo in flight uses.
-    while (m_pending.contains(m_nextSequence))
-        ++m_nextSequence;
-    const quint16 sequence = m_nextSequence++;
+    // A sequence that no echo in flight on this socket uses.
+    while (channel->pending.contains(channel->nextSequence))
+        ++channel->nextSequence;
+    const quint16 sequence = channel->nextSequence++;
     const EchoClock::time_point sent = EchoClock::now();
-    if (!sendEchoRequest(m_socket->descriptor, quint32(*converted), m_identifier, sequence, EchoEngine::kPayload)) {
+    if (!sendEchoRequest(channel->socket.descriptor, quint32(*converted), channel->identifier, sequence,
+                         EchoEngine::kPayload)) {
         finishLater(record, {statusForSendError(errno), 0, false, {}}, std::move(done));
         return true;
     }
-    m_pending.insert(sequence, {quint32(*converted), record, std::move(done), sent, sent + EchoEngine::kTimeout});
-    m_deadlines->set(sequence, sent + EchoEngine::kTimeout);
+    channel->pending.insert(sequence, {quint32(*converted), record, std::move(done), sent, sent + EchoEngine::kTimeout});
+    m_deadlines->set(keyOf(channel->index, sequence), sent + EchoEngine::kTimeout);
     return true;
 }
 
-bool AsyncEchoEngine::ensureSocket()
+// The last socket while it has a free sequence; a new one when it has none.
+AsyncEchoEngine::Channel *AsyncEchoEngine::channelWithRoom()
 {
-    if (m_socket)
-        return true;
-    m_socket = m_engine.openSocket();
-    if (!m_socket) {
-        m_engine.SocketsInitialize(); // says once per run that ICMP is not permitted
-        return false;
+    if (!m_channels.empty() && m_channels.back()->pending.size() < kSequences)
+        return m_channels.back().get();
+    const std::optional<EchoEngine::Socket> socket = m_engine.openSocket();
+    if (!socket) {
+        if (m_channels.empty())
+            m_engine.SocketsInitialize(); // says once per run that ICMP is not permitted
+        return nullptr;
     }
-    m_readable = new QSocketNotifier(m_socket->descriptor, QSocketNotifier::Read, this);
-    connect(m_readable, &QSocketNotifier::activated, this, &AsyncEchoEngine::readAnswers);
+    raiseReceiveBuffer(socket->descriptor);
+    auto channel = std::make_unique<Channel>();
+    channel->socket = *socket;
+    channel->index = m_channels.size();
+    // Raw sockets all see every reply: each has an identifier of its own.
+    channel->identifier = m_channels.empty() ? randomWord() : quint16(m_channels.back()->identifier + 1);
+    channel->nextSequence = randomWord();
+    Channel *opened = channel.get();
+    channel->readable = new QSocketNotifier(socket->descriptor, QSocketNotifier::Read, this);
+    connect(channel->readable, &QSocketNotifier::activated, this, [this, opened] {
+        readAnswers(*opened);
+        closeWhenIdle();
+    });
     // Errors a datagram socket queues wake only an exception notifier.
-    m_errors = new QSocketNotifier(m_socket->descriptor, QSocketNotifier::Exception, this);
-    connect(m_errors, &QSocketNotifier::activated, this, &AsyncEchoEngine::readAnswers);
-    return true;
+    channel->errors = new QSocketNotifier(socket->descriptor, QSocketNotifier::Exception, this);
+    connect(channel->errors, &QSocketNotifier::activated, this, [this, opened] {
+        readAnswers(*opened);
+        closeWhenIdle();
+    });
+    m_channels.push_back(std::move(channel));
+    return opened;
 }
 
-void AsyncEchoEngine::closeSocket()
+void AsyncEchoEngine::closeSockets()
 {
-    delete m_readable;
-    delete m_errors;
-    m_readable = m_errors = nullptr;
-    if (m_socket)
-        ::close(m_socket->descriptor);
-    m_socket.reset();
+    for (const auto &channel : m_channels) {
+        delete channel->readable;
+        delete channel->errors;
+        ::close(channel->socket.descriptor);
+    }
+    m_channels.clear();
+    m_closed = true;
 }
 
 void AsyncEchoEngine::finishLater(EchoReply record, const EchoOutcome &outcome, Done done)
@@ -83,19 +135,18 @@ void AsyncEchoEngine::finishLater(EchoReply record, const EchoOutcome &outcome, 
     QTimer::singleShot(0, this, [record, done = std::move(done)] { done(record); });
 }
 
-void AsyncEchoEngine::finish(quint16 sequence, const EchoOutcome &outcome)
+void AsyncEchoEngine::finish(Channel &channel, quint16 sequence, const EchoOutcome &outcome)
 {
-    Pending echo = m_pending.take(sequence);
-    m_deadlines->remove(sequence);
+    Pending echo = channel.pending.take(sequence);
+    m_deadlines->remove(keyOf(channel.index, sequence));
     EchoEngine::fill(echo.record, outcome);
     echo.done(echo.record);
 }
 
-void AsyncEchoEngine::readAnswers()
+void AsyncEchoEngine::readAnswers(Channel &channel)
 {
-    if (!m_socket)
-        return;
-    const EchoEngine::Socket socket = *m_socket;
+    m_closed = false;
+    const EchoEngine::Socket socket = channel.socket;
     for (const bool errorQueue : {true, false}) {
         IcmpArrival arrival;
         IcmpRead read;
@@ -103,25 +154,35 @@ void AsyncEchoEngine::readAnswers()
             if (read != IcmpRead::Answer)
                 continue;
             const quint16 sequence = arrival.keyed.sequence;
-            const auto echo = m_pending.constFind(sequence);
-            if (echo == m_pending.cend() || !answers(arrival.keyed, socket.kind, echo->destination, m_identifier, sequence)
+            const auto echo = channel.pending.constFind(sequence);
+            if (echo == channel.pending.cend()
+                || !answers(arrival.keyed, socket.kind, echo->destination, channel.identifier, sequence)
                 || arrival.at > echo->deadline)
                 continue; // a stranger's, or an answer after the deadline
-            finish(sequence, outcomeOf(arrival, echo->sent));
-            if (!m_socket)
-                return; // a finished echo's receiver ended the engine's socket
+            finish(channel, sequence, outcomeOf(arrival, echo->sent));
+            if (m_closed)
+                return; // a finished echo's receiver ended the engine's sockets
         }
     }
-    closeWhenIdle();
 }
 
-void AsyncEchoEngine::expire(const QList<Deadlines::Key> &sequences)
+void AsyncEchoEngine::readAllAnswers()
+{
+    for (size_t i = 0; i < m_channels.size(); ++i) {
+        readAnswers(*m_channels[i]);
+        if (m_closed)
+            return;
+    }
+}
+
+void AsyncEchoEngine::expire(const QList<Deadlines::Key> &keys)
 {
     // Answers that came in before the deadline count, however late they are read.
-    readAnswers();
-    for (const Deadlines::Key sequence : sequences) {
-        if (m_pending.contains(quint16(sequence)))
-            finish(quint16(sequence), {EchoStatus::ReqTimedOut, 0, false, {}});
+    readAllAnswers();
+    for (const Deadlines::Key key : keys) {
+        const size_t index = size_t(key >> 16);
+        if (index < m_channels.size() && m_channels[index]->pending.contains(quint16(key)))
+            finish(*m_channels[index], quint16(key), {EchoStatus::ReqTimedOut, 0, false, {}});
     }
     closeWhenIdle();
 }
@@ -129,6 +190,6 @@ void AsyncEchoEngine::expire(const QList<Deadlines::Key> &sequences)
 void AsyncEchoEngine::closeWhenIdle()
 {
     // An idle engine holds no socket: the next echo opens one as the user's rights then allow.
-    if (m_pending.isEmpty())
-        closeSocket();
+    if (std::all_of(m_channels.cbegin(), m_channels.cend(), [](const auto &channel) { return channel->pending.isEmpty(); }))
+        closeSockets();
 }

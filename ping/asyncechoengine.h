@@ -7,21 +7,29 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QSocketNotifier;
 
 // ICMP echoes that do not wait: each is sent at once, and its record comes
 // back through the event loop when the reply, an ICMP error or the time-out
-// arrives. Many echoes share one socket and are told apart by identifier and
-// sequence; each has its own deadline on the steady clock, all met by one
-// timer. The records are those of EchoEngine::PingAddress for the same packets; the engine's
-// warning that ICMP is not permitted is told once per run with it.
+// arrives. Echoes share a socket and are told apart by identifier and
+// sequence; a socket holds as many echoes in flight as it has sequences, and
+// more echoes open more sockets. Each echo has its own deadline on the steady
+// clock, all met by one timer. The records are those of
+// EchoEngine::PingAddress for the same packets; the engine's warning that
+// ICMP is not permitted is told once per run with it.
 class AsyncEchoEngine : public QObject
 {
     Q_OBJECT
 public:
     using Done = std::function<void(const EchoReply &reply)>;
+
+    // A socket's receive buffer, as large as the kernel allows: a burst of
+    // answers waits there while the window is busy, rather than being dropped.
+    static constexpr int kReceiveBuffer = 8 * 1024 * 1024;
 
     explicit AsyncEchoEngine(EchoEngine &engine, QObject *parent = nullptr);
     ~AsyncEchoEngine() override;
@@ -32,7 +40,7 @@ public:
     bool ping(const QString &address, const EchoReply &record, Done done);
 
     // Echoes sent and not yet answered.
-    int pending() const { return int(m_pending.size()); }
+    int pending() const;
 
 private:
     struct Pending {
@@ -42,21 +50,28 @@ private:
         EchoClock::time_point sent;
         EchoClock::time_point deadline;
     };
+    // One socket and the echoes in flight on it, by sequence.
+    struct Channel {
+        EchoEngine::Socket socket;
+        size_t index; // its place among the sockets, in its deadlines' keys
+        QSocketNotifier *readable = nullptr;
+        QSocketNotifier *errors = nullptr;
+        quint16 identifier;
+        quint16 nextSequence;
+        QHash<quint16, Pending> pending;
+    };
 
-    bool ensureSocket();
-    void closeSocket();
+    Channel *channelWithRoom();
+    void closeSockets();
     void finishLater(EchoReply record, const EchoOutcome &outcome, Done done);
-    void finish(quint16 sequence, const EchoOutcome &outcome);
-    void readAnswers();
-    void expire(const QList<Deadlines::Key> &sequences);
+    void finish(Channel &channel, quint16 sequence, const EchoOutcome &outcome);
+    void readAnswers(Channel &channel);
+    void readAllAnswers();
+    void expire(const QList<Deadlines::Key> &keys);
     void closeWhenIdle();
 
     EchoEngine &m_engine;
-    std::optional<EchoEngine::Socket> m_socket;
-    QSocketNotifier *m_readable = nullptr;
-    QSocketNotifier *m_errors = nullptr;
-    Deadlines *m_deadlines;
-    quint16 m_identifier;
-    quint16 m_nextSequence;
-    QHash<quint16, Pending> m_pending;
+    std::vector<std::unique_ptr<Channel>> m_channels;
+    Deadlines *m_deadlines; // keyed by channel and sequence
+    bool m_closed = false;  // a finished echo's receiver closed the sockets meanwhile
 };

@@ -1,7 +1,6 @@
 #include "ping/pingallrun.h"
 
 #include "app/mainwindow.h"
-#include "app/pacing.h"
 #include "list/serverlistmodel.h"
 #include "ping/pingtext.h"
 #include "ping/rowmeasurement.h"
@@ -29,11 +28,12 @@ void PingAllRun::step()
     m_stepping = true;
     do {
         m_again = false;
+        m_moreToWrite = false;
         send();
         write();
     } while (m_again && !m_ended);
     m_stepping = false;
-    if (!m_ended && moreToSend())
+    if (!m_ended && (moreToSend() || m_moreToWrite))
         m_pacer.start();
     else
         m_pacer.stop();
@@ -41,15 +41,16 @@ void PingAllRun::step()
 
 bool PingAllRun::moreToSend() const
 {
-    const bool blocked = !m_echoes.isEmpty() && m_echoes.last().rejected;
+    const bool blocked = !m_echoes.isEmpty() && m_echoes.last().state == Echo::Rejected;
     return !blocked && m_echoes.size() < m_main.servers()->rowCount();
 }
 
 void PingAllRun::send()
 {
-    for (int sent = 0; !m_ended && moreToSend() && m_inFlight < kInFlight && sent < kSendsPerTick; ++sent) {
+    for (qint64 allowed = m_pace.allowed(); !m_ended && moreToSend() && allowed > 0; --allowed) {
+        m_pace.sent();
         const int row = int(m_echoes.size());
-        m_echoes.append({m_main.servers()->entries().at(row).address, {}, false, std::nullopt});
+        m_echoes.append({m_main.servers()->entries().at(row).address});
         const QPointer<PingAllRun> run(this);
         const std::optional<RowMeasurement> started =
             measureRow(m_probe, *m_main.servers(), row,
@@ -59,32 +60,38 @@ void PingAllRun::send()
                        });
         if (!run)
             return;
-        if (started) {
+        if (started)
             m_echoes[row].measurement = started->number;
-            ++m_inFlight;
-        } else {
-            m_echoes[row].rejected = true; // a run of one server after the other stops here
-        }
+        else
+            m_echoes[row].state = Echo::Rejected; // a run of one server after the other stops here
     }
 }
 
 void PingAllRun::answered(int row, quint64 measurement, const Measurement &measured)
 {
-    --m_inFlight;
     // An echo for a place that has since been pinged anew no longer counts.
-    if (!m_ended && row < m_echoes.size() && m_echoes[row].measurement == measurement)
-        m_echoes[row].measured = measured;
+    if (!m_ended && row < m_echoes.size() && m_echoes[row].measurement == measurement) {
+        m_echoes[row].state = Echo::Measured;
+        m_echoes[row].roundTrip = measured.roundTripTime().value_or(-1);
+    }
     if (!m_ended)
         step();
 }
 
 void PingAllRun::write()
 {
+    // A silent first server lets thousands of answers wait: they are written
+    // a slice at a time, so that the window keeps handling its events.
+    const auto slice = std::chrono::steady_clock::now() + kWriteSlice;
     while (!m_ended && m_written < m_echoes.size()) {
+        if (std::chrono::steady_clock::now() > slice) {
+            m_moreToWrite = true;
+            return;
+        }
         if (m_main.isClosing())
             return end(); // the window closed: touch nothing more
         const Echo &echo = m_echoes[m_written];
-        if (!echo.rejected && !echo.measured)
+        if (echo.state == Echo::Out)
             return; // its answer is still to come
         const QList<ServerEntry> &entries = m_main.servers()->entries();
         if (m_written >= entries.size())
@@ -95,10 +102,11 @@ void PingAllRun::write()
             m_again = true;
             return;
         }
-        if (echo.rejected)
+        if (echo.state == Echo::Rejected)
             return fail();
-        m_main.servers()->writeMeasuredPing(m_main.servers()->followRow(m_written),
-                                            roundTripText(echo.measured->roundTripTime()), echo.measurement);
+        const std::optional<qint32> time = echo.roundTrip < 0 ? std::nullopt : std::optional(echo.roundTrip);
+        m_main.servers()->writeMeasuredPing(m_main.servers()->followRow(m_written), roundTripText(time),
+                                            echo.measurement);
         ++m_written;
         if (entries.size() == m_written) {
             m_main.setProgress(100);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/pacing.h"
 #include "net/serverprobe.h"
 
 #include <QList>
@@ -11,8 +12,9 @@
 
 class Main;
 
-// One "ping all": every entry from the first to the last, many echoes out at
-// once, each entry's text written in list order exactly as a run that pinged
+// One "ping all": every entry from the first to the last, the echoes sent as
+// fast as the pacer allows with no limit on those out at once (a silent
+// server costs its own deadline, and holds up no other), each entry's text written in list order exactly as a run that pinged
 // one server after the other would write it. The list may change meanwhile:
 // an entry added is pinged too; one whose place now holds another server is
 // pinged again; a place that no longer exists, or an address the engine
@@ -22,22 +24,24 @@ class PingAllRun : public QObject
 {
     Q_OBJECT
 public:
-    // Echoes out at once.
-    static constexpr int kInFlight = 256;
+    // The longest the run writes texts without letting the window handle its events.
+    static constexpr std::chrono::milliseconds kWriteSlice{4};
 
     PingAllRun(Main &main, ServerProbe &probe);
     void start();
 
 private:
+    // What the run keeps of an entry until its text is written: little, as a
+    // run may hold 100,000 of them.
     struct Echo {
-        QString address;
+        QString address; // shares the entry's text
         quint64 measurement = 0;
-        bool rejected = false;
-        std::optional<Measurement> measured;
+        enum : quint8 { Out, Measured, Rejected } state = Out;
+        qint32 roundTrip = -1; // the ping column's time; -1 for no answer
     };
 
-    // Sends what it may and writes what it can; runs again when a write
-    // finds another server in its place.
+    // Sends what the pacer allows and writes what it can in a slice; runs
+    // again when a write finds another server in its place.
     void step();
     void send();
     void write();
@@ -50,9 +54,10 @@ private:
     ServerProbe &m_probe;
     QList<Echo> m_echoes; // by row: the echoes sent so far, from the first entry on
     int m_written = 0;    // entries written so far
-    int m_inFlight = 0;
+    SendPace m_pace;
     bool m_stepping = false;
     bool m_again = false;
+    bool m_moreToWrite = false; // the last write ran out of its slice
     bool m_ended = false;
     QTimer m_pacer;
 };

@@ -1,6 +1,5 @@
 #include "query/serverfinder.h"
 
-#include "app/pacing.h"
 #include "net/serverprobe.h"
 #include "query/statusnote.h"
 
@@ -8,6 +7,7 @@
 
 ServerFinder::ServerFinder(ServerProbe &probe, QObject *parent) : QObject(parent), m_probe(probe)
 {
+    m_pacer.setTimerType(Qt::PreciseTimer);
     m_pacer.setInterval(kPacingTick);
     connect(&m_pacer, &QTimer::timeout, this, &ServerFinder::askSome);
 }
@@ -45,6 +45,7 @@ void ServerFinder::listed(const FoundServers &found, bool lan)
     if (found.servers.isEmpty())
         return setState(QStringLiteral("no servers found"));
     m_servers = found.servers;
+    m_pace.start();
     countAnswers();
     askSome();
 }
@@ -52,7 +53,8 @@ void ServerFinder::listed(const FoundServers &found, bool lan)
 void ServerFinder::askSome()
 {
     const QString tag = gameTagOf(m_game);
-    for (int sent = 0; sent < kSendsPerTick && m_toAsk < m_servers.size(); ++sent) {
+    for (qint64 allowed = m_pace.allowed(); allowed > 0 && m_toAsk < m_servers.size(); --allowed) {
+        m_pace.sent();
         const ListedServer server = m_servers.at(m_toAsk++);
         const quint64 search = m_search;
         const QPointer<ServerFinder> finder(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/pacing.h"
 #include "query/masterlist.h"
 #include "query/serverstatus.h"
 
@@ -48,5 +49,6 @@ private:
     int m_out = 0;
     int m_answered = 0;
     QString m_state;
+    SendPace m_pace;
     QTimer m_pacer;
 };

@@ -129,6 +129,7 @@ private slots:
     void forbiddenEchoIsToldOnce();
     void manyEchoesAtOnceShareOneSocket();
     void anotherEchosErrorIsNotThisOnes();
+    void moreEchoesThanOneSocketHasSequences();
     void windowWorksWhileASilentServerIsPinged();
 
 private:
@@ -460,6 +461,43 @@ void TestEchoEngine::anotherEchosErrorIsNotThisOnes()
     for (const EchoReply &reply : std::as_const(replies))
         statuses.append(reply.status);
     QCOMPARE(statuses, (QList<qint32>{11003, 0, 0, 0}));
+}
+
+// A socket has 65,536 sequences: the echoes beyond them go out on a second
+// socket, and their answers find them there.
+void TestEchoEngine::moreEchoesThanOneSocketHasSequences()
+{
+    requireNetwork();
+    QFETCH_GLOBAL(Path, path);
+    if (path == Path::Waiting)
+        QSKIP("only the asynchronous engine has echoes side by side");
+    Engine tested(IcmpSocketKind::Datagram, path);
+    constexpr int kSilentOnes = 1 << 16;
+    QHash<qint32, int> statuses;
+    QList<qint32> answeredTimes;
+    int done = 0;
+    for (int i = 0; i < kSilentOnes; ++i) {
+        QVERIFY(tested.asynchronous.ping(kSilent, clearedReply(), [&](const EchoReply &reply) {
+            ++statuses[reply.status];
+            ++done;
+        }));
+    }
+    QCOMPARE(tested.opened, 1);
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY(tested.asynchronous.ping(kAnswers47, clearedReply(), [&](const EchoReply &reply) {
+            if (reply.status == 0)
+                answeredTimes.append(reply.roundTripTime);
+            ++done;
+        }));
+    }
+    QCOMPARE(tested.opened, 2);
+    QCOMPARE(tested.asynchronous.pending(), kSilentOnes + 10);
+    QTRY_COMPARE_WITH_TIMEOUT(done, kSilentOnes + 10, 5000);
+    QCOMPARE(statuses, (QHash<qint32, int>{{11010, kSilentOnes}}));
+    QCOMPARE(answeredTimes.size(), 10);
+    for (const qint32 time : std::as_const(answeredTimes))
+        QVERIFY2(time >= 47 && time < 60, qPrintable(QString::number(time)));
+    QCOMPARE(tested.asynchronous.pending(), 0);
 }
 
 // The real program's re-ping of a silent server: the window handles its

@@ -45,6 +45,10 @@ void AnswerThread::run()
             readRequests();
         const Clock::time_point now = Clock::now();
         while (!m_queue.empty() && m_queue.begin()->first <= now) {
+            const qint64 late =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - m_queue.begin()->first).count();
+            if (late > m_worstLateness)
+                m_worstLateness = late;
             m_queue.begin()->second();
             m_queue.erase(m_queue.begin());
         }

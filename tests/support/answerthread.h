@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -16,6 +18,10 @@ public:
 
     virtual ~AnswerThread();
     bool isRunning() const { return m_socket >= 0; }
+    // How late the latest answer went out after its due time, the most so far:
+    // how far a benchmark can trust the delays it injected.
+    std::chrono::microseconds worstLateness() const { return std::chrono::microseconds(m_worstLateness.load()); }
+    void resetLateness() { m_worstLateness = 0; }
 
 protected:
     // Starts the thread on an open socket, or none for a socket that is -1.
@@ -34,5 +40,6 @@ private:
     int m_socket = -1;
     std::multimap<Clock::time_point, std::function<void()>> m_queue;
     std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_worstLateness{0}; // µs
     std::thread m_thread;
 };

@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <net/if.h>
 #include <sched.h>
@@ -80,4 +81,10 @@ PrivateNetwork enterPrivateNetwork(const QStringList &addresses, int moreKinds)
 bool setNetworkSysctl(const char *name, const char *value)
 {
     return writeProcFile(QStringLiteral("/proc/sys/") + QLatin1String(name), value);
+}
+
+bool addLocalRange(const QString &range)
+{
+    const QByteArray command = "ip route add local " + range.toLatin1() + " dev lo";
+    return std::system(command.constData()) == 0;
 }

@@ -24,3 +24,8 @@ PrivateNetwork enterPrivateNetwork(const QStringList &addresses, int moreKinds =
 // Writes a sysctl of the current network namespace, such as
 // "net/ipv4/icmp_echo_ignore_all".
 bool setNetworkSysctl(const char *name, const char *value);
+
+// Makes every address of a range ("198.18.0.0/15") this namespace's own, on
+// loopback, through iproute2: for benchmarks with more test addresses than
+// are worth adding one by one. Call it before any thread starts.
+bool addLocalRange(const QString &range);

@@ -31,6 +31,10 @@ Responder::Responder(QHash<QString, Behaviour> behaviours) : m_behaviours(std::m
         const int on = 1;
         ::setsockopt(raw, IPPROTO_IP, IP_HDRINCL, &on, sizeof on);
         ::setsockopt(raw, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+        // Ping all's burst of requests waits here rather than being dropped.
+        const int buffer = 32 * 1024 * 1024;
+        ::setsockopt(raw, SOL_SOCKET, SO_RCVBUFFORCE, &buffer, sizeof buffer);
+        ::setsockopt(raw, SOL_SOCKET, SO_SNDBUFFORCE, &buffer, sizeof buffer);
     }
     start(raw);
 }
