@@ -11,6 +11,10 @@
 inline constexpr int kSendsPerMillisecond = 64;
 // How often a paced run looks whether it may send more.
 inline constexpr std::chrono::milliseconds kPacingTick{1};
+// The longest a paced run sends or writes without letting the window handle
+// its events: a send on loopback costs the kernel's delivery too, and a busy
+// machine sends slower rather than freezing the window.
+inline constexpr std::chrono::milliseconds kWorkSlice{4};
 
 class SendPace
 {

@@ -104,7 +104,7 @@ void BM_PingAllSizes(benchmark::State &state)
         state.SetIterationTime(wall / 1000);
         stalls.stop();
         QTest::qWait(1100); // the status queries beside the echoes end
-        peakOverIdle = statusField("VmHWM:") - idle;
+        peakOverIdle = std::max(peakOverIdle, statusField("VmHWM:") - idle); // the first run's is the honest one
     }
     int shown999 = 0, answered = 0;
     for (int i = 0; i < count; ++i) {

@@ -18,6 +18,19 @@ void PingAllRun::start()
     step();
 }
 
+// Thousands of answers may come in one pass of the event loop, each stepping
+// the run: the slice is the pass's, shared by all its steps.
+bool PingAllRun::sliceIsSpent()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_inSlice) {
+        m_inSlice = true;
+        m_sliceEnd = now + kWorkSlice;
+        QTimer::singleShot(0, this, [this] { m_inSlice = false; });
+    }
+    return now > m_sliceEnd;
+}
+
 void PingAllRun::step()
 {
     // A box shown on the way runs the event loop, and answers arrive in it.
@@ -48,6 +61,8 @@ bool PingAllRun::moreToSend() const
 void PingAllRun::send()
 {
     for (qint64 allowed = m_pace.allowed(); !m_ended && moreToSend() && allowed > 0; --allowed) {
+        if (sliceIsSpent())
+            return; // the pacer's next tick goes on
         m_pace.sent();
         const int row = int(m_echoes.size());
         m_echoes.append({m_main.servers()->entries().at(row).address});
@@ -82,9 +97,8 @@ void PingAllRun::write()
 {
     // A silent first server lets thousands of answers wait: they are written
     // a slice at a time, so that the window keeps handling its events.
-    const auto slice = std::chrono::steady_clock::now() + kWriteSlice;
     while (!m_ended && m_written < m_echoes.size()) {
-        if (std::chrono::steady_clock::now() > slice) {
+        if (sliceIsSpent()) {
             m_moreToWrite = true;
             return;
         }

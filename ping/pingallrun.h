@@ -24,9 +24,6 @@ class PingAllRun : public QObject
 {
     Q_OBJECT
 public:
-    // The longest the run writes texts without letting the window handle its events.
-    static constexpr std::chrono::milliseconds kWriteSlice{4};
-
     PingAllRun(Main &main, ServerProbe &probe);
     void start();
 
@@ -47,6 +44,7 @@ private:
     void write();
     void answered(int row, quint64 measurement, const Measurement &measured);
     bool moreToSend() const;
+    bool sliceIsSpent();
     void fail();
     void end();
 
@@ -58,6 +56,8 @@ private:
     bool m_stepping = false;
     bool m_again = false;
     bool m_moreToWrite = false; // the last write ran out of its slice
+    bool m_inSlice = false;     // this pass of the event loop has begun its slice
+    std::chrono::steady_clock::time_point m_sliceEnd;
     bool m_ended = false;
     QTimer m_pacer;
 };
