@@ -49,6 +49,7 @@ private slots:
     void windowClosedDuringARunEndsIt();
     void pingAllWritesInListOrderWhateverOrderTheAnswersCome();
     void entryReplacedDuringARunIsPingedAnew();
+    void silentServersHoldUpNoOthers();
     void namesArePingedAtTheirAddresses();
     void secondPingAllJoinsTheFirst();
     void pingAllKeepsANewerRePing();
@@ -299,6 +300,26 @@ void TestPingCommands::pingAllWritesInListOrderWhateverOrderTheAnswersCome()
     QCOMPARE(writtenRows, (QList<int>{0, 1, 2, 3, 4, 5}));
     QCOMPARE(m_fixture->probe.mostInFlight, 6);
     QCOMPARE(bar.values(), (QList<int>{100, 0}));
+}
+
+// A long list with silent servers among the first: every echo is out before
+// the first deadline, so the run lasts one time-out, not one per batch.
+void TestPingCommands::silentServersHoldUpNoOthers()
+{
+    constexpr int kServers = 2000;
+    QStringList expected;
+    for (int i = 0; i < kServers; ++i) {
+        const QString address = QStringLiteral("10.1.%1.%2").arg(i / 250).arg(1 + i % 250);
+        main().servers()->append(server(address));
+        ScriptedProbe::Echo echo = i % 3 ? ScriptedProbe::Echo::reply(150) : ScriptedProbe::Echo::error(11010, 0);
+        echo.delayMs = i % 3 ? 150 : 200;
+        m_fixture->probe.echoes.insert(address, echo);
+        expected.append(i % 3 ? QStringLiteral("150") : QStringLiteral("999"));
+    }
+    main().ui.mnupingall->trigger();
+    settle();
+    QCOMPARE(m_fixture->probe.mostInFlight, kServers);
+    QCOMPARE(pings(), expected);
 }
 
 // Another server now stands where an echo went: it is pinged in its place.
