@@ -72,6 +72,24 @@ def main(paths):
             f"{names['named_against_dotted']:.2f} times (goal: at most 1.5); longest stall "
             f"{names['longest_stall_ms']:.0f} ms (goal: at most 20)")
 
+    for count in (1000, 10000, 100000):
+        ours = runs.get(f"BM_PingAllSizes/{count}")
+        fping = runs.get(f"BM_FpingSizes/{count}")
+        if not ours:
+            continue
+        goal = "at most 4,000 ms" if count == 100000 else "at most 1.15 times fping"
+        reference = f"fping {ms(fping):.0f} ms" if fping and "error_occurred" not in fping else "no fping"
+        against = f"{ms(ours) / ms(fping):.2f} times" if fping and "error_occurred" not in fping else ""
+        row(f"ping all, {count:,} servers (a third silent, the rest after 20 ms), Ctrl+A in the window",
+            f"{ms(ours):.0f} ms", f"{reference}; the limit {ours['limit_ms']:.0f} ms",
+            f"{against} (goal: {goal})")
+        row(f"ping all, {count:,} servers: longest stall, peak memory over the idle program",
+            f"{ours['longest_stall_ms']:.0f} ms, {ours['peak_over_idle_mib']:.1f} MiB", "",
+            "goal: at most 20 ms" + (", at most 20 MiB" if count == 100000 else ""))
+        row(f"ping all, {count:,} servers: how late the responder answered",
+            f"{ours['responder_late_ms']:.1f} ms behind vexto",
+            f"{fping['responder_late_ms']:.1f} ms behind fping" if fping and "error_occurred" not in fping else "")
+
     vexto_query = runs.get("BM_QueryThousandServers")
     if vexto_query:
         for together, name in ((0, "as it comes"), (500, "-maxsim 500")):

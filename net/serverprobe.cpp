@@ -61,10 +61,17 @@ bool ServerProbe::send(const QString &key, const std::shared_ptr<Pending> &pendi
             tellWhenKnown(key, pending);
         }))
         return false;
-    pending->statusOut = queryStatus(server, [this, key, pending](const QueryResult &result) {
-        pending->statusOut = false;
-        pending->measurement.status = result;
-        tellWhenKnown(key, pending);
+    // The measurement waits for the status only where the echo cannot be
+    // had; otherwise it is told at the echo, and need not live on for the
+    // status's second (ping all has thousands of them out).
+    const std::weak_ptr<Pending> waiting = pending;
+    pending->statusOut = queryStatus(server, [this, key, waiting](const QueryResult &result) {
+        const std::shared_ptr<Pending> measuring = waiting.lock();
+        if (!measuring)
+            return;
+        measuring->statusOut = false;
+        measuring->measurement.status = result;
+        tellWhenKnown(key, measuring);
     });
     return true;
 }

@@ -15,6 +15,8 @@ PingAllRun::PingAllRun(Main &main, ServerProbe &probe) : QObject(&main), m_main(
 
 void PingAllRun::start()
 {
+    m_echoes.reserve(m_main.servers()->rowCount()); // grown by doubling, a long list would hold two copies
+    m_pace.start();
     step();
 }
 
