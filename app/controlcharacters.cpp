@@ -14,6 +14,8 @@ bool hasControlCharacter(const QString &text)
 
 QString withoutControlCharacters(QString text)
 {
-    text.removeIf(isControlCharacter);
+    // Removing detaches the text even when nothing goes: most texts have nothing to lose.
+    if (hasControlCharacter(text))
+        text.removeIf(isControlCharacter);
     return text;
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -19,16 +20,21 @@ bool isBinaryLine(const QString &line)
     return line.contains(QChar(0));
 }
 
-bool allEmpty(const QStringList &lines)
-{
-    return std::all_of(lines.cbegin(), lines.cend(), [](const QString &line) { return line.isEmpty(); });
-}
+// One record's lines as read; a record the file cuts off has fewer.
+struct Record {
+    std::array<QString, kRecordLines> lines;
+    int read = 0;
 
-ServerEntry entryOf(QStringList record)
-{
-    record.resize(kRecordLines);
-    return {record[0], record[1], record[3], record[2], record[4]};
-}
+    bool allEmpty() const
+    {
+        return std::all_of(lines.cbegin(), lines.cbegin() + read, [](const QString &line) { return line.isEmpty(); });
+    }
+    // The list file stores the ping before the port.
+    ServerEntry entry() &&
+    {
+        return {std::move(lines[0]), std::move(lines[1]), std::move(lines[3]), std::move(lines[2]), std::move(lines[4])};
+    }
+};
 
 bool isReadOnly(const QString &path)
 {
@@ -54,26 +60,26 @@ ListFileContents readListRecords(QIODevice &device)
     ListFileContents contents;
     LineReader reader(device, kLongestLine);
     for (;;) {
-        QStringList record;
-        while (record.size() < kRecordLines) {
-            const std::optional<QString> line = reader.next();
+        Record record;
+        while (record.read < kRecordLines) {
+            std::optional<QString> line = reader.next();
             if (!line)
                 break;
             if (isBinaryLine(*line))
                 return contents;
             // Other control characters are dropped: a DOS end-of-file byte on
             // the last line leaves a blank line, which ends the file cleanly.
-            record.append(withoutControlCharacters(*line));
+            record.lines[record.read++] = withoutControlCharacters(std::move(*line));
         }
         if (reader.failed())
             return contents;
-        const bool cutOff = record.size() < kRecordLines;
-        if (cutOff && allEmpty(record)) {
+        const bool cutOff = record.read < kRecordLines;
+        if (cutOff && record.allEmpty()) {
             contents.complete = true; // the end of the file, perhaps after blank lines
             return contents;
         }
-        if (!allEmpty(record))
-            contents.entries.append(entryOf(record));
+        if (!record.allEmpty())
+            contents.entries.append(std::move(record).entry());
         if (cutOff)
             return contents;
     }

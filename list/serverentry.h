@@ -17,3 +17,5 @@ struct ServerEntry {
 
     friend bool operator==(const ServerEntry &, const ServerEntry &) = default;
 };
+// Its texts may move in memory as a whole: a long list grows without copying each entry.
+Q_DECLARE_TYPEINFO(ServerEntry, Q_RELOCATABLE_TYPE);

@@ -74,7 +74,10 @@ void ServerListModel::append(const QList<ServerEntry> &entries)
         return;
     const int first = int(m_entries.size());
     beginInsertRows({}, first, first + int(entries.size()) - 1);
-    m_entries.append(entries);
+    if (m_entries.isEmpty())
+        m_entries = entries; // a list file's entries, shared rather than copied
+    else
+        m_entries.append(entries);
     m_notes.resize(m_entries.size());
     m_measured.resize(m_entries.size());
     endInsertRows();
