@@ -52,10 +52,11 @@ Run runProbe(const QString &probe, const QStringList &arguments)
     return {std::chrono::duration<double, std::milli>(elapsed).count(), usage.ru_maxrss};
 }
 
-// A program directory of its own whose settings auto-load a list of count servers.
-QStringList vextoSettings(int count)
+// A program directory of its own whose settings auto-load a list of count
+// servers, and save it at the exit where asked.
+QStringList vextoSettings(int count, bool saveAtExit = false)
 {
-    const QString dir = g_dir->filePath(QStringLiteral("servers-%1").arg(count));
+    const QString dir = g_dir->filePath(QStringLiteral("servers-%1-%2").arg(count).arg(saveAtExit));
     QDir().mkpath(dir);
     const QString list = dir + QStringLiteral("/list.vxt");
     QList<ServerEntry> servers;
@@ -66,7 +67,8 @@ QStringList vextoSettings(int count)
     QFile settings(dir + QStringLiteral("/vexto.ini"));
     settings.open(QIODevice::WriteOnly);
     settings.write("[settings]\r\nname=bench\r\ntimes=1\r\nlast=" + list.toUtf8()
-                   + "\r\n[dir]\r\nq2=/tmp\r\nq3=/tmp\r\n[options]\r\nauto load list=yes\r\n");
+                   + "\r\n[dir]\r\nq2=/tmp\r\nq3=/tmp\r\n[options]\r\nauto load list=yes\r\nauto save list="
+                   + (saveAtExit ? "yes" : "no") + "\r\n");
     return {settings.fileName(), dir + QStringLiteral("/config.ini")};
 }
 
@@ -100,10 +102,11 @@ void BM_StartupVexto(benchmark::State &state)
     measure(state, g_probes + QStringLiteral("/probe_vexto"), vextoSettings(int(state.range(0))));
 }
 
-// Start-up, then the exit's shut-down (settings written, no list saved).
+// Start-up, then the exit's shut-down: settings written, and the list saved where it has servers.
 void BM_StartupAndExitVexto(benchmark::State &state)
 {
-    measure(state, g_probes + QStringLiteral("/probe_vexto"), vextoSettings(0) << QStringLiteral("exit"));
+    const int count = int(state.range(0));
+    measure(state, g_probes + QStringLiteral("/probe_vexto"), vextoSettings(count, count > 0) << QStringLiteral("exit"));
 }
 
 } // namespace
@@ -111,7 +114,7 @@ void BM_StartupAndExitVexto(benchmark::State &state)
 BENCHMARK(BM_StartupMinimalQt)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupMinimalQtWithText)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupVexto)->Arg(0)->Arg(100000)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupAndExitVexto)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupAndExitVexto)->Arg(0)->Arg(100000)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

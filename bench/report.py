@@ -33,7 +33,7 @@ def main(paths):
     for count in (1000, 10000, 100000):
         opened = ms(runs[f"BM_OpenListIntoTheView/{count}"])
         plain = ms(runs[f"BM_PlainLineLoop/{count}"])
-        goal = " (goal: at most 3)" if count == 100000 else ""
+        goal = " (goal: at most 1.3)"
         row(f"open a list of {count:,} servers into the list view", f"{opened:.1f} ms",
             f"plain line loop {plain:.1f} ms", f"{opened / plain:.2f} times{goal}")
     growth = ms(runs["BM_OpenListIntoTheView/100000"]) / ms(runs["BM_OpenListIntoTheView/1000"])
@@ -114,19 +114,24 @@ def main(paths):
     with_text = runs["BM_StartupMinimalQtWithText"]
     empty = runs["BM_StartupVexto/0"]
     full = runs["BM_StartupVexto/100000"]
-    with_exit = runs["BM_StartupAndExitVexto"]
+    with_exit = runs["BM_StartupAndExitVexto/0"]
+    full_exit = runs.get("BM_StartupAndExitVexto/100000")
     row("start-up to the main window shown", f"{ms(empty):.1f} ms", f"minimal Qt window {ms(minimal):.1f} ms",
-        f"{ms(empty) / ms(minimal):.2f} times (goal: at most 1.3)")
+        f"{ms(empty) / ms(minimal):.2f} times")
     row("start-up to the main window shown", f"{ms(empty):.1f} ms",
         f"minimal Qt window with a line of text {ms(with_text):.1f} ms",
-        f"{ms(empty) / ms(with_text):.2f} times")
-    row("start-up with 100,000 servers auto-loaded", f"{ms(full):.1f} ms")
+        f"{ms(empty) / ms(with_text):.2f} times (goal: at most 1.1)")
+    row("start-up with 100,000 servers auto-loaded", f"{ms(full):.1f} ms", f"empty list {ms(empty):.1f} ms",
+        f"{ms(full) / ms(empty):.2f} times (goal: at most 150 ms)")
     row("start-up and exit (settings written, no list)", f"{ms(with_exit):.1f} ms",
         f"minimal Qt window {ms(minimal):.1f} ms", f"{ms(with_exit) / ms(minimal):.2f} times; "
         f"the exit alone {ms(with_exit) - ms(empty):.1f} ms")
+    if full_exit:
+        row("start-up and exit with 100,000 servers saved", f"{ms(full_exit):.1f} ms", "",
+            f"the exit alone {ms(full_exit) - ms(full):.1f} ms (goal: at most 150 ms)")
     row("peak memory, empty list", f"{empty['peak_rss_kb'] / 1024:.1f} MiB",
-        f"minimal Qt window {minimal['peak_rss_kb'] / 1024:.1f} MiB",
-        f"{empty['peak_rss_kb'] / minimal['peak_rss_kb']:.2f} times (goal: at most 1.3)")
+        f"minimal Qt window with a line of text {with_text['peak_rss_kb'] / 1024:.1f} MiB",
+        f"{empty['peak_rss_kb'] / with_text['peak_rss_kb']:.2f} times (goal: at most 1.2)")
     row("peak memory, 100,000 servers", f"{full['peak_rss_kb'] / 1024:.1f} MiB")
 
     print(f"Machine: {context.get('num_cpus')} CPUs at {context.get('mhz_per_cpu')} MHz, "
