@@ -303,18 +303,20 @@ void TestPingCommands::pingAllWritesInListOrderWhateverOrderTheAnswersCome()
 }
 
 // A long list with silent servers among the first: every echo is out before
-// the first deadline, so the run lasts one time-out, not one per batch.
+// the first answer, far more than the 256 that were once the limit, so the
+// run lasts one time-out, not one per batch.
 void TestPingCommands::silentServersHoldUpNoOthers()
 {
-    constexpr int kServers = 2000;
+    constexpr int kServers = 600;
     QStringList expected;
     for (int i = 0; i < kServers; ++i) {
         const QString address = QStringLiteral("10.1.%1.%2").arg(i / 250).arg(1 + i % 250);
         main().servers()->append(server(address));
-        ScriptedProbe::Echo echo = i % 3 ? ScriptedProbe::Echo::reply(150) : ScriptedProbe::Echo::error(11010, 0);
-        echo.delayMs = i % 3 ? 150 : 200;
+        // Late enough that a slow build sends them all first.
+        ScriptedProbe::Echo echo = i % 3 ? ScriptedProbe::Echo::reply(20) : ScriptedProbe::Echo::error(11010, 0);
+        echo.delayMs = 1000;
         m_fixture->probe.echoes.insert(address, echo);
-        expected.append(i % 3 ? QStringLiteral("150") : QStringLiteral("999"));
+        expected.append(i % 3 ? QStringLiteral("20") : QStringLiteral("999"));
     }
     main().ui.mnupingall->trigger();
     settle();

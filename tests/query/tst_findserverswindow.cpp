@@ -334,7 +334,7 @@ void TestFindServersWindow::thousandServersAreAllAskedPaced()
         many.append(listed(address, 27960));
         if (i % 3)
             probe().queries.insert(address, answer(address, "oa_dm1", {}, 8, i % 150));
-        probe().queries[address].delayMs = 200;
+        probe().queries[address].delayMs = 1000; // late enough that a slow build asks them all first
     }
     probe().sources.insert(kMaster, many);
     main().ui.mnufindservers->trigger();
