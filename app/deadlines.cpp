@@ -54,6 +54,9 @@ void Deadlines::arm()
         m_queue.pop();
     }
     if (m_queue.empty()) {
+        // 100,000 deadlines of a long ping all leave a large heap behind: let it go.
+        m_queue = {};
+        m_live.squeeze();
         m_timer.stop();
         return;
     }

@@ -121,8 +121,11 @@ void ServerProbe::tellWhenKnown(const QString &key, const std::shared_ptr<Pendin
     if (pending->waiting.isEmpty() || !pending->echoIn
         || (pending->measurement.echo.status == EchoStatus::GeneralFailure && pending->statusOut))
         return;
-    if (m_measuring.value(key) == pending)
+    if (m_measuring.value(key) == pending) {
         m_measuring.remove(key);
+        if (m_measuring.isEmpty())
+            m_measuring.squeeze(); // a long ping all's table goes with its last measurement
+    }
     const QList<Measured> waiting = std::exchange(pending->waiting, {});
     for (const Measured &done : waiting)
         done(pending->measurement);

@@ -113,6 +113,8 @@ void StatusQuery::finish(quint64 key, const QueryResult &result)
 {
     m_deadlines->remove(key);
     const QList<Done> waiting = m_pending.take(key).waiting;
+    if (m_pending.isEmpty())
+        m_pending.squeeze(); // a long ping all's table of exchanges goes with its last exchange
     for (const Done &done : waiting)
         done(result);
 }
