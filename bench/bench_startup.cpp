@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,8 +111,49 @@ void BM_StartupAndExitVexto(benchmark::State &state)
     measure(state, g_probes + QStringLiteral("/probe_vexto"), vextoSettings(count, count > 0) << QStringLiteral("exit"));
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Start-up with an empty list against the minimal window with a line of
+// text, run in pairs one after the other so that both meet the same moment
+// of the machine: on xcb (argument 0) and offscreen (1).
+void BM_StartupPairs(benchmark::State &state)
+{
+    const bool offscreen = state.range(0) == 1;
+    const QByteArray before = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", offscreen ? "offscreen" : "xcb");
+    const QStringList settings = vextoSettings(0);
+    std::vector<double> ours, minimal;
+    long oursPeak = 0, minimalPeak = 0;
+    for (auto _ : state) {
+        const Run text = runProbe(g_probes + QStringLiteral("/probe_minimal"), {QStringLiteral("text")});
+        const Run run = runProbe(g_probes + QStringLiteral("/probe_vexto"), settings);
+        if (run.milliseconds < 0 || text.milliseconds < 0) {
+            state.SkipWithError("a probe's window did not appear");
+            break;
+        }
+        state.SetIterationTime(run.milliseconds / 1000);
+        ours.push_back(run.milliseconds);
+        minimal.push_back(text.milliseconds);
+        oursPeak = std::max(oursPeak, run.peakKilobytes);
+        minimalPeak = std::max(minimalPeak, text.peakKilobytes);
+    }
+    if (before.isNull())
+        qunsetenv("QT_QPA_PLATFORM");
+    else
+        qputenv("QT_QPA_PLATFORM", before);
+    state.counters["vexto_median_ms"] = median(ours);
+    state.counters["minimal_text_median_ms"] = median(minimal);
+    state.counters["ratio"] = median(ours) / std::max(median(minimal), 1e-9);
+    state.counters["peak_ratio"] = double(oursPeak) / double(std::max(minimalPeak, 1L));
+}
+
 } // namespace
 
+BENCHMARK(BM_StartupPairs)->Arg(0)->Arg(1)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupMinimalQt)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupMinimalQtWithText)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupVexto)->Arg(0)->Arg(100000)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);

@@ -121,6 +121,13 @@ def main(paths):
     row("start-up to the main window shown", f"{ms(empty):.1f} ms",
         f"minimal Qt window with a line of text {ms(with_text):.1f} ms",
         f"{ms(empty) / ms(with_text):.2f} times (goal: at most 1.1)")
+    for platform, name in ((0, "xcb under Xvfb"), (1, "offscreen")):
+        pairs = runs.get(f"BM_StartupPairs/{platform}")
+        if pairs and "error_occurred" not in pairs:
+            row(f"start-up, empty list, 15 pairs on {name} (medians)", f"{pairs['vexto_median_ms']:.1f} ms",
+                f"minimal window with a line of text {pairs['minimal_text_median_ms']:.1f} ms",
+                f"{pairs['ratio']:.2f} times (goal: at most 1.1); peak memory {pairs['peak_ratio']:.2f} times "
+                f"(goal: at most 1.2)")
     row("start-up with 100,000 servers auto-loaded", f"{ms(full):.1f} ms", f"empty list {ms(empty):.1f} ms",
         f"{ms(full) / ms(empty):.2f} times (goal: at most 150 ms)")
     row("start-up and exit (settings written, no list)", f"{ms(with_exit):.1f} ms",
