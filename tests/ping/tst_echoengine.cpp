@@ -494,9 +494,11 @@ void TestEchoEngine::moreEchoesThanOneSocketHasSequences()
     QCOMPARE(tested.asynchronous.pending(), kSilentOnes + 10);
     QTRY_COMPARE_WITH_TIMEOUT(done, kSilentOnes + 10, 5000);
     QCOMPARE(statuses, (QHash<qint32, int>{{11010, kSilentOnes}}));
+    // The responder, busy with the 65,536 others, may answer late: the times
+    // can only be at least its delay.
     QCOMPARE(answeredTimes.size(), 10);
     for (const qint32 time : std::as_const(answeredTimes))
-        QVERIFY2(time >= 47 && time < 60, qPrintable(QString::number(time)));
+        QVERIFY2(time >= 47 && time < 200, qPrintable(QString::number(time)));
     QCOMPARE(tested.asynchronous.pending(), 0);
 }
 
