@@ -15,6 +15,15 @@ NetworkProbe::NetworkProbe()
 {
 }
 
+// The games' master servers as of this writing; they come and go, and the
+// user may type any other.
+QStringList NetworkProbe::knownMasters(QueryGame game) const
+{
+    if (game == QueryGame::Quake2)
+        return {"master.q2servers.com:27900", "netdome.biz:27900"};
+    return {"master.ioquake3.org:27950", "dpmaster.deathmask.net:27950", "master.quake3arena.com:27950"};
+}
+
 void NetworkProbe::lookUp(const QString &name, LookedUp done)
 {
     if (!m_names)

@@ -17,6 +17,7 @@ class NetworkProbe final : public ServerProbe
 public:
     NetworkProbe();
 
+    QStringList knownMasters(QueryGame game) const override;
     void lookUp(const QString &name, LookedUp done) override;
     std::optional<qint32> echoNow(const QString &address, EchoReply &reply) override;
     void tellUserWith(Warning warning) override;

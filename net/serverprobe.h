@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -81,6 +82,10 @@ public:
     // is not found is no answer, with the name in notFound. False, and done
     // never called, for a text that is no master's address.
     bool findServers(const QString &source, QueryGame game, Found done);
+
+    // The master servers of a game that the probe knows of ("host:port"),
+    // offered before the user types another.
+    virtual QStringList knownMasters(QueryGame game) const = 0;
 
     // A host name's IPv4 address as dotted text; nothing when it has none.
     virtual void lookUp(const QString &name, LookedUp done) = 0;

@@ -65,16 +65,8 @@ QLabel *caption(QWidget *window, const QString &text, QWidget *control)
 
 } // namespace
 
-QStringList FindServersWindow::startingMasters(QueryGame game)
-{
-    if (game == QueryGame::Quake2)
-        return {"master.q2servers.com:27900", "netdome.biz:27900", ServerProbe::kLan};
-    return {"master.ioquake3.org:27950", "dpmaster.deathmask.net:27950", "master.quake3arena.com:27950",
-            ServerProbe::kLan};
-}
-
 FindServersWindow::FindServersWindow(Main &main, ServerProbe &probe, Join join)
-    : QWidget(&main), m_main(main), m_join(std::move(join)), m_finder(new ServerFinder(probe, this))
+    : QWidget(&main), m_main(main), m_probe(probe), m_join(std::move(join)), m_finder(new ServerFinder(probe, this))
 {
     setUpSideWindow(this, "findServers", QStringLiteral("find servers"), QSize(640, 440));
 
@@ -153,13 +145,13 @@ QueryGame FindServersWindow::chosenGame() const
     return game->currentIndex() == 0 ? QueryGame::Quake2 : QueryGame::Quake3;
 }
 
-// The game's masters, the one chosen last in front.
+// The game's masters and the LAN, the one chosen last in front.
 void FindServersWindow::showMasters()
 {
     const QueryGame chosen = chosenGame();
     const QString last = m_main.settings().read(masterKey(chosen));
     master->clear();
-    master->addItems(startingMasters(chosen));
+    master->addItems(m_probe.knownMasters(chosen) << ServerProbe::kLan);
     if (!last.isEmpty() && master->findText(last) < 0)
         master->insertItem(0, last);
     master->setCurrentIndex(last.isEmpty() ? 0 : master->findText(last));

@@ -41,8 +41,6 @@ public:
     // Shows the window centred, top-most with "always on top", with the focus on the master server.
     void open();
 
-    // The master servers offered for a game before the user types another.
-    static QStringList startingMasters(QueryGame game);
     // The entry a row of the table stands for.
     ServerEntry entryOf(int row) const;
 
@@ -80,6 +78,7 @@ private:
     void joinRow(int row);
 
     Main &m_main;
+    ServerProbe &m_probe;
     Join m_join;
     QueryGame m_searched{}; // the game of the latest search
     ServerFinder *m_finder;

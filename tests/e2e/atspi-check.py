@@ -103,7 +103,8 @@ if windows:
         check((role, name) in named, "find servers has no %s %r" % (role, name))
     drop_downs = {tuple(labels_of(n)): n.name for n in inside if n.getRole() == pyatspi.ROLE_COMBO_BOX}
     check(drop_downs.get(("game",)) == "q3test", "find servers' game: %r" % drop_downs)
-    check(drop_downs.get(("master server",)) == "master.ioquake3.org:27950",
+    # The master chosen last, from the settings file, stands in the field.
+    check(drop_downs.get(("master server",)) == "master.arena.test:27950",
           "find servers' master server: %r" % drop_downs)
     check(any(n.getRole() == pyatspi.ROLE_TEXT and labels_of(n) == ["filter"] for n in inside),
           "find servers' filter field is not labelled by its caption")

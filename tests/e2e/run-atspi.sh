@@ -54,7 +54,7 @@ host_name=$(head -n 1 "$here/../query/fixtures/openarena-quakestat.txt" | cut -d
 
 printf 'arena\r\n127.0.0.1\r\n?\r\n%s\r\nq3\r\nby name\r\nlocalhost\r\n?\r\n%s\r\nq3\r\n' \
   "$(cat "$root/port")" "$(cat "$root/port")" >"$root/servers.vxt"
-printf '[settings]\r\nname=fragger\r\ntimes=4\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\nauto save list=no\r\n' \
+printf '[settings]\r\nname=fragger\r\ntimes=4\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\nauto save list=no\r\n[find servers]\r\nq3test master=master.arena.test:27950\r\n' \
   "$root/servers.vxt" "$root" "$root" >"$program/vexto.ini"
 start_vexto env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Ping all, select the first row, ask it for server info, ping the second

@@ -48,7 +48,7 @@ wait_until 60 grep -q '^registered 127.0.0.1:27960' "$root/master.log" \
   || fail "the game server did not register: $(tail -n 5 "$root/server.log")"
 
 # An empty book that is saved at the exit, and the master chosen last.
-printf '[settings]\r\nname=fragger\r\ntimes=4\r\nquaketime=41\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto save list=yes\r\n[find servers]\r\nq3test master=127.0.0.1:27950\r\n' \
+printf '[settings]\r\nname=fragger\r\ntimes=4\r\nquaketime=41\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto save list=yes\r\n[find servers]\r\nq3test master=127.0.0.1:27950\r\nquake2 master=master.quake2.test:27900\r\n' \
   "$root/servers.vxt" "$root" "$root/q3test" >"$program/vexto.ini"
 start_vexto
 xdotool key ctrl+f

@@ -3,12 +3,15 @@
 // (10.9.0.1 here, 10.9.0.2 there, broadcast 10.9.0.255). The game server runs
 // in the second namespace, bound to all its addresses, and announces itself
 // by heartbeat to the tests' master at 10.9.0.1 (no other master: sv_master2
-// to sv_master5 are empty). "LAN" must find it by broadcast, and the master
-// must list it with its host name, map and bots. Skips where a namespace,
-// `ip`, `unshare`, `nsenter` or openarena-server is missing.
+// to sv_master5 are empty). "LAN" must find it by broadcast, and the master,
+// asked by its name master.lan.test (answered by a dnsmasq of the test's own,
+// the namespace's only name server) and its default port, must list it with
+// its host name, map and bots. Skips where a namespace, `ip`, `unshare`,
+// `nsenter`, dnsmasq or openarena-server is missing.
 
 #include "app/mainwindow.h"
 #include "query/findserverswindow.h"
+#include "support/privatenameserver.h"
 #include "support/privatenetwork.h"
 #include "support/realprogram.h"
 #include "support/tabletext.h"
@@ -26,12 +29,14 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 #include <sched.h>
 
 namespace {
 
 const QString kServer = QStringLiteral("/usr/games/openarena-server");
 PrivateNetwork g_network;
+PrivateNameServer *g_names = nullptr;
 
 bool run(const QString &program, const QStringList &arguments)
 {
@@ -70,6 +75,9 @@ void TestFindRealServers::initTestCase()
     }
     if (!QFile::exists(kServer))
         QSKIP("openarena-server is not installed");
+    if (const QString whyNot = g_names->start({"10.9.0.1 master.lan.test"}); !whyNot.isEmpty())
+        QSKIP(qPrintable(whyNot));
+    QVERIFY(g_names->useNameServers("nameserver 127.0.0.1\n"));
     // The second namespace lives as long as this process of its own.
     m_lan.start("unshare", {"--net", "sleep", "600"});
     QVERIFY(m_lan.waitForStarted());
@@ -145,7 +153,7 @@ void TestFindRealServers::theLanFindsTheServerByBroadcast()
 
 void TestFindRealServers::theMasterListsTheServerThatRegistered()
 {
-    FindServersWindow *window = find("10.9.0.1:27950");
+    FindServersWindow *window = find("master.lan.test");
     QCOMPARE(window->state->text(), QStringLiteral("1 servers found, 1 answered"));
     QCOMPARE(window->servers->rowCount(), 1);
     QCOMPARE(window->entryOf(0).name, QStringLiteral("red vexto lan"));
@@ -159,12 +167,21 @@ void TestFindRealServers::theMasterListsTheServerThatRegistered()
 int main(int argc, char *argv[])
 {
     // Before any thread exists: a namespace cannot be entered afterwards.
-    g_network = enterPrivateNetwork({});
+    g_network = enterPrivateNetwork({}, CLONE_NEWNS);
+    std::optional<PrivateNameServer> names;
+    if (g_network.ready)
+        g_names = &names.emplace();
+    if (g_names && !g_names->whyNot().isEmpty()) {
+        g_network.ready = false;
+        g_network.whyNot = g_names->whyNot();
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     TestFindRealServers test;
-    return QTest::qExec(&test, argc, argv);
+    const int failed = QTest::qExec(&test, argc, argv);
+    names.reset(); // ends dnsmasq while the application stands
+    return failed;
 }
 
 #include "tst_findrealservers.moc"

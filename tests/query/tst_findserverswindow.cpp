@@ -117,13 +117,13 @@ void TestFindServersWindow::opensFromTheListMenuWithAnEmptyList()
     QVERIFY(find && find->isVisible());
     QCOMPARE(find->windowTitle(), QStringLiteral("find servers"));
     QCOMPARE(find->game->currentText(), QStringLiteral("q3test")); // the main window's game
-    QCOMPARE(find->master->currentText(), QStringLiteral("master.ioquake3.org:27950"));
+    QCOMPARE(find->master->currentText(), QStringLiteral("master.arena.test:27950")); // the probe's first
     QVERIFY(find->master->isEditable());
     find->game->setCurrentIndex(0);
     QStringList quake2;
     for (int i = 0; i < find->master->count(); ++i)
         quake2.append(find->master->itemText(i));
-    QCOMPARE(quake2, (QStringList{"master.q2servers.com:27900", "netdome.biz:27900", "LAN"}));
+    QCOMPARE(quake2, (QStringList{"master.quake2.test:27900", "backup.quake2.test:27900", "LAN"}));
     // Opening it again brings the same window forward; it asked nothing by itself.
     main().ui.mnufindservers->trigger();
     QCOMPARE(main().findChildren<FindServersWindow *>().size(), 1);

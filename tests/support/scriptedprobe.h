@@ -58,6 +58,14 @@ public:
     int mostInFlight = 0; // the most of them out at once
     Warning warning;
 
+    // The masters the window offers: names under .test, never looked up but by a test's own name server.
+    QStringList quake2Masters{"master.quake2.test:27900", "backup.quake2.test:27900"};
+    QStringList q3testMasters{"master.arena.test:27950", "dpmaster.arena.test:27950"};
+
+    QStringList knownMasters(QueryGame game) const override
+    {
+        return game == QueryGame::Quake2 ? quake2Masters : q3testMasters;
+    }
     void lookUp(const QString &name, LookedUp done) override;
     std::optional<qint32> echoNow(const QString &address, EchoReply &reply) override;
     void tellUserWith(Warning tell) override { warning = std::move(tell); }
