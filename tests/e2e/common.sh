@@ -35,18 +35,26 @@ fail() {
   exit 1
 }
 
+# Waits up to ten seconds for a visible window whose title matches the
+# pattern and gives it the focus; its id goes to $found. Fails with the text
+# given when none appears.
+wait_for_window() {
+  found=
+  for _ in $(seq 100); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$found" ] && break
+    sleep 0.1
+  done
+  [ -n "$found" ] || fail "$2"
+  xdotool windowfocus --sync "$found" 2>/dev/null || true
+}
+
 # Starts vexto, through the command given (nohup, say), and waits for its
 # main window; the window id goes to $window.
 start_vexto() {
   QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$root/config" "$@" "$program/vexto" >"$root/vexto.log" 2>&1 &
   vexto=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^\| vexto 0\.99' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "the main window did not appear"
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  wait_for_window '^\| vexto 0\.99' "the main window did not appear"
+  window=$found
   sleep 0.3
 }
 

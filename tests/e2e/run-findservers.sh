@@ -13,29 +13,8 @@ set -euo pipefail
 build=$1
 output=$2 # the test's output folder, for the screenshots
 
-games=/usr/games
-for tool in Xvfb xdotool ip "$games/openarena" "$games/openarena-server"; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-if [ -z "${VEXTO_PRIVATE_NETWORK:-}" ]; then
-  userns=()
-  [ "$(id -u)" -eq 0 ] || userns=(--map-root-user)
-  if unshare --net --mount "${userns[@]}" true 2>/dev/null; then
-    VEXTO_PRIVATE_NETWORK=with-mounts exec unshare --net --mount "${userns[@]}" "$0" "$@"
-  fi
-  why=$(unshare --net "${userns[@]}" true 2>&1) || { echo "skipped: no network namespace can be made here ($why)"; exit 77; }
-  VEXTO_PRIVATE_NETWORK=without-mounts exec unshare --net "${userns[@]}" "$0" "$@"
-fi
-ip link set lo up
-[ "$VEXTO_PRIVATE_NETWORK" != with-mounts ] || { mkdir -p /tmp/.X11-unix && mount -t tmpfs tmpfs /tmp/.X11-unix; }
-
-# shellcheck source=common.sh
-. "$(dirname "$0")/common.sh"
-mkdir -p "$root/home" "$root/q3test" "$output"
-printf '#!/bin/sh\necho $$ >"%s"\nexec %s "$@"\n' "$root/client.pid" "$games/openarena" >"$root/q3test/openarena"
-chmod +x "$root/q3test/openarena"
-export HOME="$root/home" LIBGL_ALWAYS_SOFTWARE=1
+# shellcheck source=openarena.sh
+. "$(dirname "$0")/openarena.sh"
 
 "$build/tests/vexto-test-master" 127.0.0.1 27950 >"$root/master.log" 2>&1 &
 others+=($!)
@@ -52,13 +31,7 @@ printf '[settings]\r\nname=fragger\r\ntimes=4\r\nquaketime=41\r\nlast=%s\r\n[dir
   "$root/servers.vxt" "$root" "$root/q3test" >"$program/vexto.ini"
 start_vexto
 xdotool key ctrl+f
-find=
-for _ in $(seq 50); do
-  find=$(xdotool search --onlyvisible --name '^find servers$' 2>/dev/null | head -n 1) && [ -n "$find" ] && break
-  sleep 0.1
-done
-[ -n "$find" ] || fail "ctrl+f opened no find servers window"
-xdotool windowfocus --sync "$find" 2>/dev/null || true
+wait_for_window '^find servers$' "ctrl+f opened no find servers window"
 # The focus is on the master server. The game starts at the main window's,
 # quake2: back to it, down to q3test, whose master chosen last comes up, and Enter finds.
 xdotool key shift+Tab Down Tab Return

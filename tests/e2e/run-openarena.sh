@@ -12,36 +12,8 @@ set -euo pipefail
 build=$1
 output=$2 # the test's output folder, for the screenshot
 
-games=/usr/games
-for tool in Xvfb xdotool ip "$games/openarena" "$games/openarena-server"; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-if [ -z "${VEXTO_PRIVATE_NETWORK:-}" ]; then
-  userns=()
-  [ "$(id -u)" -eq 0 ] || userns=(--map-root-user)
-  if unshare --net --mount "${userns[@]}" true 2>/dev/null; then
-    VEXTO_PRIVATE_NETWORK=with-mounts exec unshare --net --mount "${userns[@]}" "$0" "$@"
-  fi
-  why=$(unshare --net "${userns[@]}" true 2>&1) || { echo "skipped: no network namespace can be made here ($why)"; exit 77; }
-  VEXTO_PRIVATE_NETWORK=without-mounts exec unshare --net "${userns[@]}" "$0" "$@"
-fi
-ip link set lo up
-# X servers pick their display by the sockets they can make: abstract ones are
-# the namespace's own, and a folder of sockets of our own keeps the X servers
-# of other tests from replacing ours, and ours theirs. Without a mount
-# namespace the display is one that Xvfb finds free.
-[ "$VEXTO_PRIVATE_NETWORK" != with-mounts ] || { mkdir -p /tmp/.X11-unix && mount -t tmpfs tmpfs /tmp/.X11-unix; }
-
-# shellcheck source=common.sh
-. "$(dirname "$0")/common.sh"
-mkdir -p "$root/home" "$root/q3test" "$output"
-# The game is started detached, so it is nobody's child: the Q3Test directory's
-# own `openarena` writes down its process id and becomes Debian's client.
-printf '#!/bin/sh\necho $$ >"%s"\nexec %s "$@"\n' "$root/client.pid" "$games/openarena" >"$root/q3test/openarena"
-chmod +x "$root/q3test/openarena"
-# Both games keep their files in a home of the test's own; the client draws with Mesa's software renderer.
-export HOME="$root/home" LIBGL_ALWAYS_SOFTWARE=1
+# shellcheck source=openarena.sh
+. "$(dirname "$0")/openarena.sh"
 
 "$games/openarena-server" +set dedicated 1 +set net_ip 127.0.0.1 +set net_port 27960 +map oa_dm1 \
   >"$root/server.log" 2>&1 &
