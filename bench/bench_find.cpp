@@ -5,12 +5,10 @@
 // -maxsim 500) of the same master in the same run. No packet leaves the machine.
 
 #include "app/mainwindow.h"
-#include "ping/addresstolong.h"
 #include "query/findserverswindow.h"
-#include "support/privatenetwork.h"
 #include "support/realprogram.h"
 #include "support/testmaster.h"
-#include "support/udpgameresponder.h"
+#include "gameservers.h"
 #include "qstat.h"
 
 #include <benchmark/benchmark.h>
@@ -24,25 +22,10 @@
 #include <QTableWidget>
 #include <QThread>
 
-#include <iostream>
 
 namespace {
 
-constexpr int kServers = 1000;
-constexpr int kAnswering = 666;
-constexpr quint16 kPort = 27960;
 const QString kMaster = QStringLiteral("198.18.9.1");
-
-QString serverAddress(int i)
-{
-    return QStringLiteral("198.18.%1.%2").arg(i / 250).arg(1 + i % 250);
-}
-
-// A third silent, the rest after 5 to 150 ms.
-int delayOf(int i)
-{
-    return i % 3 == 0 ? -1 : 5 + (i * 37) % 146;
-}
 
 void BM_FindThousandServers(benchmark::State &state)
 {
@@ -51,13 +34,13 @@ void BM_FindThousandServers(benchmark::State &state)
     program.main->ui.mnufindservers->trigger();
     auto *find = program.main->findChild<FindServersWindow *>();
     find->master->setCurrentText(kMaster + QStringLiteral(":27950"));
-    const QString full = QStringLiteral("%1 servers found, %2 answered").arg(kServers).arg(kAnswering);
+    const QString full = QStringLiteral("%1 servers found, %2 answered").arg(kGameServers).arg(kAnsweringGameServers);
     int rows = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         find->findButton->click();
-        while ((find->state->text() != full || find->servers->rowCount() < kAnswering) && clock.elapsed() < 30000)
+        while ((find->state->text() != full || find->servers->rowCount() < kAnsweringGameServers) && clock.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         rows = find->servers->rowCount();
@@ -78,26 +61,17 @@ BENCHMARK(BM_QstatMaster)->Arg(0)->Arg(500)->Iterations(1)->UseManualTime()->Uni
 int main(int argc, char **argv)
 {
     // Before any thread exists: a namespace cannot be entered afterwards.
-    QStringList addresses{kMaster};
-    QHash<quint32, int> delays;
-    for (int i = 0; i < kServers; ++i) {
-        addresses.append(serverAddress(i));
-        delays.insert(quint32(*AddressToLong(serverAddress(i))), delayOf(i));
-    }
-    const PrivateNetwork network = enterPrivateNetwork(addresses);
-    if (!network.ready) {
-        std::cerr << "no private network namespace: " << network.whyNot.toStdString() << '\n';
+    const std::unique_ptr<UdpGameResponder> servers = startGameServers({kMaster});
+    if (!servers)
         return 1;
-    }
-    const UdpGameResponder servers(kPort, delays);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     // The master answers on a thread of its own, as a master elsewhere would.
     QThread masterThread;
     auto *master = new TestMaster(QHostAddress(kMaster), 27950);
-    for (int i = 0; i < kServers; ++i)
-        master->servers.append(listedServer(serverAddress(i), kPort));
+    for (int i = 0; i < kGameServers; ++i)
+        master->servers.append(listedServer(gameServerAddress(i), kGameServerPort));
     master->moveToThread(&masterThread);
     QObject::connect(&masterThread, &QThread::finished, master, &QObject::deleteLater);
     masterThread.start();

@@ -17,6 +17,8 @@
 #include "support/realprogram.h"
 #include "support/testfiles.h"
 
+#include "windowbenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -116,15 +118,10 @@ int main(int argc, char **argv)
     setNetworkSysctl("net/ipv4/ping_group_range", "0 0");
     const Responder responder(behaviours);
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (const QString whyNot = names.start(hosts); !whyNot.isEmpty()) {
-        std::cerr << "no name server of our own: " << whyNot.toStdString() << '\n';
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv, [&] {
+        const QString whyNot = names.start(hosts);
+        if (!whyNot.isEmpty())
+            std::cerr << "no name server of our own: " << whyNot.toStdString() << '\n';
+        return whyNot.isEmpty();
+    });
 }

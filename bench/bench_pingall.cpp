@@ -22,6 +22,8 @@
 #include "support/realprogram.h"
 #include "support/testfiles.h"
 
+#include "windowbenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -181,11 +183,5 @@ int main(int argc, char **argv)
     setNetworkSysctl("net/ipv4/ping_group_range", "0 0");
     const Responder responder(behaviours);
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

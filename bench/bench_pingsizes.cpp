@@ -18,6 +18,8 @@
 #include "support/responder.h"
 #include "stallwatch.h"
 
+#include "windowbenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -180,11 +182,5 @@ int main(int argc, char **argv)
     }
     const Responder responder(behaviours);
     g_responder = &responder;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -3,10 +3,8 @@
 // side by side with qstat (quakestat -f) on the same list in the same run. No
 // packet leaves the machine.
 
-#include "ping/addresstolong.h"
 #include "query/statusquery.h"
-#include "support/privatenetwork.h"
-#include "support/udpgameresponder.h"
+#include "gameservers.h"
 #include "qstat.h"
 
 #include <benchmark/benchmark.h>
@@ -15,23 +13,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryFile>
 
-#include <iostream>
-
 namespace {
-
-constexpr int kServers = 1000;
-constexpr quint16 kPort = 27960;
-
-QString serverAddress(int i)
-{
-    return QStringLiteral("198.18.%1.%2").arg(i / 250).arg(1 + i % 250);
-}
-
-// A third silent, the rest after 5 to 150 ms.
-int delayOf(int i)
-{
-    return i % 3 == 0 ? -1 : 5 + (i * 37) % 146;
-}
 
 void BM_QueryThousandServers(benchmark::State &state)
 {
@@ -42,12 +24,12 @@ void BM_QueryThousandServers(benchmark::State &state)
         int done = 0;
         QElapsedTimer clock;
         clock.start();
-        for (int i = 0; i < kServers; ++i)
-            query.query(serverAddress(i), QString::number(kPort), "q3", [&](const QueryResult &result) {
+        for (int i = 0; i < kGameServers; ++i)
+            query.query(gameServerAddress(i), QString::number(kGameServerPort), "q3", [&](const QueryResult &result) {
                 ++done;
                 answered += result.answered;
             });
-        while (done < kServers)
+        while (done < kGameServers)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
@@ -60,8 +42,8 @@ void BM_QstatThousandServers(benchmark::State &state)
 {
     QTemporaryFile list;
     list.open();
-    for (int i = 0; i < kServers; ++i)
-        list.write(QStringLiteral("Q3S %1:%2\n").arg(serverAddress(i)).arg(kPort).toLatin1());
+    for (int i = 0; i < kGameServers; ++i)
+        list.write(QStringLiteral("Q3S %1:%2\n").arg(gameServerAddress(i)).arg(kGameServerPort).toLatin1());
     list.flush();
     // -P: the players too, which makes qstat ask with getstatus as vexto does.
     timeQstat(state, {"-raw", ",", "-P", "-f", list.fileName()});
@@ -75,18 +57,9 @@ BENCHMARK(BM_QstatThousandServers)->Arg(0)->Arg(500)->Iterations(1)->UseManualTi
 int main(int argc, char **argv)
 {
     // Before any thread exists: a namespace cannot be entered afterwards.
-    QStringList addresses;
-    QHash<quint32, int> delays;
-    for (int i = 0; i < kServers; ++i) {
-        addresses.append(serverAddress(i));
-        delays.insert(quint32(*AddressToLong(serverAddress(i))), delayOf(i));
-    }
-    const PrivateNetwork network = enterPrivateNetwork(addresses);
-    if (!network.ready) {
-        std::cerr << "no private network namespace: " << network.whyNot.toStdString() << '\n';
+    const std::unique_ptr<UdpGameResponder> servers = startGameServers();
+    if (!servers)
         return 1;
-    }
-    const UdpGameResponder servers(kPort, delays);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
