@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QTimer>
 
 #include <chrono>
 
@@ -11,6 +11,13 @@
 inline constexpr int kSendsPerMillisecond = 64;
 // How often a paced run looks whether it may send more.
 inline constexpr std::chrono::milliseconds kPacingTick{1};
+
+// A paced run's timer: a precise tick every kPacingTick while it runs.
+inline void makePacer(QTimer &timer)
+{
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(kPacingTick);
+}
 // The longest a paced run sends or writes without letting the window handle
 // its events: a send on loopback costs the kernel's delivery too, and a busy
 // machine sends slower rather than freezing the window.

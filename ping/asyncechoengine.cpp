@@ -103,17 +103,15 @@ AsyncEchoEngine::Channel *AsyncEchoEngine::channelWithRoom()
     channel->identifier = m_channels.empty() ? randomWord() : quint16(m_channels.back()->identifier + 1);
     channel->nextSequence = randomWord();
     Channel *opened = channel.get();
-    channel->readable = new QSocketNotifier(socket->descriptor, QSocketNotifier::Read, this);
-    connect(channel->readable, &QSocketNotifier::activated, this, [this, opened] {
+    const auto readOpened = [this, opened] {
         readAnswers(*opened);
         closeWhenIdle();
-    });
+    };
+    channel->readable = new QSocketNotifier(socket->descriptor, QSocketNotifier::Read, this);
+    connect(channel->readable, &QSocketNotifier::activated, this, readOpened);
     // Errors a datagram socket queues wake only an exception notifier.
     channel->errors = new QSocketNotifier(socket->descriptor, QSocketNotifier::Exception, this);
-    connect(channel->errors, &QSocketNotifier::activated, this, [this, opened] {
-        readAnswers(*opened);
-        closeWhenIdle();
-    });
+    connect(channel->errors, &QSocketNotifier::activated, this, readOpened);
     m_channels.push_back(std::move(channel));
     return opened;
 }

@@ -9,7 +9,7 @@
 
 PingAllRun::PingAllRun(Main &main, ServerProbe &probe) : QObject(&main), m_main(main), m_probe(probe)
 {
-    m_pacer.setInterval(kPacingTick);
+    makePacer(m_pacer);
     connect(&m_pacer, &QTimer::timeout, this, &PingAllRun::step);
 }
 

@@ -7,8 +7,7 @@
 
 ServerFinder::ServerFinder(ServerProbe &probe, QObject *parent) : QObject(parent), m_probe(probe)
 {
-    m_pacer.setTimerType(Qt::PreciseTimer);
-    m_pacer.setInterval(kPacingTick);
+    makePacer(m_pacer);
     connect(&m_pacer, &QTimer::timeout, this, &ServerFinder::askSome);
 }
 
@@ -25,10 +24,8 @@ bool ServerFinder::find(const QString &source, QueryGame game)
         return false;
     m_search = search;
     m_game = game;
-    m_listing = true;
     m_servers.clear();
     m_toAsk = 0;
-    m_out = 0;
     m_answered = 0;
     m_pacer.stop();
     setState(lan ? QStringLiteral("asking the LAN...") : QStringLiteral("asking the master server..."));
@@ -37,7 +34,6 @@ bool ServerFinder::find(const QString &source, QueryGame game)
 
 void ServerFinder::listed(const FoundServers &found, bool lan)
 {
-    m_listing = false;
     if (!found.notFound.isEmpty())
         return setState(notFoundText(found.notFound));
     if (!found.answered && !lan)
@@ -58,13 +54,12 @@ void ServerFinder::askSome()
         const ListedServer server = m_servers.at(m_toAsk++);
         const quint64 search = m_search;
         const QPointer<ServerFinder> finder(this);
-        const bool asking = m_probe.askStatus(
-            {dottedAddress(server), QString::number(server.port), tag},
-            [finder, search, server](const QueryResult &result) {
-                if (finder && finder->m_search == search)
-                    finder->asked(server, result);
-            });
-        m_out += asking ? 1 : 0;
+        // A listed server is a dotted address and a port: the probe asks it.
+        m_probe.askStatus({dottedAddress(server), QString::number(server.port), tag},
+                          [finder, search, server](const QueryResult &result) {
+                              if (finder && finder->m_search == search)
+                                  finder->asked(server, result);
+                          });
     }
     if (m_toAsk < m_servers.size())
         m_pacer.start();
@@ -74,7 +69,6 @@ void ServerFinder::askSome()
 
 void ServerFinder::asked(const ListedServer &server, const QueryResult &result)
 {
-    --m_out;
     if (result.answered) {
         ++m_answered;
         emit serverAnswered(server, result);

@@ -26,7 +26,6 @@ public:
     bool find(const QString &source, QueryGame game);
     // What happens: "asking the master server...", "N servers found, M answered"...
     QString state() const { return m_state; }
-    bool isSearching() const { return m_listing || m_toAsk < m_servers.size() || m_out > 0; }
 
 signals:
     void stateChanged(const QString &state);
@@ -43,10 +42,8 @@ private:
     ServerProbe &m_probe;
     QueryGame m_game = QueryGame::Quake3;
     quint64 m_search = 0; // only the latest search's answers count
-    bool m_listing = false;
     QList<ListedServer> m_servers;
     qsizetype m_toAsk = 0; // the next server to ask
-    int m_out = 0;
     int m_answered = 0;
     QString m_state;
     SendPace m_pace;
