@@ -232,12 +232,17 @@ bool FindServersWindow::passes(const Found &found) const
 void FindServersWindow::applyFilter()
 {
     for (int row = 0; row < servers->rowCount(); ++row)
-        servers->setRowHidden(row, !passes(m_found.at(servers->item(row, NameColumn)->data(kFoundRole).toInt())));
+        servers->setRowHidden(row, !passes(foundAt(row)));
+}
+
+const FindServersWindow::Found &FindServersWindow::foundAt(int row) const
+{
+    return m_found.at(servers->item(row, NameColumn)->data(kFoundRole).toInt());
 }
 
 ServerEntry FindServersWindow::entryOf(int row) const
 {
-    return m_found.at(servers->item(row, NameColumn)->data(kFoundRole).toInt()).entry;
+    return foundAt(row).entry;
 }
 
 // The list keeps one entry of a server: one with the same address, port and game is not added again.

@@ -74,6 +74,8 @@ private:
     void showAnswers();
     void applyFilter();
     bool passes(const Found &found) const;
+    // What a row of the table, in its sorted place, stands for.
+    const Found &foundAt(int row) const;
     void addSelected();
     void joinRow(int row);
 
