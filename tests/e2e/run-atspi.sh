@@ -33,6 +33,11 @@ fi
 
 # shellcheck source=common.sh
 . "$here/common.sh"
+# The accessibility bus's socket is named by the display, which every
+# namespace's X server numbers alike: a runtime folder of our own keeps a run
+# beside ours, or one before it, from taking or removing ours.
+export XDG_RUNTIME_DIR="$root/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$launcher" --launch-immediately >/dev/null 2>&1 &
 others+=($!)
 
@@ -64,14 +69,16 @@ sleep 1.5
 xdotool mousemove --window "$window" 40 98 click 1
 xdotool key ctrl+i
 sleep 1.5
-/usr/bin/python3 "$here/atspi-press.py" "advanced ping" localhost "ping!" || fail "the advanced ping window could not be used"
+# Each step is bounded: a call to a program that stopped answering would otherwise wait without end.
+timeout 30 /usr/bin/python3 "$here/atspi-press.py" "advanced ping" localhost "ping!" \
+  || fail "the advanced ping window could not be used"
 sleep 1
 import -window root "$root/pinger.png" 2>/dev/null || true
 # Find servers opens from the main window; nothing presses "find" (its masters are real hosts).
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
+timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key ctrl+f
 sleep 1
-/usr/bin/python3 "$here/atspi-check.py" "$host_name" || fail "a screen reader is not told what the window shows"
+timeout 30 /usr/bin/python3 "$here/atspi-check.py" "$host_name" || fail "a screen reader is not told what the window shows"
 kill -s TERM "$vexto"
 wait_until 10 ended "$vexto" || fail "vexto did not end"
 echo "passed"
