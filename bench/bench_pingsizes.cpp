@@ -1,21 +1,24 @@
-// Ping all over 1,000, 10,000 and 100,000 servers (a third silent, the rest
-// answering after 20 ms), run as the user runs it: Ctrl+A with the focus on
+// Ping all over 1,000, 10,000 and 100,000 game servers (a third down, the
+// rest answering the echo and the game's status query after 20 ms), run as the user runs it: Ctrl+A with the focus on
 // the list of the real window (offscreen). Side by side in one run: fping
 // (-i0 -t200 -c1) on the same hosts (two fpings on halves side by side at
 // 100,000, since one fping stops at 65,535 hosts), the limit (the 200 ms
 // deadline plus the time the pacer takes to send), the longest the event
 // loop was kept from its events, the run's peak memory over the idle program
-// holding the same list, and how late the responder answered. Everything in a
-// private network namespace whose 198.18.0.0/15 is all on loopback: no packet
-// leaves the machine.
+// holding the same list, and how late the responders answered. Everything in a
+// private network namespace whose 198.18.0.0/15 is all on loopback and whose
+// 100.64.0.0/16 goes to a black hole: no packet leaves the machine.
 
 #include "app/mainwindow.h"
 #include "app/pacing.h"
+#include "ping/addresstolong.h"
 #include "list/serverlistmodel.h"
 #include "ping/pingallrun.h"
+#include "support/blackhole.h"
 #include "support/privatenetwork.h"
 #include "support/realprogram.h"
 #include "support/responder.h"
+#include "support/udpgameresponder.h"
 #include "stallwatch.h"
 
 #include "windowbenchmarks.h"
@@ -25,6 +28,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
@@ -33,22 +37,33 @@
 #include <QTimer>
 
 #include <iostream>
+#include <sys/resource.h>
 
 namespace {
 
 constexpr int kMost = 100000;
 constexpr int kDelayMs = 20;
 const Responder *g_responder = nullptr;
-
-QString serverAddress(int i)
-{
-    const int block = i / 250;
-    return QStringLiteral("198.%1.%2.%3").arg(18 + block / 256).arg(block % 256).arg(1 + i % 250);
-}
+const UdpGameResponder *g_games = nullptr;
 
 bool isSilent(int i)
 {
     return i % 3 == 0;
+}
+
+// Every third server is down: its address is routed to a black hole, which
+// drops echoes and status queries alike. The others are this
+// namespace's own, answered by the responder (and by the kernel's port
+// unreachable for their status queries: no game runs there).
+QString serverAddress(int i)
+{
+    if (isSilent(i)) {
+        const int k = i / 3;
+        return QStringLiteral("100.64.%1.%2").arg(k / 250).arg(1 + k % 250);
+    }
+    const int k = i - i / 3 - 1; // the servers that answer before this one
+    const int block = k / 250;
+    return QStringLiteral("198.%1.%2.%3").arg(18 + block / 256).arg(block % 256).arg(1 + k % 250);
 }
 
 // The process's resident memory now and at its peak since the last reset, in KiB.
@@ -61,6 +76,15 @@ qint64 statusField(const char *field)
             return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
     }
     return 0;
+}
+
+// The CPU time the calling thread has used, user and system, in ms.
+double threadCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 void resetPeakMemory()
@@ -88,6 +112,7 @@ void BM_PingAllSizes(benchmark::State &state)
     main->ui.ListView1->setFocus();
     QCoreApplication::processEvents();
     double wall = 0;
+    double windowCpu = 0;
     StallWatch stalls;
     qint64 peakOverIdle = 0;
     for (auto _ : state) {
@@ -96,13 +121,19 @@ void BM_PingAllSizes(benchmark::State &state)
         const qint64 idle = statusField("VmRSS:");
         resetPeakMemory();
         const_cast<Responder *>(g_responder)->resetLateness();
+        const_cast<UdpGameResponder *>(g_games)->resetLateness();
         stalls.start();
         QElapsedTimer clock;
         clock.start();
+        const double cpuBefore = threadCpuMs();
         QTest::keyClick(main->ui.ListView1, Qt::Key_A, Qt::ControlModifier);
-        while (main->findChild<PingAllRun *>())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (PingAllRun *run = main->findChild<PingAllRun *>()) {
+            QEventLoop untilEnded; // sleeps between events, as the program's own loop does
+            QObject::connect(run, &QObject::destroyed, &untilEnded, &QEventLoop::quit);
+            untilEnded.exec();
+        }
         wall = double(clock.nsecsElapsed()) / 1e6;
+        windowCpu = threadCpuMs() - cpuBefore;
         state.SetIterationTime(wall / 1000);
         stalls.stop();
         QTest::qWait(1100); // the status queries beside the echoes end
@@ -115,12 +146,14 @@ void BM_PingAllSizes(benchmark::State &state)
         answered += !isSilent(i) && ping.toInt() >= kDelayMs && ping.toInt() < kDelayMs + 5;
     }
     state.counters["wall_ms"] = wall;
+    state.counters["window_cpu_ms"] = windowCpu; // the window's thread, kernel included
     state.counters["limit_ms"] = 200.0 + double(count) / kSendsPerMillisecond;
     state.counters["longest_stall_ms"] = double(stalls.longest());
     state.counters["peak_over_idle_mib"] = double(peakOverIdle) / 1024;
     state.counters["silent_shown_999"] = shown999;
     state.counters["answered_in_time"] = answered;
     state.counters["responder_late_ms"] = double(g_responder->worstLateness().count()) / 1000;
+    state.counters["game_late_ms"] = double(g_games->worstLateness().count()) / 1000;
 }
 
 // fping on the same hosts, one fping per 50,000 of them, side by side.
@@ -172,15 +205,25 @@ int main(int argc, char **argv)
         std::cerr << "no private network namespace with 198.18.0.0/15: " << network.whyNot.toStdString() << '\n';
         return 1;
     }
+    const Blackhole down(QStringLiteral("100.64.0.0/16"));
+    if (!down.isRunning()) {
+        std::cerr << "no tun interface for the servers that are down\n";
+        return 1;
+    }
     setNetworkSysctl("net/ipv4/icmp_echo_ignore_all", "1");
     setNetworkSysctl("net/ipv4/ping_group_range", "0 0");
     using Behaviour = Responder::Behaviour;
     QHash<QString, Behaviour> behaviours;
+    QHash<quint32, int> gameDelays;
     for (int i = 0; i < kMost; ++i) {
-        if (!isSilent(i))
+        if (!isSilent(i)) {
             behaviours.insert(serverAddress(i), Behaviour::replying(kDelayMs));
+            gameDelays.insert(quint32(*AddressToLong(serverAddress(i))), kDelayMs);
+        }
     }
     const Responder responder(behaviours);
+    const UdpGameResponder games(27960, gameDelays);
     g_responder = &responder;
+    g_games = &games;
     return runWindowBenchmarks(argc, argv);
 }

@@ -94,10 +94,16 @@ void ServerListModel::setPing(int row, const QString &ping)
 
 void ServerListModel::writeMeasuredPing(const QPersistentModelIndex &row, const QString &ping, quint64 measurement)
 {
-    if (!row.isValid() || m_measured.at(row.row()) > measurement)
-        return; // gone, or a later measurement is shown already
-    m_measured[row.row()] = measurement;
-    setPing(row.row(), ping);
+    if (row.isValid()) // else gone
+        writeMeasuredPing(row.row(), ping, measurement);
+}
+
+void ServerListModel::writeMeasuredPing(int row, const QString &ping, quint64 measurement)
+{
+    if (m_measured.at(row) > measurement)
+        return; // a later measurement is shown already
+    m_measured[row] = measurement;
+    setPing(row, ping);
 }
 
 void ServerListModel::setStatusNote(int row, const QString &note)

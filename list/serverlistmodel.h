@@ -38,6 +38,7 @@ public:
     QPersistentModelIndex followRow(int row) const { return QPersistentModelIndex(index(row, PingColumn)); }
     // Writes a measured ping into the row unless it is gone or a later measurement stands there.
     void writeMeasuredPing(const QPersistentModelIndex &row, const QString &ping, quint64 measurement);
+    void writeMeasuredPing(int row, const QString &ping, quint64 measurement);
     // What the game server said of itself, the row's tool tip and its cells'
     // accessible description once it is known (each cell shows its own text
     // as its tool tip before). Not kept in list files.

@@ -1,6 +1,6 @@
 #include "net/hostname.h"
 
-#include <QStringList>
+#include <QStringTokenizer>
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@ bool isAllDigits(QStringView label)
 }
 
 // inet_aton reads "1.2.3", "0x7f000001" and "017.1" as addresses.
-bool readsAsANumber(const QString &text)
+bool readsAsANumber(QStringView text)
 {
     in_addr address{};
     return inet_aton(text.toLatin1().constData(), &address) != 0;
@@ -34,15 +34,19 @@ bool readsAsANumber(const QString &text)
 
 } // namespace
 
+// Read in place: ping all asks it of 100,000 addresses.
 std::optional<QString> hostNameOf(const QString &address)
 {
-    const QString name = address.endsWith(u'.') ? address.chopped(1) : address;
+    const QStringView name = address.endsWith(u'.') ? QStringView(address).chopped(1) : QStringView(address);
     if (name.isEmpty() || name.size() > kLongestName)
         return std::nullopt;
-    const QStringList labels = name.split(u'.');
-    if (!std::all_of(labels.cbegin(), labels.cend(), [](const QString &label) { return isLabel(label); }))
+    QStringView lastLabel;
+    for (const QStringView label : qTokenize(name, u'.')) {
+        if (!isLabel(label))
+            return std::nullopt;
+        lastLabel = label;
+    }
+    if (isAllDigits(lastLabel) || readsAsANumber(name))
         return std::nullopt;
-    if (isAllDigits(labels.last()) || readsAsANumber(name))
-        return std::nullopt;
-    return name;
+    return name.toString();
 }

@@ -32,7 +32,9 @@ bool ServerProbe::measure(const Server &server, Measured done)
         (*out)->waiting.append(std::move(done));
         return true;
     }
-    auto pending = std::make_shared<Pending>();
+    // Not make_shared: the status query's weak_ptr would keep the whole
+    // measurement's storage for the query's second, not only the count.
+    const std::shared_ptr<Pending> pending(new Pending);
     pending->waiting.append(std::move(done));
     const std::optional<QString> name = hostNameOf(server.address);
     if (!name) {

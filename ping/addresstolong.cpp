@@ -1,17 +1,15 @@
 #include "ping/addresstolong.h"
 
-#include <QStringList>
+#include <QStringTokenizer>
 
 namespace {
 
 constexpr int kParts = 4;
 
-std::optional<qint32> partValue(const QString &part)
+std::optional<qint32> partValue(QStringView part)
 {
-    const QString number = part.trimmed();
-    const QStringView digits = number.startsWith(u'+') || number.startsWith(u'-')
-                                   ? QStringView(number).mid(1)
-                                   : QStringView(number);
+    const QStringView number = part.trimmed();
+    const QStringView digits = number.startsWith(u'+') || number.startsWith(u'-') ? number.mid(1) : number;
     if (digits.isEmpty())
         return std::nullopt;
     for (QChar c : digits) {
@@ -27,19 +25,22 @@ std::optional<qint32> partValue(const QString &part)
 
 } // namespace
 
+// Read in place: ping all reads 100,000 addresses.
 std::optional<qint32> AddressToLong(const QString &address)
 {
-    const QStringList parts = address.split(u'.');
-    if (parts.size() > kParts)
+    const qsizetype parts = address.count(u'.') + 1;
+    if (parts > kParts)
         return std::nullopt;
-    if (parts.size() != kParts)
+    if (parts != kParts)
         return 0;
     quint32 assembled = 0;
-    for (int i = 0; i < kParts; ++i) {
-        const std::optional<qint32> value = partValue(parts.at(i));
+    int shift = 0;
+    for (const QStringView part : qTokenize(address, u'.')) {
+        const std::optional<qint32> value = partValue(part);
         if (!value)
             return std::nullopt;
-        assembled |= (quint32(*value) & 0xFFu) << (8 * i);
+        assembled |= (quint32(*value) & 0xFFu) << shift;
+        shift += 8;
     }
     return qint32(assembled);
 }

@@ -1,5 +1,6 @@
 #include "ping/asyncechoengine.h"
 
+#include "app/receivebuffer.h"
 #include "ping/addresstolong.h"
 
 #include <QRandomGenerator>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -23,14 +23,6 @@ Deadlines::Key keyOf(size_t channel, quint16 sequence)
 quint16 randomWord()
 {
     return quint16(QRandomGenerator::global()->bounded(1 << 16));
-}
-
-// Where the user may not force the size (CAP_NET_ADMIN), the kernel's limit holds.
-void raiseReceiveBuffer(int descriptor)
-{
-    const int size = AsyncEchoEngine::kReceiveBuffer;
-    if (::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
-        ::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
 }
 
 } // namespace

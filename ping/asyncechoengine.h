@@ -27,10 +27,6 @@ class AsyncEchoEngine : public QObject
 public:
     using Done = std::function<void(const EchoReply &reply)>;
 
-    // A socket's receive buffer, as large as the kernel allows: a burst of
-    // answers waits there while the window is busy, rather than being dropped.
-    static constexpr int kReceiveBuffer = 8 * 1024 * 1024;
-
     explicit AsyncEchoEngine(EchoEngine &engine, QObject *parent = nullptr);
     ~AsyncEchoEngine() override;
 

@@ -44,8 +44,10 @@ void PingAllRun::step()
     do {
         m_again = false;
         m_moreToWrite = false;
-        send();
+        // Writes first: a run whose sending is behind its pace would otherwise
+        // spend every slice sending, and show nothing until the last send.
         write();
+        send();
     } while (m_again && !m_ended);
     m_stepping = false;
     if (!m_ended && (moreToSend() || m_moreToWrite))
@@ -121,8 +123,7 @@ void PingAllRun::write()
         if (echo.state == Echo::Rejected)
             return fail();
         const std::optional<qint32> time = echo.roundTrip < 0 ? std::nullopt : std::optional(echo.roundTrip);
-        m_main.servers()->writeMeasuredPing(m_main.servers()->followRow(m_written), roundTripText(time),
-                                            echo.measurement);
+        m_main.servers()->writeMeasuredPing(m_written, roundTripText(time), echo.measurement);
         ++m_written;
         if (entries.size() == m_written) {
             m_main.setProgress(100);

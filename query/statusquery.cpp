@@ -1,11 +1,14 @@
 #include "query/statusquery.h"
 
+#include "app/receivebuffer.h"
 #include "ping/addresstolong.h"
 
-#include <QHostAddress>
-#include <QNetworkDatagram>
-#include <QUdpSocket>
+#include <QSocketNotifier>
 #include <QtEndian>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,23 +19,48 @@ quint64 keyOf(quint32 address, quint16 port, QueryGame game)
     return (quint64(address) << 17) | (quint64(port) << 1) | (game == QueryGame::Quake3 ? 1 : 0);
 }
 
-QHostAddress hostOf(quint64 key)
+sockaddr_in socketAddressOf(quint64 key)
 {
-    return QHostAddress(qFromBigEndian(quint32(key >> 17)));
-}
-
-quint16 portOf(quint64 key)
-{
-    return quint16(key >> 1);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = quint32(key >> 17); // network order already
+    to.sin_port = qToBigEndian(quint16(key >> 1));
+    return to;
 }
 
 } // namespace
 
 StatusQuery::StatusQuery(QObject *parent)
-    : QObject(parent), m_socket(new QUdpSocket(this)),
+    : QObject(parent),
       m_deadlines(new Deadlines([this](const QList<Deadlines::Key> &due) { resendOrGiveUp(due); }, this))
 {
-    connect(m_socket, &QUdpSocket::readyRead, this, &StatusQuery::readReplies);
+}
+
+StatusQuery::~StatusQuery()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
+
+bool StatusQuery::openSocket()
+{
+    if (m_socket >= 0)
+        return true;
+    const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    if (udp < 0)
+        return false;
+    if (::bind(udp, reinterpret_cast<const sockaddr *>(&any), sizeof any) != 0) {
+        ::close(udp);
+        return false;
+    }
+    raiseReceiveBuffer(udp);
+    m_socket = udp;
+    m_reply.resize(kLargestReply + 1); // one byte more tells an oversized reply
+    m_readable = new QSocketNotifier(m_socket, QSocketNotifier::Read, this);
+    connect(m_readable, &QSocketNotifier::activated, this, &StatusQuery::readReplies);
+    return true;
 }
 
 bool StatusQuery::query(const QString &address, const QString &port, const QString &gameTag, Done done)
@@ -43,8 +71,7 @@ bool StatusQuery::query(const QString &address, const QString &port, const QStri
     const uint number = port.isEmpty() ? 0 : port.toUInt(&portOk);
     if (!game || !converted || *converted == 0 || !portOk || number > 65535)
         return false;
-    if (m_socket->state() != QAbstractSocket::BoundState
-        && !m_socket->bind(QHostAddress(QHostAddress::AnyIPv4), 0))
+    if (!openSocket())
         return false;
     const quint16 serverPort = number == 0 ? defaultPort(*game) : quint16(number);
     const quint64 key = keyOf(quint32(*converted), serverPort, *game);
@@ -64,25 +91,34 @@ void StatusQuery::send(quint64 key, Pending &pending, std::chrono::milliseconds 
 {
     pending.sent = Deadlines::Clock::now();
     m_deadlines->set(key, pending.sent + wait);
-    m_socket->writeDatagram(statusRequest(pending.game), hostOf(key), portOf(key));
+    // A send that fails is as a packet lost: the resend and the deadline follow.
+    static const QByteArray requests[] = {statusRequest(QueryGame::Quake2), statusRequest(QueryGame::Quake3)};
+    const QByteArray &request = requests[pending.game == QueryGame::Quake3 ? 1 : 0];
+    const sockaddr_in to = socketAddressOf(key);
+    (void)::sendto(m_socket, request.constData(), size_t(request.size()), 0, reinterpret_cast<const sockaddr *>(&to),
+                   sizeof to);
 }
 
 void StatusQuery::readReplies()
 {
-    while (m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram(kLargestReply + 1);
-        bool isIpv4 = false;
-        const quint32 from = datagram.senderAddress().toIPv4Address(&isIpv4);
-        if (!isIpv4)
+    for (;;) {
+        sockaddr_in from{};
+        socklen_t fromSize = sizeof from;
+        const ssize_t size = ::recvfrom(m_socket, m_reply.data(), size_t(m_reply.size()), MSG_DONTWAIT,
+                                        reinterpret_cast<sockaddr *>(&from), &fromSize);
+        if (size < 0)
+            return;
+        if (from.sin_family != AF_INET)
             continue;
+        const QByteArrayView reply(m_reply.constData(), size);
         // The reply goes to the sender's exchange whose game reads it; a
         // stranger's, or an answer after the deadline, goes nowhere.
         for (const QueryGame game : {QueryGame::Quake2, QueryGame::Quake3}) {
-            const quint64 key = keyOf(qToBigEndian(from), quint16(datagram.senderPort()), game);
+            const quint64 key = keyOf(from.sin_addr.s_addr, qFromBigEndian(from.sin_port), game);
             const auto pending = m_pending.constFind(key);
             if (pending == m_pending.cend())
                 continue;
-            const std::optional<ServerStatus> status = parseStatusReply(datagram.data(), game);
+            const std::optional<ServerStatus> status = parseStatusReply(reply, game);
             if (!status)
                 continue;
             const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Deadlines::Clock::now()
