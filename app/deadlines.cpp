@@ -11,9 +11,12 @@ void Deadlines::set(Key key, Clock::time_point deadline)
 {
     const quint64 serial = ++m_serial;
     m_live.insert(key, serial);
-    const bool earliest = m_queue.empty() || deadline < m_queue.top().deadline;
-    m_queue.push({deadline, serial, key});
-    if (earliest || !m_timer.isActive())
+    const bool first = isQueueEmpty() || deadline < earliest().deadline;
+    if (m_inOrder.empty() || !(m_inOrder.back().deadline > deadline))
+        m_inOrder.push_back({deadline, serial, key});
+    else
+        m_heap.push({deadline, serial, key});
+    if (first || !m_timer.isActive())
         arm();
 }
 
@@ -21,18 +24,36 @@ void Deadlines::remove(Key key)
 {
     m_live.remove(key);
     if (m_live.isEmpty()) {
-        m_queue = {};
+        m_inOrder = {};
+        m_heap = {};
         m_timer.stop();
     }
+}
+
+const Deadlines::Entry &Deadlines::earliest() const
+{
+    if (m_heap.empty())
+        return m_inOrder.front();
+    if (m_inOrder.empty())
+        return m_heap.top();
+    return m_heap.top() > m_inOrder.front() ? m_inOrder.front() : m_heap.top();
+}
+
+void Deadlines::popEarliest()
+{
+    if (!m_heap.empty() && &earliest() == &m_heap.top())
+        m_heap.pop();
+    else
+        m_inOrder.pop_front();
 }
 
 void Deadlines::fire()
 {
     const Clock::time_point now = Clock::now();
     QList<Key> due;
-    while (!m_queue.empty() && m_queue.top().deadline <= now) {
-        const Entry entry = m_queue.top();
-        m_queue.pop();
+    while (!isQueueEmpty() && earliest().deadline <= now) {
+        const Entry entry = earliest();
+        popEarliest();
         const auto live = m_live.constFind(entry.key);
         if (live != m_live.cend() && *live == entry.serial) {
             m_live.erase(live);
@@ -44,22 +65,28 @@ void Deadlines::fire()
         m_due(due);
 }
 
+// Deadlines removed or replaced since are dropped as they come up.
+void Deadlines::dropStale()
+{
+    while (!isQueueEmpty()) {
+        const auto live = m_live.constFind(earliest().key);
+        if (live != m_live.cend() && *live == earliest().serial)
+            return;
+        popEarliest();
+    }
+}
+
 void Deadlines::arm()
 {
-    // Deadlines removed or replaced since are dropped as they come up.
-    while (!m_queue.empty()) {
-        const auto live = m_live.constFind(m_queue.top().key);
-        if (live != m_live.cend() && *live == m_queue.top().serial)
-            break;
-        m_queue.pop();
-    }
-    if (m_queue.empty()) {
-        // 100,000 deadlines of a long ping all leave a large heap behind: let it go.
-        m_queue = {};
+    dropStale();
+    if (isQueueEmpty()) {
+        // 100,000 deadlines of a long ping all leave large tables behind: let them go.
+        m_inOrder = {};
+        m_heap = {};
         m_live.squeeze();
         m_timer.stop();
         return;
     }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_queue.top().deadline - Clock::now());
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(earliest().deadline - Clock::now());
     m_timer.start(std::max(wait, std::chrono::milliseconds(0)));
 }

@@ -205,7 +205,7 @@ int main(int argc, char **argv)
         std::cerr << "no private network namespace with 198.18.0.0/15: " << network.whyNot.toStdString() << '\n';
         return 1;
     }
-    const Blackhole down(QStringLiteral("100.64.0.0/16"));
+    Blackhole down(QStringLiteral("100.64.0.0/16"));
     if (!down.isRunning()) {
         std::cerr << "no tun interface for the servers that are down\n";
         return 1;
@@ -221,8 +221,13 @@ int main(int argc, char **argv)
             gameDelays.insert(quint32(*AddressToLong(serverAddress(i))), kDelayMs);
         }
     }
-    const Responder responder(behaviours);
-    const UdpGameResponder games(27960, gameDelays);
+    Responder responder(behaviours);
+    UdpGameResponder games(27960, gameDelays);
+    // As on a network, a send never wakes the host that receives it.
+    constexpr std::chrono::microseconds kReadEvery(200);
+    responder.readEvery(kReadEvery);
+    games.readEvery(kReadEvery);
+    down.readEvery(kReadEvery);
     g_responder = &responder;
     g_games = &games;
     return runWindowBenchmarks(argc, argv);

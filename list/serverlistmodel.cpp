@@ -31,14 +31,14 @@ QVariant ServerListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const QString &note = m_notes.at(index.row());
+    const QByteArray &note = m_notes.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return field(m_entries.at(index.row()), index.column());
     case Qt::ToolTipRole:
-        return plainToolTip(note.isEmpty() ? field(m_entries.at(index.row()), index.column()) : note);
+        return plainToolTip(note.isEmpty() ? field(m_entries.at(index.row()), index.column()) : QString::fromUtf8(note));
     case Qt::AccessibleDescriptionRole: // the tool tip's note for the keyboard and screen readers
-        return note;
+        return QString::fromUtf8(note);
     default:
         return {};
     }
@@ -63,7 +63,7 @@ void ServerListModel::append(const ServerEntry &entry)
     const int row = int(m_entries.size());
     beginInsertRows({}, row, row);
     m_entries.append(entry);
-    m_notes.append(QString());
+    m_notes.append(QByteArray());
     m_measured.append(0);
     endInsertRows();
 }
@@ -110,7 +110,9 @@ void ServerListModel::setStatusNote(int row, const QString &note)
 {
     if (row < 0 || row >= m_entries.size())
         return;
-    m_notes[row] = note;
+    QByteArray utf8 = note.toUtf8();
+    utf8.squeeze(); // the conversion leaves room for three bytes a character
+    m_notes[row] = std::move(utf8);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
 }
 

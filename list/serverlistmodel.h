@@ -48,7 +48,7 @@ public:
 
 private:
     QList<ServerEntry> m_entries;
-    QStringList m_notes;        // one per entry, "" for none
+    QList<QByteArray> m_notes;  // one per entry, "" for none; UTF-8, half the room of 100,000 texts
     QList<quint64> m_measured;  // one per entry: the number of the measurement it shows, 0 for none
     quint64 m_measurements = 0;
 };

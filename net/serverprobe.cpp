@@ -5,8 +5,9 @@
 #include <utility>
 
 struct ServerProbe::Pending {
-    Measurement measurement;
-    bool echoIn = false;
+    // Made when the echo comes in, or the name is not found: ping all has
+    // thousands of echoes out, and the record is most of a measurement.
+    std::unique_ptr<Measurement> measurement;
     bool statusOut = false;
     QList<Measured> waiting;
 };
@@ -32,9 +33,7 @@ bool ServerProbe::measure(const Server &server, Measured done)
         (*out)->waiting.append(std::move(done));
         return true;
     }
-    // Not make_shared: the status query's weak_ptr would keep the whole
-    // measurement's storage for the query's second, not only the count.
-    const std::shared_ptr<Pending> pending(new Pending);
+    const auto pending = std::make_shared<Pending>();
     pending->waiting.append(std::move(done));
     const std::optional<QString> name = hostNameOf(server.address);
     if (!name) {
@@ -47,35 +46,29 @@ bool ServerProbe::measure(const Server &server, Measured done)
     lookUp(*name, [this, key, pending, server, name = *name](const std::optional<QString> &address) {
         if (address && send(key, pending, {*address, server.port, server.game}))
             return;
-        pending->measurement.notFound = name; // nothing was sent
-        pending->echoIn = true;
+        pending->measurement = std::make_unique<Measurement>();
+        pending->measurement->notFound = name; // nothing was sent
         tellWhenKnown(key, pending);
     });
     return true;
 }
 
-// Sends the echo and the status query to a server whose address is no name.
+// Sends the echo to a server whose address is no name. Where no ICMP socket
+// can be opened at all, the game's own status query stands in for it.
 bool ServerProbe::send(const QString &key, const std::shared_ptr<Pending> &pending, const Server &server)
 {
-    if (!startEcho(server.address, [this, key, pending](const EchoReply &reply) {
-            pending->measurement.echo = reply;
-            pending->echoIn = true;
-            tellWhenKnown(key, pending);
-        }))
-        return false;
-    // The measurement waits for the status only where the echo cannot be
-    // had; otherwise it is told at the echo, and need not live on for the
-    // status's second (ping all has thousands of them out).
-    const std::weak_ptr<Pending> waiting = pending;
-    pending->statusOut = queryStatus(server, [this, key, waiting](const QueryResult &result) {
-        const std::shared_ptr<Pending> measuring = waiting.lock();
-        if (!measuring)
-            return;
-        measuring->statusOut = false;
-        measuring->measurement.status = result;
-        tellWhenKnown(key, measuring);
+    return startEcho(server.address, [this, key, pending, server](const EchoReply &reply) {
+        pending->measurement = std::make_unique<Measurement>();
+        pending->measurement->echo = reply;
+        if (reply.status == EchoStatus::GeneralFailure) {
+            pending->statusOut = queryStatus(server, [this, key, pending](const QueryResult &result) {
+                pending->statusOut = false;
+                pending->measurement->status = result;
+                tellWhenKnown(key, pending);
+            });
+        }
+        tellWhenKnown(key, pending);
     });
-    return true;
 }
 
 const QString ServerProbe::kLan = QStringLiteral("LAN");
@@ -120,8 +113,8 @@ bool ServerProbe::askStatus(const Server &server, Answered done)
 
 void ServerProbe::tellWhenKnown(const QString &key, const std::shared_ptr<Pending> &pending)
 {
-    if (pending->waiting.isEmpty() || !pending->echoIn
-        || (pending->measurement.echo.status == EchoStatus::GeneralFailure && pending->statusOut))
+    if (pending->waiting.isEmpty() || !pending->measurement
+        || (pending->measurement->echo.status == EchoStatus::GeneralFailure && pending->statusOut))
         return;
     if (m_measuring.value(key) == pending) {
         m_measuring.remove(key);
@@ -130,5 +123,5 @@ void ServerProbe::tellWhenKnown(const QString &key, const std::shared_ptr<Pendin
     }
     const QList<Measured> waiting = std::exchange(pending->waiting, {});
     for (const Measured &done : waiting)
-        done(pending->measurement);
+        done(*pending->measurement);
 }

@@ -31,13 +31,13 @@ inline Server serverOf(const ServerEntry &entry)
     return {entry.address, entry.port, entry.game};
 }
 
-// One measurement of a server: its ICMP echo and, beside it, the game's own
-// status query. Where no ICMP socket can be opened at all (the echo fails in
-// general: a user without the right to ping), the query's round-trip time
-// stands in for the echo's.
+// One measurement of a server: its ICMP echo. Where no ICMP socket can be
+// opened at all (the echo fails in general: a user without the right to
+// ping), the game's own status query is asked, and its round-trip time stands
+// in for the echo's.
 struct Measurement {
     EchoReply echo;
-    std::optional<QueryResult> status; // nothing: the game is not asked, or has not answered yet
+    std::optional<QueryResult> status; // nothing: the game is not asked (the echo stands), or has not answered yet
     QString notFound; // the host name that could not be looked up; nothing was sent then
 
     // Whether the ping column shows the query's time rather than the echo's.
@@ -65,9 +65,9 @@ public:
 
     virtual ~ServerProbe() = default;
 
-    // The server's echo and status query; done gets the measurement once the
-    // ping column's text is known: after the echo, or, where no ICMP socket
-    // can be opened, after the status too; for a name that is not found, at
+    // The server's echo; done gets the measurement once the ping column's
+    // text is known: after the echo, or, where no ICMP socket can be opened,
+    // after the status query asked then; for a name that is not found, at
     // once. False, and nothing asked, when the echo engine rejects the address.
     bool measure(const Server &server, Measured done);
 

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 PingAllRun::PingAllRun(Main &main, ServerProbe &probe) : QObject(&main), m_main(main), m_probe(probe)
 {
     makePacer(m_pacer);
@@ -16,7 +18,9 @@ PingAllRun::PingAllRun(Main &main, ServerProbe &probe) : QObject(&main), m_main(
 void PingAllRun::start()
 {
     m_echoes.reserve(m_main.servers()->rowCount()); // grown by doubling, a long list would hold two copies
+    m_firstMeasurement = m_main.servers()->startMeasurement();
     m_pace.start();
+    m_askPace.start();
     step();
 }
 
@@ -46,11 +50,15 @@ void PingAllRun::step()
         m_moreToWrite = false;
         // Writes first: a run whose sending is behind its pace would otherwise
         // spend every slice sending, and show nothing until the last send.
+        // The status queries come last: the echoes decide when the run ends,
+        // and a query waits for the window's spare time without changing
+        // what it measures.
         write();
         send();
+        ask(false);
     } while (m_again && !m_ended);
     m_stepping = false;
-    if (!m_ended && (moreToSend() || m_moreToWrite))
+    if (!m_ended && (moreToSend() || m_moreToWrite || m_asked < m_echoes.size()))
         m_pacer.start();
     else
         m_pacer.stop();
@@ -59,7 +67,7 @@ void PingAllRun::step()
 bool PingAllRun::moreToSend() const
 {
     const bool blocked = !m_echoes.isEmpty() && m_echoes.last().state == Echo::Rejected;
-    return !blocked && m_echoes.size() < m_main.servers()->rowCount();
+    return !m_pinged && !blocked && m_echoes.size() < m_main.servers()->rowCount();
 }
 
 void PingAllRun::send()
@@ -69,29 +77,50 @@ void PingAllRun::send()
             return; // the pacer's next tick goes on
         m_pace.sent();
         const int row = int(m_echoes.size());
-        m_echoes.append({m_main.servers()->entries().at(row).address});
+        const ServerEntry &entry = m_main.servers()->entries().at(row);
+        m_echoes.append({entry.address});
+        const quint64 number = m_main.servers()->startMeasurement();
         const QPointer<PingAllRun> run(this);
-        const std::optional<RowMeasurement> started =
-            measureRow(m_probe, *m_main.servers(), row,
-                       [run, row](const RowMeasurement &measuring, const Measurement &measured) {
-                           if (run)
-                               run->answered(row, measuring.number, measured);
-                       });
+        const bool started = m_probe.measure(serverOf(entry), [run, row, number](const Measurement &measured) {
+            if (run)
+                run->answered(row, number, measured);
+        });
         if (!run)
             return;
         if (started)
-            m_echoes[row].measurement = started->number;
+            m_echoes[row].measurement = quint32(number - m_firstMeasurement);
         else
             m_echoes[row].state = Echo::Rejected; // a run of one server after the other stops here
     }
 }
 
+// Asks the status of each server whose echo is out, for its row's note, as
+// the pace allows in what the slice leaves; all of them when the run fails.
+void PingAllRun::ask(bool all)
+{
+    const QList<ServerEntry> &entries = m_main.servers()->entries();
+    for (qint64 allowed = m_askPace.allowed(); !m_ended && m_asked < m_echoes.size() && (all || allowed > 0);
+         --allowed) {
+        if (!all && sliceIsSpent())
+            return;
+        if (m_main.isClosing())
+            return end();
+        m_askPace.sent();
+        const int row = int(m_asked++);
+        // A place that is gone, or holds another server now, is pinged anew or ends the run.
+        if (m_echoes[row].state != Echo::Rejected && row < entries.size() && entries.at(row).address == m_echoes[row].address)
+            askRowStatus(m_probe, *m_main.servers(), row);
+    }
+    if (m_pinged && m_asked == m_echoes.size())
+        end();
+}
+
 void PingAllRun::answered(int row, quint64 measurement, const Measurement &measured)
 {
     // An echo for a place that has since been pinged anew no longer counts.
-    if (!m_ended && row < m_echoes.size() && m_echoes[row].measurement == measurement) {
+    if (!m_ended && row < m_echoes.size() && m_echoes[row].measurement == measurement - m_firstMeasurement) {
         m_echoes[row].state = Echo::Measured;
-        m_echoes[row].roundTrip = measured.roundTripTime().value_or(-1);
+        m_echoes[row].roundTrip = qint16(measured.roundTripTime().value_or(-1));
     }
     if (!m_ended)
         step();
@@ -117,24 +146,27 @@ void PingAllRun::write()
         if (entries.at(m_written).address != echo.address) {
             // Another server stands in this place now: ping it, and those after it, anew.
             m_echoes.resize(m_written);
+            m_asked = std::min(m_asked, m_echoes.size());
             m_again = true;
             return;
         }
         if (echo.state == Echo::Rejected)
             return fail();
-        const std::optional<qint32> time = echo.roundTrip < 0 ? std::nullopt : std::optional(echo.roundTrip);
-        m_main.servers()->writeMeasuredPing(m_written, roundTripText(time), echo.measurement);
+        const std::optional<qint32> time = echo.roundTrip < 0 ? std::nullopt : std::optional<qint32>(echo.roundTrip);
+        m_main.servers()->writeMeasuredPing(m_written, roundTripText(time), m_firstMeasurement + echo.measurement);
         ++m_written;
         if (entries.size() == m_written) {
             m_main.setProgress(100);
             m_main.setProgress(0);
-            return end();
+            m_pinged = true; // the statuses still to ask end the run
+            return;
         }
     }
 }
 
 void PingAllRun::fail()
 {
+    ask(true);
     end();
     m_main.message({QStringLiteral("an error occurred while pinging the servers, please try again."),
                     QStringLiteral("error"), BoxIcon::Error});

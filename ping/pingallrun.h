@@ -14,12 +14,15 @@ class Main;
 
 // One "ping all": every entry from the first to the last, the echoes sent as
 // fast as the pacer allows with no limit on those out at once (a silent
-// server costs its own deadline, and holds up no other), each entry's text written in list order exactly as a run that pinged
-// one server after the other would write it. The list may change meanwhile:
-// an entry added is pinged too; one whose place now holds another server is
-// pinged again; a place that no longer exists, or an address the engine
-// rejects, ends the run with its error box once the entries before it are
-// written. The run ends with the window, and deletes itself when it ends.
+// server costs its own deadline, and holds up no other), each entry's text
+// written in list order exactly as a run that pinged one server after the
+// other would write it. Each server's status is asked for its row's note
+// once its echo is out, at the same pace, in the time the echoes leave. The
+// list may change meanwhile: an entry added is pinged too; one whose place
+// now holds another server is pinged again; a place that no longer exists,
+// or an address the engine rejects, ends the run with its error box once the
+// entries before it are written. The run ends with the window, or once every
+// ping is written and every status asked, and deletes itself when it ends.
 class PingAllRun : public QObject
 {
     Q_OBJECT
@@ -32,15 +35,17 @@ private:
     // run may hold 100,000 of them.
     struct Echo {
         QString address; // shares the entry's text
-        quint64 measurement = 0;
+        quint32 measurement = 0; // the measurement's number, counted from the run's first
+        qint16 roundTrip = -1;   // the ping column's time (under the one-second deadlines); -1 for no answer
         enum : quint8 { Out, Measured, Rejected } state = Out;
-        qint32 roundTrip = -1; // the ping column's time; -1 for no answer
     };
+    static_assert(sizeof(Echo) <= 32);
 
     // Sends what the pacer allows and writes what it can in a slice; runs
     // again when a write finds another server in its place.
     void step();
     void send();
+    void ask(bool all);
     void write();
     void answered(int row, quint64 measurement, const Measurement &measured);
     bool moreToSend() const;
@@ -51,8 +56,12 @@ private:
     Main &m_main;
     ServerProbe &m_probe;
     QList<Echo> m_echoes; // by row: the echoes sent so far, from the first entry on
+    quint64 m_firstMeasurement = 0; // the numbers of the run's measurements count from here
     int m_written = 0;    // entries written so far
+    qsizetype m_asked = 0; // entries whose status was asked, from the first on
+    bool m_pinged = false; // every entry's ping is written
     SendPace m_pace;
+    SendPace m_askPace;
     bool m_stepping = false;
     bool m_again = false;
     bool m_moreToWrite = false; // the last write ran out of its slice

@@ -5,21 +5,26 @@
 
 #include <QPointer>
 
+void askRowStatus(ServerProbe &probe, ServerListModel &servers, int row)
+{
+    const Server server = serverOf(servers.entries().at(row));
+    const std::optional<QueryGame> game = queryGameOf(server.game);
+    if (!game)
+        return;
+    const QPointer<ServerListModel> list(&servers);
+    probe.askStatus(server, [list, followed = servers.followRow(row), game = *game](const QueryResult &result) {
+        if (list && followed.isValid())
+            list->setStatusNote(followed.row(), statusNote(result, game));
+    });
+}
+
 std::optional<RowMeasurement> measureRow(ServerProbe &probe, ServerListModel &servers, int row,
                 std::function<void(const RowMeasurement &row, const Measurement &measurement)> done)
 {
-    const Server server = serverOf(servers.entries().at(row));
     const RowMeasurement measuring{servers.followRow(row), servers.startMeasurement()};
-    if (!probe.measure(server, [measuring, done = std::move(done)](const Measurement &measured) {
-            done(measuring, measured);
-        }))
+    if (!probe.measure(serverOf(servers.entries().at(row)),
+                       [measuring, done = std::move(done)](const Measurement &measured) { done(measuring, measured); }))
         return std::nullopt;
-    // The status question joins the measurement's own.
-    const QPointer<ServerListModel> list(&servers);
-    const std::optional<QueryGame> game = queryGameOf(server.game);
-    probe.askStatus(server, [list, followed = measuring.row, game](const QueryResult &result) {
-        if (list && followed.isValid())
-            list->setStatusNote(followed.row(), statusNote(result, *game));
-    });
+    askRowStatus(probe, servers, row);
     return measuring;
 }

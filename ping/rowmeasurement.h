@@ -16,8 +16,13 @@ struct RowMeasurement {
     quint64 number = 0;
 };
 
-// Measures the server in a row through the probe. The game's status becomes
-// the row's note when it comes; done gets the measurement through the event
+// Asks the game's status of the server in a row; it becomes the row's note
+// when it comes, the row followed as rows come and go. Nothing is asked for a
+// game that is not queried.
+void askRowStatus(ServerProbe &probe, ServerListModel &servers, int row);
+
+// Measures the server in a row through the probe, and asks its status
+// (askRowStatus). done gets the measurement through the event
 // loop once the ping column's text is known, for the caller to write with
 // ServerListModel::writeMeasuredPing. The measurement started, or nothing,
 // and nothing asked, when the probe rejects the address.

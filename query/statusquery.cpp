@@ -81,7 +81,8 @@ bool StatusQuery::query(const QString &address, const QString &port, const QStri
         return true;
     }
     Pending &pending = m_pending[key];
-    pending = Pending{*game, {std::move(done)}, {}, false};
+    pending.game = *game;
+    pending.waiting.append(std::move(done));
     send(key, pending, std::chrono::milliseconds(kResendMs));
     return true;
 }
@@ -148,7 +149,7 @@ void StatusQuery::resendOrGiveUp(const QList<Deadlines::Key> &keys)
 void StatusQuery::finish(quint64 key, const QueryResult &result)
 {
     m_deadlines->remove(key);
-    const QList<Done> waiting = m_pending.take(key).waiting;
+    const QVarLengthArray<Done, 1> waiting = m_pending.take(key).waiting;
     if (m_pending.isEmpty())
         m_pending.squeeze(); // a long ping all's table of exchanges goes with its last exchange
     for (const Done &done : waiting)

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QVarLengthArray>
 
 #include <functional>
 
@@ -47,7 +48,7 @@ public:
 private:
     struct Pending {
         QueryGame game;
-        QList<Done> waiting; // queries of the same server share one exchange
+        QVarLengthArray<Done, 1> waiting; // queries of the same server share one exchange; mostly there is one
         Deadlines::Clock::time_point sent;
         bool resent = false;
     };

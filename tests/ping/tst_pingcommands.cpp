@@ -55,6 +55,7 @@ private slots:
     void pingAllKeepsANewerRePing();
     void rePingLetsTheWindowWorkAndFollowsItsEntry();
     void theGamesAnswerIsTheRowsToolTip();
+    void pingAllSendsTheEchoesBeforeTheStatusQueries();
     void withoutIcmpThePingColumnShowsTheGamesTime_data();
     void withoutIcmpThePingColumnShowsTheGamesTime();
 
@@ -444,6 +445,25 @@ void TestPingCommands::theGamesAnswerIsTheRowsToolTip()
     QCOMPARE(tip(2, 0), other.name); // a cell's own text, as before
     QCOMPARE(description(2, 0), QString());
     QCOMPARE(pings(), (QStringList{"20", "999", "999"})); // where ICMP works, the echo's time
+}
+
+// The echoes decide when a run ends: the status queries for the notes wait
+// for the time the echoes leave, and each server is still asked once.
+void TestPingCommands::pingAllSendsTheEchoesBeforeTheStatusQueries()
+{
+    for (const char *address : {"10.0.0.1", "10.0.0.2", "10.0.0.3"}) {
+        m_fixture->probe.echoes[address] = Echo::reply(20);
+        m_fixture->probe.queries[address] = gameAnswer(24);
+    }
+    main().servers()->append({server("10.0.0.1"), server("10.0.0.2"), server("10.0.0.3")});
+    main().ui.mnupingall->trigger();
+    settle();
+    QCOMPARE(m_fixture->probe.sent, (QStringList{"echo 10.0.0.1", "echo 10.0.0.2", "echo 10.0.0.3", "status 10.0.0.1",
+                                                 "status 10.0.0.2", "status 10.0.0.3"}));
+    QCOMPARE(pings(), (QStringList{"20", "20", "20"}));
+    for (int row = 0; row < 3; ++row)
+        QTRY_COMPARE(main().servers()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString(),
+                     QStringLiteral("q2dm1 · 3/16 players · the game answered in 24 ms"));
 }
 
 void TestPingCommands::withoutIcmpThePingColumnShowsTheGamesTime_data()

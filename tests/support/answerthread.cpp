@@ -35,13 +35,17 @@ void AnswerThread::run()
 {
     while (!m_stop) {
         // Wake when the next answer is due, and at least every 20 ms to see the stop.
+        const std::chrono::microseconds readEvery(m_readEvery.load());
         auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(20));
+        if (readEvery.count() > 0)
+            wait = std::min<std::chrono::nanoseconds>(wait, readEvery);
         if (!m_queue.empty())
             wait = std::clamp<std::chrono::nanoseconds>(m_queue.begin()->first - Clock::now(),
                                                          std::chrono::nanoseconds(0), wait);
         const timespec timeout{time_t(wait.count() / 1000000000), long(wait.count() % 1000000000)};
-        pollfd watch{m_socket, POLLIN, 0};
-        if (::ppoll(&watch, 1, &timeout, nullptr) > 0)
+        // A negative descriptor is not watched: the wait is a sleep.
+        pollfd watch{readEvery.count() > 0 ? -1 : m_socket, POLLIN, 0};
+        if (::ppoll(&watch, 1, &timeout, nullptr) > 0 || readEvery.count() > 0)
             readRequests();
         const Clock::time_point now = Clock::now();
         while (!m_queue.empty() && m_queue.begin()->first <= now) {

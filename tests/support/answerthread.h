@@ -22,6 +22,12 @@ public:
     // how far a benchmark can trust the delays it injected.
     std::chrono::microseconds worstLateness() const { return std::chrono::microseconds(m_worstLateness.load()); }
     void resetLateness() { m_worstLateness = 0; }
+    // Reads the socket at this interval rather than as each request comes in,
+    // so that a sender's packet never wakes this thread, as a packet to
+    // another machine wakes nothing of the sender's: for benchmarks, whose
+    // senders would otherwise pay for waking it. A request is read up to the
+    // interval late; answers still count from its receive time.
+    void readEvery(std::chrono::microseconds interval) { m_readEvery = interval.count(); }
 
 protected:
     // Starts the thread on an open socket, or none for a socket that is -1.
@@ -41,5 +47,6 @@ private:
     std::multimap<Clock::time_point, std::function<void()>> m_queue;
     std::atomic<bool> m_stop{false};
     std::atomic<qint64> m_worstLateness{0}; // µs
+    std::atomic<qint64> m_readEvery{0};     // µs; 0: as requests come in
     std::thread m_thread;
 };

@@ -53,6 +53,7 @@ std::optional<qint32> ScriptedProbe::echoNow(const QString &address, EchoReply &
 bool ScriptedProbe::startEcho(const QString &address, std::function<void(const EchoReply &)> done)
 {
     pinged.append(address);
+    sent.append(QStringLiteral("echo ") + address);
     if (onPing)
         onPing(address);
     if (!AddressToLong(address))
@@ -95,6 +96,7 @@ bool ScriptedProbe::queryStatus(const Server &server, Answered done)
     if (waiting.size() > 1)
         return true;
     queried.append(server.address);
+    sent.append(QStringLiteral("status ") + server.address);
     const Query query = queries.value(server.address);
     QTimer::singleShot(query.delayMs, Qt::PreciseTimer, &m_answers, [this, key, result = query.result] {
         for (const Answered &answered : m_asking.take(key))
