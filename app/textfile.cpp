@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -117,6 +118,18 @@ bool LineReader::fill()
     return read > 0;
 }
 
+QString LineReader::decodeLine(QByteArrayView line)
+{
+    if (line.isEmpty() || line.size() > kLongestShared)
+        return decodeText(line);
+    quint64 bytes = 0;
+    std::memcpy(&bytes, line.data(), size_t(line.size()));
+    SharedLine &shared = m_shared[(bytes * 0x9E3779B97F4A7C15ull) >> 58]; // the top 6 bits of a Fibonacci hash
+    if (shared.size != line.size() || shared.bytes != bytes)
+        shared = {bytes, line.size(), decodeText(line)};
+    return shared.text;
+}
+
 std::optional<QString> LineReader::next()
 {
     if (m_failed)
@@ -148,7 +161,7 @@ std::optional<QString> LineReader::next()
         if (line.startsWith("\xEF\xBB\xBF"))
             line = line.sliced(3);
     }
-    QString text = decodeText(line);
+    QString text = decodeLine(line);
     m_position = end;
     if (m_position < m_buffer.size()) {
         const bool crlf = m_buffer.at(m_position) == '\r' && m_position + 1 < m_buffer.size()

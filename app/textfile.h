@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -38,6 +39,17 @@ public:
 
 private:
     bool fill();
+    QString decodeLine(QByteArrayView line);
+
+    // Short lines that come again (a list's ports, pings and games) share one
+    // text: a list of 100,000 servers reads 300,000 of them.
+    static constexpr qsizetype kLongestShared = 8;
+    struct SharedLine {
+        quint64 bytes = 0;
+        qsizetype size = -1;
+        QString text;
+    };
+    std::array<SharedLine, 64> m_shared;
 
     QIODevice &m_device;
     const qsizetype m_longestLine;

@@ -22,6 +22,7 @@ private slots:
     void readsLineByLine_data();
     void readsLineByLine();
     void crlfAcrossTheReadBufferIsOneBreak();
+    void shortLinesThatComeAgainShareTheirText();
     void tooLongLineCannotBeRead();
     void writesCrlfAfterEveryLine();
     void failedWriteKeepsTheOldFile();
@@ -70,6 +71,16 @@ void TestTextFile::readsLineByLine_data()
                                              << QStringList{"x=1", QString(QChar(0xFEFF))}; // only the first is a mark
     QTest::newRow("latin-1 line among utf-8") << QByteArray("\xC3\xBC\r\n\xFC\r\n")
                                               << QStringList{"ü", "ü"};
+    // Short lines are shared through a small table: many, coming again and
+    // crowding each other out, each read as it is.
+    QByteArray many;
+    QStringList manyLines;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray line = QByteArray::number((i * 7919) % 1200) + (i % 3 ? "" : "\xFC") + (i % 5 ? "" : "12345678");
+        many += line + "\r\n";
+        manyLines.append(decodeText(line));
+    }
+    QTest::newRow("many short lines, again and again") << many << manyLines;
 }
 
 void TestTextFile::readsLineByLine()
@@ -92,6 +103,18 @@ void TestTextFile::crlfAcrossTheReadBufferIsOneBreak()
     QCOMPARE(reader.next(), std::optional<QString>("next"));
     QCOMPARE(reader.next(), std::nullopt);
     QVERIFY(!reader.failed());
+}
+
+void TestTextFile::shortLinesThatComeAgainShareTheirText()
+{
+    QByteArray bytes("27910\r\nname one\r\n27910\r\n27960\r\n27910\r\n");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QStringList lines = *readTextLines(buffer);
+    QCOMPARE(lines, (QStringList{"27910", "name one", "27910", "27960", "27910"}));
+    QCOMPARE(lines[2].constData(), lines[0].constData());
+    QCOMPARE(lines[4].constData(), lines[0].constData());
+    QVERIFY(lines[3].constData() != lines[0].constData());
 }
 
 void TestTextFile::tooLongLineCannotBeRead()
