@@ -218,7 +218,9 @@ int main(int argc, char **argv)
     for (int i = 0; i < kMost; ++i) {
         if (!isSilent(i)) {
             behaviours.insert(serverAddress(i), Behaviour::replying(kDelayMs));
-            gameDelays.insert(quint32(*AddressToLong(serverAddress(i))), kDelayMs);
+            // The games answer a little later than the echo, each after its own
+            // time, so that no two neighbours' notes read alike.
+            gameDelays.insert(quint32(*AddressToLong(serverAddress(i))), kDelayMs + i % 10);
         }
     }
     Responder responder(behaviours);

@@ -110,9 +110,13 @@ void ServerListModel::setStatusNote(int row, const QString &note)
 {
     if (row < 0 || row >= m_entries.size())
         return;
-    QByteArray utf8 = note.toUtf8();
-    utf8.squeeze(); // the conversion leaves room for three bytes a character
-    m_notes[row] = std::move(utf8);
+    // Rows in a row often say the same ("the game did not answer"): they share it.
+    if (note != m_lastNote) {
+        m_lastNote = note;
+        m_lastNoteUtf8 = note.toUtf8();
+        m_lastNoteUtf8.squeeze(); // the conversion leaves room for three bytes a character
+    }
+    m_notes[row] = m_lastNoteUtf8;
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
 }
 

@@ -49,6 +49,8 @@ public:
 private:
     QList<ServerEntry> m_entries;
     QList<QByteArray> m_notes;  // one per entry, "" for none; UTF-8, half the room of 100,000 texts
+    QString m_lastNote;         // the note set last, and its UTF-8, which the next row may share
+    QByteArray m_lastNoteUtf8;
     QList<quint64> m_measured;  // one per entry: the number of the measurement it shows, 0 for none
     quint64 m_measurements = 0;
 };

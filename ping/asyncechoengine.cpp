@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <unistd.h>
 
@@ -71,7 +72,12 @@ bool AsyncEchoEngine::ping(const QString &address, const EchoReply &record, Done
         finishLater(record, {statusForSendError(errno), 0, false, {}}, std::move(done));
         return true;
     }
-    channel->pending.insert(sequence, {quint32(*converted), record, std::move(done), sent, sent + EchoEngine::kTimeout});
+    static const EchoReply cleared{};
+    std::shared_ptr<const EchoReply> start;
+    if (std::memcmp(&record, &cleared, sizeof record) != 0)
+        start = std::make_shared<const EchoReply>(record);
+    channel->pending.insert(sequence,
+                            {quint32(*converted), std::move(start), std::move(done), sent, sent + EchoEngine::kTimeout});
     m_deadlines->set(keyOf(channel->index, sequence), sent + EchoEngine::kTimeout);
     return true;
 }
@@ -129,8 +135,9 @@ void AsyncEchoEngine::finish(Channel &channel, quint16 sequence, const EchoOutco
 {
     Pending echo = channel.pending.take(sequence);
     m_deadlines->remove(keyOf(channel.index, sequence));
-    EchoEngine::fill(echo.record, outcome);
-    echo.done(echo.record);
+    EchoReply record = echo.start ? *echo.start : EchoReply{};
+    EchoEngine::fill(record, outcome);
+    echo.done(record);
 }
 
 void AsyncEchoEngine::readAnswers(Channel &channel)

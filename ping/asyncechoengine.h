@@ -41,7 +41,9 @@ public:
 private:
     struct Pending {
         quint32 destination;
-        EchoReply record;
+        // The caller's record to start from; none for a cleared one, as ping
+        // all's thousands of echoes out start from.
+        std::shared_ptr<const EchoReply> start;
         Done done;
         EchoClock::time_point sent;
         EchoClock::time_point deadline;

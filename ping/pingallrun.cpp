@@ -17,7 +17,6 @@ PingAllRun::PingAllRun(Main &main, ServerProbe &probe) : QObject(&main), m_main(
 
 void PingAllRun::start()
 {
-    m_echoes.reserve(m_main.servers()->rowCount()); // grown by doubling, a long list would hold two copies
     m_firstMeasurement = m_main.servers()->startMeasurement();
     m_pace.start();
     m_askPace.start();
@@ -58,7 +57,7 @@ void PingAllRun::step()
         ask(false);
     } while (m_again && !m_ended);
     m_stepping = false;
-    if (!m_ended && (moreToSend() || m_moreToWrite || m_asked < m_echoes.size()))
+    if (!m_ended && (moreToSend() || m_moreToWrite || m_asked < sent()))
         m_pacer.start();
     else
         m_pacer.stop();
@@ -66,8 +65,8 @@ void PingAllRun::step()
 
 bool PingAllRun::moreToSend() const
 {
-    const bool blocked = !m_echoes.isEmpty() && m_echoes.last().state == Echo::Rejected;
-    return !m_pinged && !blocked && m_echoes.size() < m_main.servers()->rowCount();
+    const bool blocked = !m_window.empty() && m_window.back().state == Echo::Rejected;
+    return !m_pinged && !blocked && sent() < m_main.servers()->rowCount();
 }
 
 void PingAllRun::send()
@@ -76,9 +75,9 @@ void PingAllRun::send()
         if (sliceIsSpent())
             return; // the pacer's next tick goes on
         m_pace.sent();
-        const int row = int(m_echoes.size());
+        const int row = int(sent());
         const ServerEntry &entry = m_main.servers()->entries().at(row);
-        m_echoes.append({entry.address});
+        m_window.push_back({entry.address});
         const quint64 number = m_main.servers()->startMeasurement();
         const QPointer<PingAllRun> run(this);
         const bool started = m_probe.measure(serverOf(entry), [run, row, number](const Measurement &measured) {
@@ -88,9 +87,9 @@ void PingAllRun::send()
         if (!run)
             return;
         if (started)
-            m_echoes[row].measurement = quint32(number - m_firstMeasurement);
+            echoAt(row).measurement = quint32(number - m_firstMeasurement);
         else
-            m_echoes[row].state = Echo::Rejected; // a run of one server after the other stops here
+            echoAt(row).state = Echo::Rejected; // a run of one server after the other stops here
     }
 }
 
@@ -99,7 +98,7 @@ void PingAllRun::send()
 void PingAllRun::ask(bool all)
 {
     const QList<ServerEntry> &entries = m_main.servers()->entries();
-    for (qint64 allowed = m_askPace.allowed(); !m_ended && m_asked < m_echoes.size() && (all || allowed > 0);
+    for (qint64 allowed = m_askPace.allowed(); !m_ended && m_asked < sent() && (all || allowed > 0);
          --allowed) {
         if (!all && sliceIsSpent())
             return;
@@ -108,19 +107,29 @@ void PingAllRun::ask(bool all)
         m_askPace.sent();
         const int row = int(m_asked++);
         // A place that is gone, or holds another server now, is pinged anew or ends the run.
-        if (m_echoes[row].state != Echo::Rejected && row < entries.size() && entries.at(row).address == m_echoes[row].address)
+        const Echo &echo = echoAt(row);
+        if (echo.state != Echo::Rejected && row < entries.size() && entries.at(row).address == echo.address)
             askRowStatus(m_probe, *m_main.servers(), row);
     }
-    if (m_pinged && m_asked == m_echoes.size())
+    forgetDone();
+    if (m_pinged && m_asked == sent())
         end();
+}
+
+void PingAllRun::forgetDone()
+{
+    while (!m_window.empty() && m_firstKept < std::min<qsizetype>(m_written, m_asked)) {
+        m_window.pop_front();
+        ++m_firstKept;
+    }
 }
 
 void PingAllRun::answered(int row, quint64 measurement, const Measurement &measured)
 {
     // An echo for a place that has since been pinged anew no longer counts.
-    if (!m_ended && row < m_echoes.size() && m_echoes[row].measurement == measurement - m_firstMeasurement) {
-        m_echoes[row].state = Echo::Measured;
-        m_echoes[row].roundTrip = qint16(measured.roundTripTime().value_or(-1));
+    if (!m_ended && row >= m_firstKept && row < sent() && echoAt(row).measurement == measurement - m_firstMeasurement) {
+        echoAt(row).state = Echo::Measured;
+        echoAt(row).roundTrip = qint16(measured.roundTripTime().value_or(-1));
     }
     if (!m_ended)
         step();
@@ -130,14 +139,14 @@ void PingAllRun::write()
 {
     // A silent first server lets thousands of answers wait: they are written
     // a slice at a time, so that the window keeps handling its events.
-    while (!m_ended && m_written < m_echoes.size()) {
+    while (!m_ended && m_written < sent()) {
         if (sliceIsSpent()) {
             m_moreToWrite = true;
             return;
         }
         if (m_main.isClosing())
             return end(); // the window closed: touch nothing more
-        const Echo &echo = m_echoes[m_written];
+        const Echo &echo = echoAt(m_written);
         if (echo.state == Echo::Out)
             return; // its answer is still to come
         const QList<ServerEntry> &entries = m_main.servers()->entries();
@@ -145,8 +154,8 @@ void PingAllRun::write()
             return fail(); // the run's place no longer exists
         if (entries.at(m_written).address != echo.address) {
             // Another server stands in this place now: ping it, and those after it, anew.
-            m_echoes.resize(m_written);
-            m_asked = std::min(m_asked, m_echoes.size());
+            m_window.resize(size_t(m_written - m_firstKept));
+            m_asked = std::min(m_asked, sent());
             m_again = true;
             return;
         }

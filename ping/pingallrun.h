@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <deque>
 #include <optional>
 
 class Main;
@@ -31,8 +32,8 @@ public:
     void start();
 
 private:
-    // What the run keeps of an entry until its text is written: little, as a
-    // run may hold 100,000 of them.
+    // What the run keeps of an entry until its text is written and its status
+    // asked: little, as a run may hold thousands of them.
     struct Echo {
         QString address; // shares the entry's text
         quint32 measurement = 0; // the measurement's number, counted from the run's first
@@ -50,14 +51,21 @@ private:
     void answered(int row, quint64 measurement, const Measurement &measured);
     bool moreToSend() const;
     bool sliceIsSpent();
+    // The entries whose echo was sent, from the first on.
+    qsizetype sent() const { return m_firstKept + qsizetype(m_window.size()); }
+    Echo &echoAt(qsizetype row) { return m_window[size_t(row - m_firstKept)]; }
+    void forgetDone();
     void fail();
     void end();
 
     Main &m_main;
     ServerProbe &m_probe;
-    QList<Echo> m_echoes; // by row: the echoes sent so far, from the first entry on
+    // The echoes sent and not yet done with (written and asked), by row from
+    // m_firstKept on: a run of 100,000 keeps only those between.
+    std::deque<Echo> m_window;
+    qsizetype m_firstKept = 0;
     quint64 m_firstMeasurement = 0; // the numbers of the run's measurements count from here
-    int m_written = 0;    // entries written so far
+    qsizetype m_written = 0; // entries written so far
     qsizetype m_asked = 0; // entries whose status was asked, from the first on
     bool m_pinged = false; // every entry's ping is written
     SendPace m_pace;

@@ -2,10 +2,12 @@
 
 #include "app/receivebuffer.h"
 #include "ping/addresstolong.h"
+#include "ping/icmpsocket.h"
 
 #include <QSocketNotifier>
 #include <QtEndian>
 
+#include <ctime>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -56,6 +58,8 @@ bool StatusQuery::openSocket()
         return false;
     }
     raiseReceiveBuffer(udp);
+    const int on = 1;
+    ::setsockopt(udp, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on); // replies are timed as they arrive
     m_socket = udp;
     m_reply.resize(kLargestReply + 1); // one byte more tells an oversized reply
     m_readable = new QSocketNotifier(m_socket, QSocketNotifier::Read, this);
@@ -102,15 +106,29 @@ void StatusQuery::send(quint64 key, Pending &pending, std::chrono::milliseconds 
 
 void StatusQuery::readReplies()
 {
-    for (;;) {
+    // A burst of replies waits in the socket, timed by the kernel's stamp,
+    // rather than keeping the window from its events.
+    for (int taken = 0; taken < kMostReadAtOnce; ++taken) {
         sockaddr_in from{};
-        socklen_t fromSize = sizeof from;
-        const ssize_t size = ::recvfrom(m_socket, m_reply.data(), size_t(m_reply.size()), MSG_DONTWAIT,
-                                        reinterpret_cast<sockaddr *>(&from), &fromSize);
+        iovec data{m_reply.data(), size_t(m_reply.size())};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+        msghdr message{};
+        message.msg_name = &from;
+        message.msg_namelen = sizeof from;
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t size = ::recvmsg(m_socket, &message, MSG_DONTWAIT);
         if (size < 0)
             return;
         if (from.sin_family != AF_INET)
             continue;
+        Deadlines::Clock::time_point received = Deadlines::Clock::now();
+        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+            if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_TIMESTAMPNS)
+                received = steadyTimeOf(*reinterpret_cast<const timespec *>(CMSG_DATA(header)));
+        }
         const QByteArrayView reply(m_reply.constData(), size);
         // The reply goes to the sender's exchange whose game reads it; a
         // stranger's, or an answer after the deadline, goes nowhere.
@@ -122,8 +140,8 @@ void StatusQuery::readReplies()
             const std::optional<ServerStatus> status = parseStatusReply(reply, game);
             if (!status)
                 continue;
-            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Deadlines::Clock::now()
-                                                                                      - pending->sent);
+            const auto waited =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::max(received, pending->sent) - pending->sent);
             finish(key, {true, qint32(waited.count()), *status, {}});
         }
     }

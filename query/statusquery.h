@@ -33,6 +33,8 @@ public:
 
     static constexpr int kDeadlineMs = 1000;
     static constexpr int kResendMs = 500;
+    // The most replies read in one pass of the event loop.
+    static constexpr int kMostReadAtOnce = 256;
 
     explicit StatusQuery(QObject *parent = nullptr);
     ~StatusQuery() override;
