@@ -48,41 +48,12 @@ void clearPendingError(int socket)
     ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length);
 }
 
-// One message taken off the socket without waiting, with its sender and its
-// control messages.
-struct Received {
+// One message taken off the socket without waiting.
+struct Received : ReceivedDatagram {
     char bytes[kLargestPacket];
-    char control[512];
-    sockaddr_in from{};
-    iovec io{bytes, sizeof bytes};
-    msghdr message{};
-    ssize_t size = -1;
 
-    Received(int socket, int flags)
-    {
-        message.msg_name = &from;
-        message.msg_namelen = sizeof from;
-        message.msg_iov = &io;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        size = ::recvmsg(socket, &message, flags | MSG_DONTWAIT);
-    }
-    Received(const Received &) = delete;
-    Received &operator=(const Received &) = delete;
-
-    QByteArrayView data() const { return {bytes, size}; }
+    Received(int socket, int flags) : ReceivedDatagram(socket, bytes, sizeof bytes, flags) {}
 };
-
-// When the message arrived: the kernel's stamp, or the moment of the read without one.
-EchoClock::time_point arrivalTime(msghdr &message)
-{
-    for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
-        if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_TIMESTAMPNS)
-            return steadyTimeOf(*reinterpret_cast<const timespec *>(CMSG_DATA(header)));
-    }
-    return EchoClock::now();
-}
 
 // An error that a datagram socket queued about one of its requests.
 IcmpRead readErrorQueue(int socket, IcmpArrival &arrival)
@@ -114,7 +85,7 @@ IcmpRead readErrorQueue(int socket, IcmpArrival &arrival)
         // The error's message names the request's destination.
         arrival.keyed = {quint16((quint8(request[4]) << 8) | quint8(request[5])), *echoSequence(request),
                          received.from.sin_addr.s_addr, answer};
-        arrival.at = arrivalTime(message);
+        arrival.at = received.arrival();
         return IcmpRead::Answer;
     }
     return IcmpRead::Other;
@@ -143,21 +114,11 @@ IcmpRead readPacket(int socket, IcmpSocketKind kind, IcmpArrival &arrival)
         }
     }
     arrival.keyed = *keyed;
-    arrival.at = arrivalTime(message);
+    arrival.at = received.arrival();
     return IcmpRead::Answer;
 }
 
 } // namespace
-
-EchoClock::time_point steadyTimeOf(const timespec &realTime)
-{
-    const EchoClock::time_point now = EchoClock::now();
-    timespec realNow{};
-    ::clock_gettime(CLOCK_REALTIME, &realNow);
-    const auto ago = std::chrono::seconds(realNow.tv_sec - realTime.tv_sec)
-                     + std::chrono::nanoseconds(realNow.tv_nsec - realTime.tv_nsec);
-    return ago > EchoClock::duration::zero() ? now - std::chrono::duration_cast<EchoClock::duration>(ago) : now;
-}
 
 int openIcmpSocket(IcmpSocketKind kind)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ping/icmppacket.h"
+#include "ping/receiveddatagram.h"
 
 #include <chrono>
 
@@ -9,14 +10,6 @@
 // CAP_NET_RAW.
 
 enum class IcmpSocketKind { Datagram, Raw };
-
-using EchoClock = std::chrono::steady_clock;
-
-struct timespec;
-
-// A time stamp of the real-time clock (the kernel's receive stamp) carried
-// over to the steady clock; now for one in the future (a clock set back).
-EchoClock::time_point steadyTimeOf(const timespec &realTime);
 
 // An ICMP socket of that kind, set up for echoes, or -1 with errno set.
 int openIcmpSocket(IcmpSocketKind kind);

@@ -2,12 +2,11 @@
 
 #include "app/receivebuffer.h"
 #include "ping/addresstolong.h"
-#include "ping/icmpsocket.h"
+#include "ping/receiveddatagram.h"
 
 #include <QSocketNotifier>
 #include <QtEndian>
 
-#include <ctime>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -109,27 +108,14 @@ void StatusQuery::readReplies()
     // A burst of replies waits in the socket, timed by the kernel's stamp,
     // rather than keeping the window from its events.
     for (int taken = 0; taken < kMostReadAtOnce; ++taken) {
-        sockaddr_in from{};
-        iovec data{m_reply.data(), size_t(m_reply.size())};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
-        msghdr message{};
-        message.msg_name = &from;
-        message.msg_namelen = sizeof from;
-        message.msg_iov = &data;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        const ssize_t size = ::recvmsg(m_socket, &message, MSG_DONTWAIT);
-        if (size < 0)
+        const ReceivedDatagram received(m_socket, m_reply.data(), size_t(m_reply.size()));
+        if (received.size < 0)
             return;
-        if (from.sin_family != AF_INET)
+        if (received.from.sin_family != AF_INET)
             continue;
-        Deadlines::Clock::time_point received = Deadlines::Clock::now();
-        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
-            if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_TIMESTAMPNS)
-                received = steadyTimeOf(*reinterpret_cast<const timespec *>(CMSG_DATA(header)));
-        }
-        const QByteArrayView reply(m_reply.constData(), size);
+        const sockaddr_in &from = received.from;
+        const Deadlines::Clock::time_point arrived = received.arrival();
+        const QByteArrayView reply = received.data();
         // The reply goes to the sender's exchange whose game reads it; a
         // stranger's, or an answer after the deadline, goes nowhere.
         for (const QueryGame game : {QueryGame::Quake2, QueryGame::Quake3}) {
@@ -141,7 +127,7 @@ void StatusQuery::readReplies()
             if (!status)
                 continue;
             const auto waited =
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::max(received, pending->sent) - pending->sent);
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::max(arrived, pending->sent) - pending->sent);
             finish(key, {true, qint32(waited.count()), *status, {}});
         }
     }

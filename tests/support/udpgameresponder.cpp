@@ -1,5 +1,7 @@
 #include "support/udpgameresponder.h"
 
+#include "ping/receiveddatagram.h"
+
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -42,26 +44,18 @@ void UdpGameResponder::readRequests()
 {
     char buffer[2048];
     for (;;) {
-        sockaddr_in client{};
-        char control[128];
-        iovec io{buffer, sizeof buffer};
-        msghdr message{};
-        message.msg_name = &client;
-        message.msg_namelen = sizeof client;
-        message.msg_iov = &io;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        const ssize_t size = ::recvmsg(socket(), &message, MSG_DONTWAIT);
-        if (size < 0)
+        const ReceivedDatagram received(socket(), buffer, sizeof buffer);
+        if (received.size < 0)
             return;
+        const sockaddr_in &client = received.from;
         quint32 to = 0;
-        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+        for (const cmsghdr *header = CMSG_FIRSTHDR(&received.message); header;
+             header = CMSG_NXTHDR(const_cast<msghdr *>(&received.message), const_cast<cmsghdr *>(header))) {
             if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO)
                 to = reinterpret_cast<const in_pktinfo *>(CMSG_DATA(header))->ipi_addr.s_addr;
         }
         const int delay = m_delays.value(to, -1);
-        const QByteArrayView request(buffer, size);
+        const QByteArrayView request = received.data();
         const QByteArray reply = request.indexOf("getstatus") >= 0 ? m_status
                                  : request.indexOf("getinfo") >= 0  ? m_info
                                                                      : QByteArray();
@@ -83,13 +77,7 @@ void UdpGameResponder::send(const QByteArray &reply, quint32 from, quint32 to, q
     // From the address the query went to, as a server of its own would answer.
     char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
     iovec io{const_cast<char *>(reply.constData()), size_t(reply.size())};
-    msghdr message{};
-    message.msg_name = &client;
-    message.msg_namelen = sizeof client;
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    msghdr message = messageOf(client, io, control, sizeof control);
     cmsghdr *header = CMSG_FIRSTHDR(&message);
     header->cmsg_level = IPPROTO_IP;
     header->cmsg_type = IP_PKTINFO;
