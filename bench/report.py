@@ -80,14 +80,15 @@ def main(paths):
         goal = "at most 4,000 ms" if count == 100000 else "at most 1.15 times fping"
         reference = f"fping {ms(fping):.0f} ms" if fping and "error_occurred" not in fping else "no fping"
         against = f"{ms(ours) / ms(fping):.2f} times" if fping and "error_occurred" not in fping else ""
-        row(f"ping all, {count:,} servers (a third silent, the rest after 20 ms), Ctrl+A in the window",
-            f"{ms(ours):.0f} ms", f"{reference}; the limit {ours['limit_ms']:.0f} ms",
-            f"{against} (goal: {goal})")
+        row(f"ping all, {count:,} game servers (a third down, the rest answering echo and status after 20 ms), "
+            "Ctrl+A in the window",
+            f"{ms(ours):.0f} ms, the window's thread busy {ours['window_cpu_ms']:.0f} ms",
+            f"{reference}; the limit {ours['limit_ms']:.0f} ms", f"{against} (goal: {goal})")
         row(f"ping all, {count:,} servers: longest stall, peak memory over the idle program",
             f"{ours['longest_stall_ms']:.0f} ms, {ours['peak_over_idle_mib']:.1f} MiB", "",
             "goal: at most 20 ms" + (", at most 20 MiB" if count == 100000 else ""))
-        row(f"ping all, {count:,} servers: how late the responder answered",
-            f"{ours['responder_late_ms']:.1f} ms behind vexto",
+        row(f"ping all, {count:,} servers: how late the responders answered",
+            f"echo {ours['responder_late_ms']:.1f} ms, status {ours['game_late_ms']:.1f} ms behind vexto",
             f"{fping['responder_late_ms']:.1f} ms behind fping" if fping and "error_occurred" not in fping else "")
 
     vexto_query = runs.get("BM_QueryThousandServers")
@@ -121,8 +122,8 @@ def main(paths):
     row("start-up to the main window shown", f"{ms(empty):.1f} ms",
         f"minimal Qt window with a line of text {ms(with_text):.1f} ms",
         f"{ms(empty) / ms(with_text):.2f} times (goal: at most 1.1)")
-    for platform, name in ((0, "xcb under Xvfb"), (1, "offscreen")):
-        pairs = runs.get(f"BM_StartupPairs/{platform}")
+    for kind, name in ((0, "xcb under Xvfb"), (1, "offscreen")):
+        pairs = runs.get(f"BM_StartupPairs/{kind}")
         if pairs and "error_occurred" not in pairs:
             row(f"start-up, empty list, 15 pairs on {name} (medians)", f"{pairs['vexto_median_ms']:.1f} ms",
                 f"minimal window with a line of text {pairs['minimal_text_median_ms']:.1f} ms",
