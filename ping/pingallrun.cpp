@@ -162,7 +162,7 @@ void PingAllRun::write()
         if (echo.state == Echo::Rejected)
             return fail();
         const std::optional<qint32> time = echo.roundTrip < 0 ? std::nullopt : std::optional<qint32>(echo.roundTrip);
-        m_main.servers()->writeMeasuredPing(m_written, roundTripText(time), m_firstMeasurement + echo.measurement);
+        m_main.servers()->writeMeasuredPing(int(m_written), roundTripText(time), m_firstMeasurement + echo.measurement);
         ++m_written;
         if (entries.size() == m_written) {
             m_main.setProgress(100);
@@ -183,6 +183,8 @@ void PingAllRun::fail()
 
 void PingAllRun::end()
 {
+    if (m_ended)
+        return; // a failing run ends while it asks its last statuses
     m_ended = true;
     m_pacer.stop();
     deleteLater();

@@ -213,6 +213,8 @@ void TestPingCommands::pingAllStopsAtARejectedAddress()
     settle();
     QCOMPARE(pings(), (QStringList{"12", "old", "old"}));
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kPingAllError});
+    QVERIFY(m_fixture->probe.queried.contains("10.0.0.1")); // what it pinged before the stop is asked
+    QVERIFY(!m_fixture->probe.queried.contains("10.0.0.3"));
     QCOMPARE(main().ui.ProgressBar1->value(), 30); // the bar keeps its value
 }
 
