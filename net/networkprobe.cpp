@@ -3,7 +3,10 @@
 #include "query/lansearch.h"
 #include "query/mastersearch.h"
 
-#include <QNetworkInterface>
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 
 #include <cstring>
 
@@ -68,20 +71,23 @@ auto answeredOnce(Search *search, ServerProbe::Found done)
 }
 
 // Where a broadcast reaches this network's servers: the broadcast address of
-// every IPv4 network of an interface that is up, and this machine itself.
+// every IPv4 network of an interface that is up, and this machine itself;
+// in host order.
 QList<quint32> lanAddresses()
 {
-    QList<quint32> addresses{QHostAddress(QHostAddress::LocalHost).toIPv4Address()};
-    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
-        if (!interface.flags().testFlags(QNetworkInterface::IsUp | QNetworkInterface::CanBroadcast))
+    QList<quint32> addresses{INADDR_LOOPBACK};
+    ifaddrs *interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0)
+        return addresses;
+    for (const ifaddrs *entry = interfaces; entry; entry = entry->ifa_next) {
+        if (!(entry->ifa_flags & IFF_UP) || !(entry->ifa_flags & IFF_BROADCAST) || !entry->ifa_broadaddr
+            || entry->ifa_broadaddr->sa_family != AF_INET)
             continue;
-        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
-            bool isIpv4 = false;
-            const quint32 broadcast = entry.broadcast().toIPv4Address(&isIpv4);
-            if (isIpv4 && broadcast != 0 && !addresses.contains(broadcast))
-                addresses.append(broadcast);
-        }
+        const quint32 broadcast = ntohl(reinterpret_cast<const sockaddr_in *>(entry->ifa_broadaddr)->sin_addr.s_addr);
+        if (broadcast != 0 && !addresses.contains(broadcast))
+            addresses.append(broadcast);
     }
+    ::freeifaddrs(interfaces);
     return addresses;
 }
 

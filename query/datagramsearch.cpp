@@ -1,24 +1,22 @@
 #include "query/datagramsearch.h"
 
-#include <QHostAddress>
-#include <QNetworkDatagram>
-#include <QUdpSocket>
+#include "ping/receiveddatagram.h"
+#include "query/udpsocket.h"
 
 #include <utility>
 
 DatagramSearch::DatagramSearch(QObject *parent)
-    : QObject(parent), m_socket(new QUdpSocket(this)),
+    : QObject(parent), m_socket(new UdpSocket(kLargestMasterReply, this)),
       m_deadline(new Deadlines([this](const QList<Deadlines::Key> &) { finish(); }, this))
 {
-    connect(m_socket, &QUdpSocket::readyRead, this, &DatagramSearch::readDatagrams);
+    connect(m_socket, &UdpSocket::readable, this, &DatagramSearch::readDatagrams);
 }
 
 bool DatagramSearch::start(Done done, std::chrono::milliseconds deadline)
 {
     if (m_done)
         return false;
-    // Qt sets SO_BROADCAST on every UDP socket it opens.
-    if (m_socket->state() != QAbstractSocket::BoundState && !m_socket->bind(QHostAddress(QHostAddress::AnyIPv4), 0))
+    if (!m_socket->open())
         return false;
     m_done = std::move(done);
     m_deadline->set(0, Deadlines::Clock::now() + deadline);
@@ -27,10 +25,12 @@ bool DatagramSearch::start(Done done, std::chrono::milliseconds deadline)
 
 void DatagramSearch::readDatagrams()
 {
-    while (m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram(kLargestMasterReply + 1);
-        if (m_done)
-            take(datagram); // after the search, a datagram is read and dropped
+    for (;;) {
+        const ReceivedDatagram received = m_socket->receive();
+        if (received.size < 0)
+            return;
+        if (m_done && received.from.sin_family == AF_INET) // after the search, a datagram is read and dropped
+            take(received.data(), received.from.sin_addr.s_addr, received.from.sin_port);
     }
 }
 

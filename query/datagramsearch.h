@@ -3,13 +3,13 @@
 #include "app/deadlines.h"
 #include "query/masterlist.h"
 
+#include <QByteArrayView>
 #include <QObject>
 
 #include <chrono>
 #include <functional>
 
-class QNetworkDatagram;
-class QUdpSocket;
+class UdpSocket;
 
 // What the searches for servers over UDP share: one socket, one deadline,
 // the servers found, and the answer given once, through the event loop.
@@ -25,8 +25,9 @@ protected:
     // Binds the socket and starts the deadline; false, and done never
     // called, when no socket can be had or a search is out.
     bool start(Done done, std::chrono::milliseconds deadline);
-    // Each datagram that comes while the search is out, cut one byte past kLargestMasterReply.
-    virtual void take(const QNetworkDatagram &datagram) = 0;
+    // Each datagram that comes while the search is out, cut one byte past
+    // kLargestMasterReply, with its sender's address and port in network order.
+    virtual void take(QByteArrayView datagram, quint32 from, quint16 fromPort) = 0;
     // Adds servers found, and ends the search once it holds the most it may.
     void add(const QList<ListedServer> &servers);
     // The source answered: the search found what it lists, even nothing.
@@ -35,7 +36,7 @@ protected:
     void finish();
     bool isOut() const { return bool(m_done); }
 
-    QUdpSocket *m_socket;
+    UdpSocket *m_socket;
 
 private:
     void readDatagrams();

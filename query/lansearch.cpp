@@ -2,9 +2,8 @@
 
 #include "query/serverstatus.h"
 
-#include <QHostAddress>
-#include <QNetworkDatagram>
-#include <QUdpSocket>
+#include "query/udpsocket.h"
+
 #include <QtEndian>
 
 #include <utility>
@@ -39,17 +38,15 @@ bool LanSearch::search(const QList<quint32> &addresses, QueryGame game, Done don
     const QByteArray request = lanRequest(game);
     for (const quint32 address : addresses) {
         for (const quint16 port : lanPorts(game))
-            m_socket->writeDatagram(request, QHostAddress(address), port);
+            m_socket->sendTo(qToBigEndian(address), qToBigEndian(port), request);
     }
     return true;
 }
 
-void LanSearch::take(const QNetworkDatagram &datagram)
+void LanSearch::take(QByteArrayView datagram, quint32 from, quint16 fromPort)
 {
-    bool isIpv4 = false;
-    const quint32 from = datagram.senderAddress().toIPv4Address(&isIpv4);
-    if (!isIpv4 || !isLanAnswer(datagram.data(), m_game))
+    if (!isLanAnswer(datagram, m_game))
         return;
     markAnswered();
-    add({{qToBigEndian(from), quint16(datagram.senderPort())}});
+    add({{from, qFromBigEndian(fromPort)}});
 }

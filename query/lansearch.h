@@ -36,7 +36,7 @@ public:
     bool search(const QList<quint32> &addresses, QueryGame game, Done done);
 
 private:
-    void take(const QNetworkDatagram &datagram) override;
+    void take(QByteArrayView datagram, quint32 from, quint16 fromPort) override;
 
     QueryGame m_game{};
 };

@@ -2,9 +2,8 @@
 
 #include "ping/addresstolong.h"
 
-#include <QHostAddress>
-#include <QNetworkDatagram>
-#include <QUdpSocket>
+#include "query/udpsocket.h"
+
 #include <QtEndian>
 
 #include <iterator>
@@ -21,33 +20,30 @@ bool MasterSearch::search(const QString &address, quint16 port, QueryGame game, 
     m_game = game;
     m_master = quint32(*master);
     m_port = port;
-    const QHostAddress to(qFromBigEndian(m_master));
     if (game == QueryGame::Quake3) {
         for (const int protocol : kQuake3Protocols)
-            m_socket->writeDatagram(quake3MasterRequest(protocol), to, port);
+            m_socket->sendTo(m_master, qToBigEndian(port), quake3MasterRequest(protocol));
         m_awaited = int(std::size(kQuake3Protocols));
     } else {
-        m_socket->writeDatagram(quake2MasterRequest(), to, port);
+        m_socket->sendTo(m_master, qToBigEndian(port), quake2MasterRequest());
         m_awaited = 1;
     }
     return true;
 }
 
-void MasterSearch::take(const QNetworkDatagram &datagram)
+void MasterSearch::take(QByteArrayView datagram, quint32 from, quint16 fromPort)
 {
-    bool isIpv4 = false;
-    const quint32 from = datagram.senderAddress().toIPv4Address(&isIpv4);
-    if (!isIpv4 || qToBigEndian(from) != m_master || datagram.senderPort() != m_port)
+    if (from != m_master || qFromBigEndian(fromPort) != m_port)
         return; // a stranger's
     if (m_game == QueryGame::Quake3) {
-        const std::optional<MasterReply> reply = parseQuake3MasterReply(datagram.data());
+        const std::optional<MasterReply> reply = parseQuake3MasterReply(datagram);
         if (!reply)
             return;
         markAnswered();
         m_awaited -= reply->last ? 1 : 0;
         add(reply->servers);
     } else {
-        const std::optional<QList<ListedServer>> servers = parseQuake2MasterReply(datagram.data());
+        const std::optional<QList<ListedServer>> servers = parseQuake2MasterReply(datagram);
         if (!servers)
             return;
         markAnswered();

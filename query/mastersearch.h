@@ -22,7 +22,7 @@ public:
     bool search(const QString &address, quint16 port, QueryGame game, Done done);
 
 private:
-    void take(const QNetworkDatagram &datagram) override;
+    void take(QByteArrayView datagram, quint32 from, quint16 fromPort) override;
 
     QueryGame m_game = QueryGame::Quake3;
     quint32 m_master = 0; // network order

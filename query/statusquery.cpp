@@ -1,15 +1,10 @@
 #include "query/statusquery.h"
 
-#include "app/receivebuffer.h"
 #include "ping/addresstolong.h"
 #include "ping/receiveddatagram.h"
+#include "query/udpsocket.h"
 
-#include <QSocketNotifier>
 #include <QtEndian>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,50 +15,13 @@ quint64 keyOf(quint32 address, quint16 port, QueryGame game)
     return (quint64(address) << 17) | (quint64(port) << 1) | (game == QueryGame::Quake3 ? 1 : 0);
 }
 
-sockaddr_in socketAddressOf(quint64 key)
-{
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = quint32(key >> 17); // network order already
-    to.sin_port = qToBigEndian(quint16(key >> 1));
-    return to;
-}
-
 } // namespace
 
 StatusQuery::StatusQuery(QObject *parent)
-    : QObject(parent),
+    : QObject(parent), m_socket(new UdpSocket(kLargestReply, this)),
       m_deadlines(new Deadlines([this](const QList<Deadlines::Key> &due) { resendOrGiveUp(due); }, this))
 {
-}
-
-StatusQuery::~StatusQuery()
-{
-    if (m_socket >= 0)
-        ::close(m_socket);
-}
-
-bool StatusQuery::openSocket()
-{
-    if (m_socket >= 0)
-        return true;
-    const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_in any{};
-    any.sin_family = AF_INET;
-    if (udp < 0)
-        return false;
-    if (::bind(udp, reinterpret_cast<const sockaddr *>(&any), sizeof any) != 0) {
-        ::close(udp);
-        return false;
-    }
-    raiseReceiveBuffer(udp);
-    const int on = 1;
-    ::setsockopt(udp, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on); // replies are timed as they arrive
-    m_socket = udp;
-    m_reply.resize(kLargestReply + 1); // one byte more tells an oversized reply
-    m_readable = new QSocketNotifier(m_socket, QSocketNotifier::Read, this);
-    connect(m_readable, &QSocketNotifier::activated, this, &StatusQuery::readReplies);
-    return true;
+    connect(m_socket, &UdpSocket::readable, this, &StatusQuery::readReplies);
 }
 
 bool StatusQuery::query(const QString &address, const QString &port, const QString &gameTag, Done done)
@@ -74,7 +32,7 @@ bool StatusQuery::query(const QString &address, const QString &port, const QStri
     const uint number = port.isEmpty() ? 0 : port.toUInt(&portOk);
     if (!game || !converted || *converted == 0 || !portOk || number > 65535)
         return false;
-    if (!openSocket())
+    if (!m_socket->open())
         return false;
     const quint16 serverPort = number == 0 ? defaultPort(*game) : quint16(number);
     const quint64 key = keyOf(quint32(*converted), serverPort, *game);
@@ -95,12 +53,9 @@ void StatusQuery::send(quint64 key, Pending &pending, std::chrono::milliseconds 
 {
     pending.sent = Deadlines::Clock::now();
     m_deadlines->set(key, pending.sent + wait);
-    // A send that fails is as a packet lost: the resend and the deadline follow.
     static const QByteArray requests[] = {statusRequest(QueryGame::Quake2), statusRequest(QueryGame::Quake3)};
-    const QByteArray &request = requests[pending.game == QueryGame::Quake3 ? 1 : 0];
-    const sockaddr_in to = socketAddressOf(key);
-    (void)::sendto(m_socket, request.constData(), size_t(request.size()), 0, reinterpret_cast<const sockaddr *>(&to),
-                   sizeof to);
+    m_socket->sendTo(quint32(key >> 17), qToBigEndian(quint16(key >> 1)),
+                     requests[pending.game == QueryGame::Quake3 ? 1 : 0]);
 }
 
 void StatusQuery::readReplies()
@@ -108,7 +63,7 @@ void StatusQuery::readReplies()
     // A burst of replies waits in the socket, timed by the kernel's stamp,
     // rather than keeping the window from its events.
     for (int taken = 0; taken < kMostReadAtOnce; ++taken) {
-        const ReceivedDatagram received(m_socket, m_reply.data(), size_t(m_reply.size()));
+        const ReceivedDatagram received = m_socket->receive();
         if (received.size < 0)
             return;
         if (received.from.sin_family != AF_INET)

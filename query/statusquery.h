@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class QSocketNotifier;
+class UdpSocket;
 
 // The answer to one status query.
 struct QueryResult {
@@ -37,7 +37,6 @@ public:
     static constexpr int kMostReadAtOnce = 256;
 
     explicit StatusQuery(QObject *parent = nullptr);
-    ~StatusQuery() override;
 
     // Asks the server at a dotted IPv4 address and port ("" for the game's
     // own) for its status; done gets the result later, never before this
@@ -55,17 +54,12 @@ private:
         bool resent = false;
     };
 
-    bool openSocket();
     void readReplies();
     void resendOrGiveUp(const QList<Deadlines::Key> &keys);
     void send(quint64 key, Pending &pending, std::chrono::milliseconds wait);
     void finish(quint64 key, const QueryResult &result);
 
-    // A plain socket, opened at the first query: a ping all sends 100,000
-    // queries, and each reply is read into one buffer.
-    int m_socket = -1;
-    QSocketNotifier *m_readable = nullptr;
-    QByteArray m_reply;
+    UdpSocket *m_socket; // opened at the first query
     Deadlines *m_deadlines; // each exchange's resend, then its end
     QHash<quint64, Pending> m_pending; // by address, port and game
 };
