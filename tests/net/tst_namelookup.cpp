@@ -7,14 +7,12 @@
 #include "query/serverinfowindow.h"
 #include "ui/elidedlabel.h"
 #include "ping/addresstolong.h"
-#include "support/privatenameserver.h"
-#include "support/privatenetwork.h"
+#include "support/privatenamesmain.h"
 #include "support/responder.h"
 #include "support/realprogram.h"
 #include "support/udpgameresponder.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -23,7 +21,6 @@
 #include <QUdpSocket>
 
 #include <csignal>
-#include <sched.h>
 
 // Real look-ups, and only of the test's own: a private network and mount
 // namespace whose /etc/resolv.conf names a dnsmasq of the test's own on
@@ -171,22 +168,7 @@ void TestNameLookup::pingAllOverNamesInTheRealWindow()
 
 int main(int argc, char *argv[])
 {
-    // Before any thread exists: a namespace cannot be entered afterwards.
-    g_network = enterPrivateNetwork({kArena, kSilent, kMany}, CLONE_NEWNS);
-    std::optional<PrivateNameServer> names;
-    if (g_network.ready)
-        g_names = &names.emplace();
-    if (g_names && !g_names->whyNot().isEmpty()) {
-        g_network.ready = false;
-        g_network.whyNot = g_names->whyNot();
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    TestNameLookup test;
-    const int failed = QTest::qExec(&test, argc, argv);
-    names.reset(); // ends dnsmasq while the application stands
-    return failed;
+    return runWithPrivateNames<TestNameLookup>(argc, argv, {kArena, kSilent, kMany}, g_network, g_names);
 }
 
 #include "tst_namelookup.moc"

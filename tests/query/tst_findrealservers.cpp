@@ -11,14 +11,12 @@
 
 #include "app/mainwindow.h"
 #include "query/findserverswindow.h"
-#include "support/privatenameserver.h"
-#include "support/privatenetwork.h"
+#include "support/privatenamesmain.h"
 #include "support/realprogram.h"
 #include "support/tabletext.h"
 #include "support/testmaster.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
@@ -29,8 +27,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <optional>
-#include <sched.h>
 
 namespace {
 
@@ -166,22 +162,7 @@ void TestFindRealServers::theMasterListsTheServerThatRegistered()
 
 int main(int argc, char *argv[])
 {
-    // Before any thread exists: a namespace cannot be entered afterwards.
-    g_network = enterPrivateNetwork({}, CLONE_NEWNS);
-    std::optional<PrivateNameServer> names;
-    if (g_network.ready)
-        g_names = &names.emplace();
-    if (g_names && !g_names->whyNot().isEmpty()) {
-        g_network.ready = false;
-        g_network.whyNot = g_names->whyNot();
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    TestFindRealServers test;
-    const int failed = QTest::qExec(&test, argc, argv);
-    names.reset(); // ends dnsmasq while the application stands
-    return failed;
+    return runWithPrivateNames<TestFindRealServers>(argc, argv, {}, g_network, g_names);
 }
 
 #include "tst_findrealservers.moc"

@@ -3,7 +3,13 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +27,7 @@ class TestStatusQuery : public QObject
 private slots:
     void answersOfBothGames();
     void serversSideBySide();
+    void aReplyReadLateIsTimedByItsArrival();
     void lostFirstPacketIsSentAgain();
     void silentServerGivesUpAfterASecond();
     void strangersAndJunkAreIgnored();
@@ -70,6 +77,36 @@ void TestStatusQuery::serversSideBySide()
         QVERIFY(answers[i].result.roundTripTime < 10 * (i % 10) + 60);
     }
     QCOMPARE(query.pending(), 0);
+}
+
+// A busy window reads a reply late: its time is still the time it came in.
+void TestStatusQuery::aReplyReadLateIsTimedByItsArrival()
+{
+    // A server that answers at once, without the event loop.
+    const int server = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    QVERIFY(server >= 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    QVERIFY(::bind(server, reinterpret_cast<const sockaddr *>(&at), sizeof at) == 0);
+    QVERIFY(::getsockname(server, reinterpret_cast<sockaddr *>(&at), &size) == 0);
+    StatusQuery query;
+    Answer answer;
+    QVERIFY(query.query("127.0.0.1", QString::number(ntohs(at.sin_port)), "q3",
+                        [&](const QueryResult &result) { answer = {true, result}; }));
+    char request[64];
+    sockaddr_in from{};
+    socklen_t fromSize = sizeof from;
+    QVERIFY(::recvfrom(server, request, sizeof request, 0, reinterpret_cast<sockaddr *>(&from), &fromSize) > 0);
+    const QByteArray reply("\xff\xff\xff\xffstatusResponse\n\\sv_hostname\\at once\n");
+    QVERIFY(::sendto(server, reply.constData(), size_t(reply.size()), 0, reinterpret_cast<const sockaddr *>(&from),
+                     fromSize) == reply.size());
+    QThread::msleep(300); // the window is busy; the reply waits in the socket
+    QTRY_VERIFY(answer.done);
+    ::close(server);
+    QVERIFY(answer.result.answered);
+    QVERIFY2(answer.result.roundTripTime < 100, qPrintable(QString::number(answer.result.roundTripTime)));
 }
 
 void TestStatusQuery::lostFirstPacketIsSentAgain()
