@@ -2,6 +2,8 @@
 
 #include "app/plaintext.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString &field(const ServerEntry &entry, int column)
@@ -65,6 +67,7 @@ void ServerListModel::append(const ServerEntry &entry)
     m_entries.append(entry);
     m_notes.append(QByteArray());
     m_measured.append(0);
+    m_keys.append(m_nextKey++);
     endInsertRows();
 }
 
@@ -80,7 +83,16 @@ void ServerListModel::append(const QList<ServerEntry> &entries)
         m_entries.append(entries);
     m_notes.resize(m_entries.size());
     m_measured.resize(m_entries.size());
+    m_keys.reserve(m_entries.size());
+    while (m_keys.size() < m_entries.size())
+        m_keys.append(m_nextKey++);
     endInsertRows();
+}
+
+int ServerListModel::rowOfKey(EntryKey key) const
+{
+    const auto found = std::lower_bound(m_keys.cbegin(), m_keys.cend(), key);
+    return found != m_keys.cend() && *found == key ? int(found - m_keys.cbegin()) : -1;
 }
 
 void ServerListModel::setPing(int row, const QString &ping)
@@ -128,6 +140,7 @@ void ServerListModel::removeEntry(int row)
     m_entries.removeAt(row);
     m_notes.removeAt(row);
     m_measured.removeAt(row);
+    m_keys.removeAt(row);
     endRemoveRows();
 }
 
@@ -139,5 +152,6 @@ void ServerListModel::clear()
     m_entries.clear();
     m_notes.clear();
     m_measured.clear();
+    m_keys.clear();
     endResetModel();
 }

@@ -36,6 +36,13 @@ public:
     quint64 startMeasurement() { return ++m_measurements; }
     // A row, followed as rows come and go.
     QPersistentModelIndex followRow(int row) const { return QPersistentModelIndex(index(row, PingColumn)); }
+    // A number that stays with a row's entry as rows come and go, and is never
+    // given to another: what a long run keeps of each row, in place of a
+    // persistent index (which costs the model a table entry each).
+    using EntryKey = quint32;
+    EntryKey keyOfRow(int row) const { return m_keys.at(row); }
+    // The row of the entry with the key, or -1 once it is gone.
+    int rowOfKey(EntryKey key) const;
     // Writes a measured ping into the row unless it is gone or a later measurement stands there.
     void writeMeasuredPing(const QPersistentModelIndex &row, const QString &ping, quint64 measurement);
     void writeMeasuredPing(int row, const QString &ping, quint64 measurement);
@@ -53,4 +60,6 @@ private:
     QByteArray m_lastNoteUtf8;
     QList<quint64> m_measured;  // one per entry: the number of the measurement it shows, 0 for none
     quint64 m_measurements = 0;
+    QList<EntryKey> m_keys;     // one per entry, rising with the rows: entries are only appended or removed
+    EntryKey m_nextKey = 0;
 };

@@ -12,9 +12,9 @@ void askRowStatus(ServerProbe &probe, ServerListModel &servers, int row)
     if (!game)
         return;
     const QPointer<ServerListModel> list(&servers);
-    probe.askStatus(server, [list, followed = servers.followRow(row), game = *game](const QueryResult &result) {
-        if (list && followed.isValid())
-            list->setStatusNote(followed.row(), statusNote(result, game));
+    probe.askStatus(server, [list, key = servers.keyOfRow(row), game = *game](const QueryResult &result) {
+        if (list)
+            list->setStatusNote(list->rowOfKey(key), statusNote(result, game)); // nothing once the row is gone
     });
 }
 

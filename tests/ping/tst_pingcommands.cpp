@@ -55,6 +55,8 @@ private slots:
     void pingAllKeepsANewerRePing();
     void rePingLetsTheWindowWorkAndFollowsItsEntry();
     void theGamesAnswerIsTheRowsToolTip();
+    void theGamesAnswerFollowsItsEntry_data();
+    void theGamesAnswerFollowsItsEntry();
     void pingAllSendsTheEchoesBeforeTheStatusQueries();
     void withoutIcmpThePingColumnShowsTheGamesTime_data();
     void withoutIcmpThePingColumnShowsTheGamesTime();
@@ -447,6 +449,51 @@ void TestPingCommands::theGamesAnswerIsTheRowsToolTip()
     QCOMPARE(tip(2, 0), other.name); // a cell's own text, as before
     QCOMPARE(description(2, 0), QString());
     QCOMPARE(pings(), (QStringList{"20", "999", "999"})); // where ICMP works, the echo's time
+}
+
+// The note goes to the entry that was measured wherever it stands when the
+// game answers, and to no other entry.
+void TestPingCommands::theGamesAnswerFollowsItsEntry_data()
+{
+    const QString answer = QStringLiteral("q2dm1 · 3/16 players · the game answered in 24 ms");
+    QTest::addColumn<QString>("change"); // what the user does while the answer is out
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("a row before it removed") << "remove first" << QStringList{answer, ""};
+    QTest::newRow("a row after it removed") << "remove last" << QStringList{"", answer};
+    QTest::newRow("its own row removed") << "remove it" << QStringList{"", ""};
+    QTest::newRow("rows added after it") << "add" << QStringList{"", answer, "", "", ""};
+    QTest::newRow("the list cleared and filled again") << "refill" << QStringList{"", "", ""};
+}
+
+void TestPingCommands::theGamesAnswerFollowsItsEntry()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, notes);
+    m_fixture->probe.echoes["10.0.0.5"] = Echo::reply(20);
+    m_fixture->probe.queries["10.0.0.5"] = gameAnswer(24);
+    m_fixture->probe.queries["10.0.0.5"].delayMs = 50;
+    ServerListModel &servers = *main().servers();
+    servers.append({server("10.0.0.9"), server("10.0.0.5"), server("10.0.0.8")});
+    main().selectRow(1);
+    main().ui.mnureping->trigger();
+    if (change == "remove first")
+        servers.removeEntry(0);
+    else if (change == "remove last")
+        servers.removeEntry(2);
+    else if (change == "remove it")
+        servers.removeEntry(1);
+    else if (change == "add")
+        servers.append({server("10.0.0.7"), server("10.0.0.6")});
+    else {
+        servers.clear();
+        servers.append({server("10.0.0.9"), server("10.0.0.5"), server("10.0.0.8")});
+    }
+    QTRY_COMPARE(m_fixture->probe.statusesOut(), 0);
+    QStringList shown;
+    for (int row = 0; row < servers.rowCount(); ++row)
+        shown.append(servers.index(row, 0).data(Qt::AccessibleDescriptionRole).toString());
+    QCOMPARE(shown, notes);
+    settle();
 }
 
 // The echoes decide when a run ends: the status queries for the notes wait

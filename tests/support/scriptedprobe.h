@@ -56,6 +56,7 @@ public:
     QStringList queried;  // every status exchange's address, in order; a question that joins one is not
     QStringList sent;     // both, in the order they went out: "echo ADDRESS", "status ADDRESS"
     int inFlight = 0;     // echoes sent without waiting and not yet answered
+    int statusesOut() const { return int(m_asking.size()); } // status exchanges not yet answered
     int mostInFlight = 0; // the most of them out at once
     Warning warning;
 
