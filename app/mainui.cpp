@@ -8,6 +8,7 @@
 #include "ui/accessibility.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
+#include "ui/plainheaderview.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -123,6 +124,7 @@ void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)
     ListView1 = place<QTableView>(client, QStringLiteral("ListView1"), twipsRect(120, 840, 4215, 2295));
     ListView1->setFont(arialFont(6.75));
     ListView1->setAccessibleName(QStringLiteral("server list"));
+    ListView1->setHorizontalHeader(new PlainHeaderView(ListView1));
     ListView1->setModel(servers);
     listDelegate = new ServerListDelegate(ListView1);
     ListView1->setItemDelegate(listDelegate);
@@ -138,7 +140,6 @@ void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)
     ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
     QHeaderView *header = ListView1->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setHighlightSections(false);
     header->setSectionsClickable(false);
     header->setStretchLastSection(false);
     for (int column = 0; column < ServerListModel::ColumnCount; ++column)

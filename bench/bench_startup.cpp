@@ -118,26 +118,29 @@ double median(std::vector<double> values)
 }
 
 // Start-up with an empty list against the minimal window with a line of
-// text, run in pairs one after the other so that both meet the same moment
-// of the machine: on xcb (argument 0) and offscreen (1).
+// text, and against vexto's window alone, run one after the other so that
+// all three meet the same moment of the machine: on xcb (argument 0) and
+// offscreen (1).
 void BM_StartupPairs(benchmark::State &state)
 {
     const bool offscreen = state.range(0) == 1;
     const QByteArray before = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", offscreen ? "offscreen" : "xcb");
     const QStringList settings = vextoSettings(0);
-    std::vector<double> ours, minimal;
+    std::vector<double> ours, minimal, window;
     long oursPeak = 0, minimalPeak = 0;
     for (auto _ : state) {
         const Run text = runProbe(g_probes + QStringLiteral("/probe_minimal"), {QStringLiteral("text")});
+        const Run alone = runProbe(g_probes + QStringLiteral("/probe_window"), {});
         const Run run = runProbe(g_probes + QStringLiteral("/probe_vexto"), settings);
-        if (run.milliseconds < 0 || text.milliseconds < 0) {
+        if (run.milliseconds < 0 || text.milliseconds < 0 || alone.milliseconds < 0) {
             state.SkipWithError("a probe's window did not appear");
             break;
         }
         state.SetIterationTime(run.milliseconds / 1000);
         ours.push_back(run.milliseconds);
         minimal.push_back(text.milliseconds);
+        window.push_back(alone.milliseconds);
         oursPeak = std::max(oursPeak, run.peakKilobytes);
         minimalPeak = std::max(minimalPeak, text.peakKilobytes);
     }
@@ -147,7 +150,9 @@ void BM_StartupPairs(benchmark::State &state)
         qputenv("QT_QPA_PLATFORM", before);
     state.counters["vexto_median_ms"] = median(ours);
     state.counters["minimal_text_median_ms"] = median(minimal);
+    state.counters["window_alone_median_ms"] = median(window);
     state.counters["ratio"] = median(ours) / std::max(median(minimal), 1e-9);
+    state.counters["ratio_to_window_alone"] = median(ours) / std::max(median(window), 1e-9);
     state.counters["peak_ratio"] = double(oursPeak) / double(std::max(minimalPeak, 1L));
 }
 

@@ -129,6 +129,12 @@ def main(paths):
                 f"minimal window with a line of text {pairs['minimal_text_median_ms']:.1f} ms",
                 f"{pairs['ratio']:.2f} times (goal: at most 1.1); peak memory {pairs['peak_ratio']:.2f} times "
                 f"(goal: at most 1.2)")
+            if "window_alone_median_ms" in pairs:
+                row(f"start-up, empty list, on {name}, against vexto's window alone (same runs)",
+                    f"{pairs['vexto_median_ms']:.1f} ms",
+                    f"the window's controls, menus and icon without the program {pairs['window_alone_median_ms']:.1f} ms",
+                    f"{pairs['ratio_to_window_alone']:.2f} times; the window alone "
+                    f"{pairs['window_alone_median_ms'] / pairs['minimal_text_median_ms']:.2f} times the minimal one")
     row("start-up with 100,000 servers auto-loaded", f"{ms(full):.1f} ms", f"empty list {ms(empty):.1f} ms",
         f"{ms(full) / ms(empty):.2f} times (goal: at most 150 ms)")
     row("start-up and exit (settings written, no list)", f"{ms(with_exit):.1f} ms",

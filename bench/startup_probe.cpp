@@ -1,10 +1,13 @@
 // Starts as vexto starts and ends as soon as its main window is on the screen;
 // given "exit" after its settings files, vexto then closes its window as the
 // exit command does, through the shut-down, before it ends.
-// Built twice: as vexto (with its settings files given on the command line)
-// and, with VEXTO_PROBE_MINIMAL, as a minimal Qt window program to measure it
-// against; given "text", the minimal window shows a line of text, and so pays
-// for the font set-up that any window with text pays.
+// Built three times: as vexto (with its settings files given on the command
+// line); with VEXTO_PROBE_MINIMAL, as a minimal Qt window program to measure
+// it against (given "text", the minimal window shows a line of text, and so
+// pays for the font set-up that any window with text pays); and with
+// VEXTO_PROBE_WINDOW, as vexto's main window alone, its controls, menus and
+// icon built by vexto's own code but none of the program behind them: what
+// the window itself costs.
 
 #include <QApplication>
 #include <QTest>
@@ -12,6 +15,13 @@
 #ifdef VEXTO_PROBE_MINIMAL
 #include <QLabel>
 #include <QWidget>
+#elif defined(VEXTO_PROBE_WINDOW)
+#include "app/mainui.h"
+#include "list/serverlistmodel.h"
+#include "ui/programicon.h"
+
+#include <QComboBox>
+#include <QMainWindow>
 #else
 #include "app/mainwindow.h"
 #include "app/program.h"
@@ -28,6 +38,15 @@ int main(int argc, char *argv[])
     window.resize(300, 250);
     if (argc > 1 && qstrcmp(argv[1], "text") == 0)
         (new QLabel(QStringLiteral("vexto"), &window))->move(10, 10);
+    window.show();
+#elif defined(VEXTO_PROBE_WINDOW)
+    QApplication::setWindowIcon(programIcon());
+    QMainWindow window;
+    ServerListModel servers;
+    MainUi ui;
+    ui.setupUi(&window, &servers);
+    ui.Combo1->addItems({QStringLiteral("quake2"), QStringLiteral("q3test")});
+    window.setFixedSize(window.sizeHint());
     window.show();
 #else
     if (argc < 3)

@@ -3,6 +3,7 @@
 #include "app/twips.h"
 #include "app/typinglimit.h"
 #include "app/windowsystem.h"
+#include "list/serverlistmodel.h"
 #include "support/mainfixture.h"
 
 #include <QAbstractItemModelTester>
@@ -29,6 +30,7 @@ private slots:
     void entryFieldsStartWithTheirTexts();
     void typingLimitBindsTypingOnly();
     void listHasFiveColumns();
+    void listHeaderIsMeasuredInItsOwnFont();
     void progressBarRunsFrom0To100();
     void windowIsFixedWithoutMaximize();
     void menuTree_data();
@@ -149,6 +151,25 @@ void TestMainWindow::listHasFiveColumns()
     }
     QVERIFY(!list->showGrid());
     QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+// The list's header is as tall as Qt's own would be, and measures its titles
+// in the font it paints them in, where Qt measures them in bold.
+void TestMainWindow::listHeaderIsMeasuredInItsOwnFont()
+{
+    MainFixture fixture;
+    Main &main = fixture.started();
+    const QHeaderView *header = main.ui.ListView1->horizontalHeader();
+    QTableView qtsOwn;
+    qtsOwn.setFont(main.ui.ListView1->font());
+    qtsOwn.setModel(main.ui.ListView1->model());
+    QCOMPARE(header->height(), qtsOwn.horizontalHeader()->sizeHint().height());
+    const QFontMetrics metrics(header->font());
+    for (int column = 0; column < ServerListModel::ColumnCount; ++column) {
+        const QString title = header->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSizeHint(column) > metrics.horizontalAdvance(title), qPrintable(title));
+        QVERIFY(header->sectionSizeHint(column) <= qtsOwn.horizontalHeader()->sectionSizeHint(column));
+    }
 }
 
 void TestMainWindow::progressBarRunsFrom0To100()
