@@ -1,6 +1,7 @@
 // Ping all over 1,000, 10,000 and 100,000 game servers (a third down, the
-// rest answering the echo and the game's status query after 20 ms), run as the user runs it: Ctrl+A with the focus on
-// the list of the real window (offscreen). Side by side in one run: fping
+// rest answering the echo and the game's status query after 20 ms), run as
+// the user runs it: Ctrl+A with the focus on the list of the real window
+// (offscreen). Side by side in one run: fping
 // (-i0 -t200 -c1) on the same hosts (two fpings on halves side by side at
 // 100,000, since one fping stops at 65,535 hosts), the limit (the 200 ms
 // deadline plus the time the pacer takes to send), the longest the event
@@ -11,8 +12,8 @@
 
 #include "app/mainwindow.h"
 #include "app/pacing.h"
-#include "ping/addresstolong.h"
 #include "list/serverlistmodel.h"
+#include "ping/addresstolong.h"
 #include "ping/pingallrun.h"
 #include "support/blackhole.h"
 #include "support/privatenetwork.h"
@@ -27,8 +28,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
@@ -52,9 +53,9 @@ bool isSilent(int i)
 }
 
 // Every third server is down: its address is routed to a black hole, which
-// drops echoes and status queries alike. The others are this
-// namespace's own, answered by the responder (and by the kernel's port
-// unreachable for their status queries: no game runs there).
+// drops echoes and status queries alike. The others are this namespace's
+// own: the responder answers their echoes, the game responder their status
+// queries.
 QString serverAddress(int i)
 {
     if (isSilent(i)) {

@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstring>
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace {

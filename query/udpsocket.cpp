@@ -4,7 +4,6 @@
 #include "ping/receiveddatagram.h"
 
 #include <QSocketNotifier>
-#include <QtEndian>
 
 #include <unistd.h>
 
@@ -37,8 +36,8 @@ bool UdpSocket::open()
     ::setsockopt(udp, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     raiseReceiveBuffer(udp);
     m_socket = udp;
-    m_notifier = new QSocketNotifier(m_socket, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &UdpSocket::readable);
+    const auto *notifier = new QSocketNotifier(m_socket, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &UdpSocket::readable);
     return true;
 }
 

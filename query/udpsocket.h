@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QObject>
 
-class QSocketNotifier;
 struct ReceivedDatagram;
 
 // A plain IPv4 UDP socket on the event loop, bound to any address and a port
@@ -33,6 +32,5 @@ signals:
 
 private:
     int m_socket = -1;
-    QSocketNotifier *m_notifier = nullptr;
     QByteArray m_buffer;
 };

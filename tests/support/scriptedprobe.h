@@ -56,8 +56,8 @@ public:
     QStringList queried;  // every status exchange's address, in order; a question that joins one is not
     QStringList sent;     // both, in the order they went out: "echo ADDRESS", "status ADDRESS"
     int inFlight = 0;     // echoes sent without waiting and not yet answered
-    int statusesOut() const { return int(m_asking.size()); } // status exchanges not yet answered
     int mostInFlight = 0; // the most of them out at once
+    int statusesOut() const { return int(m_asking.size()); } // status exchanges not yet answered
     Warning warning;
 
     // The masters the window offers: names under .test, never looked up but by a test's own name server.
