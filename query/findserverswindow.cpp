@@ -63,6 +63,18 @@ QLabel *caption(QWidget *window, const QString &text, QWidget *control)
     return label;
 }
 
+// "2 servers added to the list, 1 was already in it"
+QString addedText(qsizetype added, qsizetype alreadyListed)
+{
+    QString text = added == 1 ? QStringLiteral("1 server added to the list")
+                              : QStringLiteral("%1 servers added to the list").arg(added);
+    if (alreadyListed == 1)
+        text += QStringLiteral(", 1 was already in it");
+    else if (alreadyListed > 1)
+        text += QStringLiteral(", %1 were already in it").arg(alreadyListed);
+    return text;
+}
+
 } // namespace
 
 FindServersWindow::FindServersWindow(Main &main, ServerProbe &probe, Join join)
@@ -127,6 +139,9 @@ FindServersWindow::FindServersWindow(Main &main, ServerProbe &probe, Join join)
     connect(hideEmpty, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
     connect(hideFull, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
     connect(addButton, &QPushButton::clicked, this, &FindServersWindow::addSelected);
+    addButton->setEnabled(false);
+    connect(servers->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FindServersWindow::enableAdding);
+    connect(servers->selectionModel(), &QItemSelectionModel::currentChanged, this, &FindServersWindow::enableAdding);
     connect(servers, &QTableWidget::cellDoubleClicked, this, &FindServersWindow::joinRow);
     connect(m_finder, &ServerFinder::stateChanged, state, &QLabel::setText);
     connect(m_finder, &ServerFinder::serverAnswered, this, &FindServersWindow::answered);
@@ -165,6 +180,7 @@ void FindServersWindow::find()
     m_found.clear();
     m_shown = 0;
     servers->setRowCount(0);
+    enableAdding();
     m_searched = chosen;
     if (!m_finder->find(source, chosen)) {
         state->setText(QStringLiteral("a master server is written host:port"));
@@ -233,6 +249,7 @@ void FindServersWindow::applyFilter()
 {
     for (int row = 0; row < servers->rowCount(); ++row)
         servers->setRowHidden(row, !passes(foundAt(row)));
+    enableAdding();
 }
 
 const FindServersWindow::Found &FindServersWindow::foundAt(int row) const
@@ -268,8 +285,18 @@ void FindServersWindow::addSelected()
         }
     }
     m_main.servers()->append(adding);
-    state->setText(adding.size() == 1 ? QStringLiteral("1 server added to the list")
-                                      : QStringLiteral("%1 servers added to the list").arg(adding.size()));
+    state->setText(addedText(adding.size(), rows.size() - adding.size()));
+}
+
+// The button adds the rows shown that are selected, or else the current one.
+void FindServersWindow::enableAdding()
+{
+    const int current = servers->currentRow();
+    bool any = current >= 0 && !servers->isRowHidden(current);
+    const QModelIndexList selected = servers->selectionModel()->selectedRows();
+    for (qsizetype i = 0; !any && i < selected.size(); ++i)
+        any = !servers->isRowHidden(selected[i].row());
+    addButton->setEnabled(any);
 }
 
 void FindServersWindow::joinRow(int row)

@@ -77,6 +77,7 @@ private:
     // What a row of the table, in its sorted place, stands for.
     const Found &foundAt(int row) const;
     void addSelected();
+    void enableAdding();
     void joinRow(int row);
 
     Main &m_main;

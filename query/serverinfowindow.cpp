@@ -111,7 +111,7 @@ void ServerInfoWindow::refresh()
                 window->showResult(result);
         })) {
         clear();
-        state->setText(QStringLiteral("only quake 2 and q3test servers with a numeric address can be asked"));
+        state->setText(QStringLiteral("this server's address, port or game cannot be asked"));
         return;
     }
     state->setText(kWaiting);

@@ -153,6 +153,15 @@ std::optional<ServerStatus> parseStatusReply(QByteArrayView reply, QueryGame gam
     return status;
 }
 
+namespace {
+
+bool isAsciiLetterOrDigit(uchar byte)
+{
+    return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
+
+} // namespace
+
 QString displayText(QByteArrayView raw, QueryGame game)
 {
     QString text;
@@ -161,8 +170,8 @@ QString displayText(QByteArrayView raw, QueryGame game)
         auto byte = uchar(raw[i]);
         if (game == QueryGame::Quake2) {
             byte &= 0x7F; // Quake 2 draws a letter with its high bit set in another colour
-        } else if (byte == '^' && i + 1 < raw.size()) {
-            ++i; // a Quake 3 colour code: "^" and one character
+        } else if (byte == '^' && i + 1 < raw.size() && isAsciiLetterOrDigit(uchar(raw[i + 1]))) {
+            ++i; // a Quake 3 colour code: "^" and a letter or digit; any other "^" is drawn
             continue;
         }
         if (byte >= 0x20 && byte != 0x7F)

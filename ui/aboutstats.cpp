@@ -34,10 +34,6 @@ void ShowAbout(Main &main)
                          "servers in a place besides notepad or written down somewhere.  it's not as bulky "
                          "and feature packed as server browsers, but it's meant to be simple.")
         + kLineBreak + kLineBreak
-        + QStringLiteral("note: the ping code is not perfected, so if the ping displays 999 it doesn't mean "
-                         "it's dead, just that it responded too quick for vexto to pick it up.")
-        + kLineBreak
-        + QStringLiteral("also, it can't ping word addresses like \"q2.example.net\", i'll put a dns "
-                         "control in soon, so be patient.");
+        + QStringLiteral("also, it can ping word addresses like \"q2.example.net\" now.");
     main.message({text, QStringLiteral("vexto version ") + kAboutVersion, BoxIcon::Information});
 }

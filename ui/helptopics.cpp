@@ -22,10 +22,10 @@ const QString kOptionMeanings = QStringLiteral(
 } // namespace
 
 const QString kHelpStartText = QStringLiteral("vexto v") + kAboutVersion
-                                + QStringLiteral(" is for quake 2 and 3.  as \r\n"
-                                                 "of now it cannot launch q3test \r\n"
-                                              "servers but it can list them and \r\n"
-                                              "organize them\r\n");
+                                + QStringLiteral(" is for quake 2 and 3.  it \r\n"
+                                                 "can ping, list, organize and \r\n"
+                                                 "launch servers of \r\n"
+                                                 "both\r\n");
 
 const QList<HelpTopic> &helpTopics()
 {
@@ -47,7 +47,13 @@ const QList<HelpTopic> &helpTopics()
         {QStringLiteral("removing an item from a list"),
          QStringLiteral("removing a server from the list is easy, just click the server you wish to delete, then click \"remove server\" or go to \"list\" on the menubar, then click \"delete\".")},
         {QStringLiteral("saving and opening a list"),
-         QStringLiteral("to save a list, just go to \"list\" on the menu bar and then click \"save\" if you already have a list loaded, or \"save as\" if you wanna save a new list or make a copy of your current one under a different name.  to open a server list, go to \"list\" then click \"open\" and look for the file, then double click it or select it and click the open button.")},
+         QStringLiteral("to save a list, just go to \"list\" on the menu bar and then click \"save\". if no list is loaded yet, \"save\" asks where to put it.  to open a server list, go to \"list\" then click \"open\" and look for the file, then double click it or select it and click the open button.")},
+        {QStringLiteral("finding servers"),
+         QStringLiteral("finding servers is for when your list is short.  click \"list\" on the menubar and then \"find servers\".  pick the game, then pick a master server from the box (or type one in as host:port), or pick \"LAN\" to look for servers on your own network, and click \"find\".  vexto asks every server it hears of and lists the ones that answer, with their map, players and ping.  type in the filter box to show only servers whose name, map or players match, or tick \"hide empty\" or \"hide full\".  double click a server (or press enter on it) to join it right away, or select some and click \"add to list\" to keep them.")},
+        {QStringLiteral("server info"),
+         QStringLiteral("server info asks a server who is playing.  select a server on the list and click \"list\" on the menubar and then \"server info\".  the window shows the server's name, map, players, game type and how long the answer took, then every player with their score and ping, and the server's rules.  click \"refresh\" to ask again.")},
+        {QStringLiteral("host names"),
+         QStringLiteral("you don't have to know a server's ip address.  type its host name, like q2.example.net, in the ip address box instead.  vexto looks the name up when it pings or asks the server, and the game gets the name when you connect.  if the name can't be found, the ping shows 999 and the tool tip says \"host name not found\".  master servers can be typed by name too.")},
     };
     return topics;
 }

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-// The built-in help: nine topics and the text shown before any is chosen.
+// The built-in help: its topics and the text shown before any is chosen.
 struct HelpTopic {
     QString title;
     QString text; // lines break with CRLF

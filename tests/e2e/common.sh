@@ -41,7 +41,7 @@ fail() {
 wait_for_window() {
   found=
   for _ in $(seq 100); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$found" ] && break
+    found=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$found" ] && break
     sleep 0.1
   done
   [ -n "$found" ] || fail "$2"

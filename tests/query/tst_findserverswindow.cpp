@@ -59,6 +59,7 @@ private slots:
     void filterAndHide_data();
     void filterAndHide();
     void addToListKeepsOneEntryPerServer();
+    void addToListOnlyWithARowToAdd();
     void doubleClickAndEnterJoinWithoutAdding();
     void whatTheStateLineSays_data();
     void whatTheStateLineSays();
@@ -129,7 +130,10 @@ void TestFindServersWindow::opensFromTheListMenuWithAnEmptyList()
     QCOMPARE(main().findChildren<FindServersWindow *>().size(), 1);
     QVERIFY(probe().searched.isEmpty());
     QVERIFY(probe().queried.isEmpty());
-    // The keyboard goes through the controls in their order.
+    // The keyboard goes through the controls in their order ("add to list" once a row is chosen).
+    find->servers->setRowCount(1);
+    find->servers->setItem(0, 0, new QTableWidgetItem("row"));
+    find->servers->setCurrentCell(0, 0);
     find->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), find);
     const QList<QWidget *> order{find->game, find->master, find->findButton, find->filter, find->hideEmpty,
@@ -229,16 +233,40 @@ void TestFindServersWindow::addToListKeepsOneEntryPerServer()
                                  {"other game", "10.0.0.8", "27961", "?", "q2"},
                                  {"empty one", "10.0.0.8", "27961", "150", "q3"}}));
     QCOMPARE(int(probe().pinged.size()), echoes); // the ping measured here, no new echo
-    QCOMPARE(find->state->text(), QStringLiteral("1 server added to the list"));
+    QCOMPARE(find->state->text(), QStringLiteral("1 server added to the list, 1 was already in it"));
     find->addButton->click();
     QCOMPARE(main().servers()->rowCount(), 3);
-    QCOMPARE(find->state->text(), QStringLiteral("0 servers added to the list"));
+    QCOMPARE(find->state->text(), QStringLiteral("0 servers added to the list, 2 were already in it"));
     // Without a selection, the row the keyboard stands on is the one added.
     find->hideFull->setChecked(false);
     find->servers->clearSelection();
     find->servers->setCurrentCell(2, 0, QItemSelectionModel::NoUpdate);
     find->addButton->click();
     QCOMPARE(main().servers()->entries().last(), (ServerEntry{"full house", "10.0.0.9", "27960", "5", "q3"}));
+    QCOMPARE(find->state->text(), QStringLiteral("1 server added to the list"));
+}
+
+void TestFindServersWindow::addToListOnlyWithARowToAdd()
+{
+    main().servers()->append({"mine", "10.0.0.7", "27960", "12", "q3"});
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QVERIFY(!find->addButton->isEnabled()); // no row chosen yet
+    find->servers->selectAll();
+    QVERIFY(find->addButton->isEnabled());
+    find->addButton->click();
+    QCOMPARE(find->state->text(), QStringLiteral("2 servers added to the list, 1 was already in it"));
+    // Rows hidden by the filter, selected or current, add nothing.
+    find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
+    find->servers->clearSelection();
+    find->servers->setCurrentCell(2, 0); // full house
+    QVERIFY(find->addButton->isEnabled());
+    find->hideFull->setChecked(true);
+    QVERIFY(!find->addButton->isEnabled());
+    find->hideFull->setChecked(false);
+    QVERIFY(find->addButton->isEnabled());
+    find->findButton->click(); // a new search empties the table
+    QVERIFY(!find->addButton->isEnabled());
 }
 
 void TestFindServersWindow::doubleClickAndEnterJoinWithoutAdding()

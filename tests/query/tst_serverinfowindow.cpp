@@ -286,7 +286,7 @@ void TestServerInfoWindow::asksANameAtItsAddress()
     main().servers()->append({"odd", "1..3.4", "", "?", "q3"});
     main().selectRow(4);
     main().ui.mnuserverinfo->trigger();
-    QCOMPARE(info->state->text(), QStringLiteral("only quake 2 and q3test servers with a numeric address can be asked"));
+    QCOMPARE(info->state->text(), QStringLiteral("this server's address, port or game cannot be asked"));
 }
 
 QTEST_MAIN(TestServerInfoWindow)

@@ -33,6 +33,8 @@ private slots:
     void gameTypeNames_data();
     void gameTypeNames();
     void requestsAndDefaults();
+    void colourCodes_data();
+    void colourCodes();
 };
 
 // The bytes of a real openarena-server, against what qstat reported for it.
@@ -74,7 +76,7 @@ void TestServerStatus::replies_data()
         << quake2Reply(rules, "") << true << "Fragfest" << QStringList{};
     QTest::newRow("quake 3 colour codes") << QueryGame::Quake3
         << kPrefix + "statusResponse\n\\sv_hostname\\^1red^7 ^^zone\\mapname\\q3dm17\n7 50 \"^4blue^7 bot\"\n"
-        << true << "red zone" << QStringList{"blue bot:7:50"};
+        << true << "red ^one" << QStringList{"blue bot:7:50"};
     QTest::newRow("malformed player lines are skipped") << QueryGame::Quake2
         << quake2Reply(rules, "12 45\nx 1 \"a\"\n1 2 \"b\"\n3 4 \"unclosed\n\n5 6 \"c\"\n")
         << true << "Fragfest" << QStringList{"b:1:2", "c:5:6"};
@@ -166,7 +168,30 @@ void TestServerStatus::requestsAndDefaults()
     QCOMPARE(queryGameOf("q2"), std::optional(QueryGame::Quake2));
     QCOMPARE(queryGameOf("q3"), std::optional(QueryGame::Quake3));
     QCOMPARE(queryGameOf("quake"), std::nullopt);
-    QCOMPARE(displayText("\x01tab\there^", QueryGame::Quake3), QStringLiteral("tabhere^")); // no code after a last "^"
+}
+
+void TestServerStatus::colourCodes_data()
+{
+    QTest::addColumn<QueryGame>("game");
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("codes go with their digit") << QueryGame::Quake3 << QByteArray("^1red^7white") << "redwhite";
+    QTest::newRow("and with their letter") << QueryGame::Quake3 << QByteArray("^xa^Zb") << "ab";
+    QTest::newRow("a caret before anything else stays")
+        << QueryGame::Quake3 << QByteArray("^^1Tricky^7^ name^") << "^Tricky^ name^";
+    QTest::newRow("a caret before punctuation stays") << QueryGame::Quake3 << QByteArray("a^!b^.c") << "a^!b^.c";
+    QTest::newRow("a caret before a high byte stays") << QueryGame::Quake3 << QByteArray("^\xe9x") << "^\u00e9x";
+    QTest::newRow("a last caret stays") << QueryGame::Quake3 << QByteArray("\x01tab\there^") << "tabhere^";
+    QTest::newRow("quake 2 has no codes") << QueryGame::Quake2 << QByteArray("^1a^^b") << "^1a^^b";
+    QTest::newRow("quake 2 drops the high bit") << QueryGame::Quake2 << QByteArray("\xc1\xe2") << "Ab";
+}
+
+void TestServerStatus::colourCodes()
+{
+    QFETCH(QueryGame, game);
+    QFETCH(QByteArray, raw);
+    QFETCH(QString, shown);
+    QCOMPARE(displayText(raw, game), shown);
 }
 
 QTEST_GUILESS_MAIN(TestServerStatus)

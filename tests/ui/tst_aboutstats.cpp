@@ -104,10 +104,7 @@ void TestAboutStats::about()
                         "in a place besides notepad or written down somewhere.  it's not as bulky and feature "
                         "packed as server browsers, but it's meant to be simple.",
                         "",
-                        "note: the ping code is not perfected, so if the ping displays 999 it doesn't mean it's "
-                        "dead, just that it responded too quick for vexto to pick it up.",
-                        "also, it can't ping word addresses like \"q2.example.net\", i'll put a dns control in "
-                        "soon, so be patient."}));
+                        "also, it can ping word addresses like \"q2.example.net\" now."}));
 }
 
 QTEST_MAIN(TestAboutStats)

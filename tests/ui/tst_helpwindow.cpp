@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 class TestHelpWindow : public QObject
@@ -17,8 +18,10 @@ class TestHelpWindow : public QObject
 private slots:
     void init();
     void windowAsDesigned();
-    void f1TwiceGivesOneWindowOfNineTopics();
+    void f1TwiceGivesOneWindowOfEveryTopic();
+    void topicsShowTheirTexts_data();
     void topicsShowTheirTexts();
+    void aTopicStaysUntilAnotherIsChosen();
     void startTextStaysUntilATopicIsChosen();
     void optionMeaningsAreTwelveLines();
     void textCanBeSelectedNotChanged();
@@ -47,15 +50,15 @@ void TestHelpWindow::windowAsDesigned()
     QCOMPARE(help->List1->geometry(), twipsRect(120, 120, 3135, 1530));
     QCOMPARE(help->Text1->geometry(), twipsRect(120, 1680, 3135, 1575));
     QCOMPARE(help->List1->font().pointSizeF(), 8.25);
-    QCOMPARE(help->Text1->toPlainText(), QStringLiteral("vexto v0.9.9 is for quake 2 and 3.  as \n"
-                                                        "of now it cannot launch q3test \n"
-                                                        "servers but it can list them and \n"
-                                                        "organize them\n"));
+    QCOMPARE(help->Text1->toPlainText(), QStringLiteral("vexto v0.9.9 is for quake 2 and 3.  it \n"
+                                                        "can ping, list, organize and \n"
+                                                        "launch servers of \n"
+                                                        "both\n"));
     QCOMPARE(help->Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(help->List1->currentRow(), -1);
 }
 
-void TestHelpWindow::f1TwiceGivesOneWindowOfNineTopics()
+void TestHelpWindow::f1TwiceGivesOneWindowOfEveryTopic()
 {
     main().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main()));
@@ -70,19 +73,50 @@ void TestHelpWindow::f1TwiceGivesOneWindowOfNineTopics()
     QCOMPARE(titles, (QStringList{"adding a server to a list", "advanced ping", "connecting to an ip",
                                   "interface", "minimizing to system tray", "option meanings",
                                   "pinging a server", "removing an item from a list",
-                                  "saving and opening a list"}));
+                                  "saving and opening a list", "finding servers", "server info",
+                                  "host names"}));
+    // The list is taller than its box: the last topic is reached by scrolling.
+    QVERIFY(help->List1->verticalScrollBar()->maximum() > 0);
+    help->List1->scrollToItem(help->List1->item(help->List1->count() - 1));
+    QVERIFY(help->List1->viewport()->rect().contains(
+        help->List1->visualItemRect(help->List1->item(help->List1->count() - 1))));
+}
+
+void TestHelpWindow::topicsShowTheirTexts_data()
+{
+    QTest::addColumn<int>("topic");
+    QTest::addColumn<QString>("start"); // the text shown begins so
+    QTest::addColumn<QString>("whole"); // and is this, where given
+    QTest::newRow("interface") << 3 << QString()
+        << "the interface is very complex...the list items are organized in this order: server name, ip address, "
+           "port number, ping and which game as displayed above the list.  the buttons below the textboxes (where "
+           "you insert text) are for what we like to call \"clicking\".  have fun.";
+    QTest::newRow("saving names the command the menu has") << 8 << QString()
+        << "to save a list, just go to \"list\" on the menu bar and then click \"save\". if no list is loaded yet, "
+           "\"save\" asks where to put it.  to open a server list, go to \"list\" then click \"open\" and look for "
+           "the file, then double click it or select it and click the open button.";
+    QTest::newRow("finding servers") << 9 << "finding servers is for when your list is short." << QString();
+    QTest::newRow("server info") << 10 << "server info asks a server who is playing." << QString();
+    QTest::newRow("host names") << 11 << "you don't have to know a server's ip address." << QString();
 }
 
 void TestHelpWindow::topicsShowTheirTexts()
 {
+    QFETCH(int, topic);
+    QFETCH(QString, start);
+    QFETCH(QString, whole);
     main().openHelp();
     HelpWindow *help = main().helpWindow();
-    help->List1->setCurrentRow(3);
-    QCOMPARE(help->Text1->toPlainText(),
-             QStringLiteral("the interface is very complex...the list items are organized in this order: "
-                            "server name, ip address, port number, ping and which game as displayed above the "
-                            "list.  the buttons below the textboxes (where you insert text) are for what we "
-                            "like to call \"clicking\".  have fun."));
+    help->List1->setCurrentRow(topic);
+    QVERIFY(help->Text1->toPlainText().startsWith(start));
+    if (!whole.isEmpty())
+        QCOMPARE(help->Text1->toPlainText(), whole);
+}
+
+void TestHelpWindow::aTopicStaysUntilAnotherIsChosen()
+{
+    main().openHelp();
+    HelpWindow *help = main().helpWindow();
     help->List1->setCurrentRow(0);
     QVERIFY(help->Text1->toPlainText().contains("*excluding* the :27910 or :27920."));
     help->List1->setCurrentRow(-1); // no topic: the text stays
