@@ -2,10 +2,10 @@
 
 #include "query/lansearch.h"
 #include "query/mastersearch.h"
+#include "query/serveraddress.h"
 
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
+#include <QtEndian>
+
 #include <netinet/in.h>
 
 #include <cstring>
@@ -41,11 +41,6 @@ bool NetworkProbe::queryStatus(const Server &server, Answered done)
     return m_query->query(server.address, server.port, server.game, std::move(done));
 }
 
-std::optional<qint32> NetworkProbe::echoNow(const QString &address, EchoReply &reply)
-{
-    return m_echo.PingAddress(address, reply);
-}
-
 void NetworkProbe::tellUserWith(Warning warning)
 {
     m_warning = std::move(warning);
@@ -76,18 +71,8 @@ auto answeredOnce(Search *search, ServerProbe::Found done)
 QList<quint32> lanAddresses()
 {
     QList<quint32> addresses{INADDR_LOOPBACK};
-    ifaddrs *interfaces = nullptr;
-    if (::getifaddrs(&interfaces) != 0)
-        return addresses;
-    for (const ifaddrs *entry = interfaces; entry; entry = entry->ifa_next) {
-        if (!(entry->ifa_flags & IFF_UP) || !(entry->ifa_flags & IFF_BROADCAST) || !entry->ifa_broadaddr
-            || entry->ifa_broadaddr->sa_family != AF_INET)
-            continue;
-        const quint32 broadcast = ntohl(reinterpret_cast<const sockaddr_in *>(entry->ifa_broadaddr)->sin_addr.s_addr);
-        if (broadcast != 0 && !addresses.contains(broadcast))
-            addresses.append(broadcast);
-    }
-    ::freeifaddrs(interfaces);
+    for (const quint32 broadcast : interfaceBroadcasts())
+        addresses.append(qFromBigEndian(broadcast));
     return addresses;
 }
 

@@ -19,7 +19,6 @@ public:
 
     QStringList knownMasters(QueryGame game) const override;
     void lookUp(const QString &name, LookedUp done) override;
-    std::optional<qint32> echoNow(const QString &address, EchoReply &reply) override;
     void tellUserWith(Warning warning) override;
 
 protected:

@@ -1,6 +1,10 @@
 #include "net/serverprobe.h"
 
 #include "net/hostname.h"
+#include "query/serveraddress.h"
+#include "query/statusnote.h"
+
+#include <QCoreApplication>
 
 #include <utility>
 
@@ -12,6 +16,32 @@ struct ServerProbe::Pending {
     QList<Measured> waiting;
 };
 
+namespace {
+
+FoundServers unaskedSource(const QString &why)
+{
+    FoundServers found;
+    found.unasked = why;
+    return found;
+}
+
+QueryResult unaskedStatus(const QString &why)
+{
+    QueryResult result;
+    result.unasked = why;
+    return result;
+}
+
+// Gives an answer through the event loop, never before the question returns.
+template<typename Done, typename Answer>
+bool tellLater(Done done, const Answer &answer)
+{
+    QMetaObject::invokeMethod(qApp, [done = std::move(done), answer] { done(answer); }, Qt::QueuedConnection);
+    return true;
+}
+
+} // namespace
+
 bool Measurement::byQuery() const
 {
     return echo.status == EchoStatus::GeneralFailure && status.has_value();
@@ -19,7 +49,7 @@ bool Measurement::byQuery() const
 
 std::optional<qint32> Measurement::roundTripTime() const
 {
-    if (!notFound.isEmpty())
+    if (!unasked.isEmpty())
         return std::nullopt;
     if (byQuery())
         return status->answered ? std::optional(status->roundTripTime) : std::nullopt;
@@ -37,26 +67,32 @@ bool ServerProbe::measure(const Server &server, Measured done)
     pending->waiting.append(std::move(done));
     const std::optional<QString> name = hostNameOf(server.address);
     if (!name) {
-        if (!send(key, pending, server))
+        if (!send(key, pending, server, server.address))
             return false;
         m_measuring.insert(key, pending);
         return true;
     }
     m_measuring.insert(key, pending);
     lookUp(*name, [this, key, pending, server, name = *name](const std::optional<QString> &address) {
-        if (address && send(key, pending, {*address, server.port, server.game}))
-            return;
-        pending->measurement = std::make_unique<Measurement>();
-        pending->measurement->notFound = name; // nothing was sent
-        tellWhenKnown(key, pending);
+        if (!address)
+            return tellUnasked(key, pending, notFoundText(name));
+        if (!send(key, pending, {*address, server.port, server.game}, name))
+            tellUnasked(key, pending, notFoundText(name)); // the resolver's answer is no address the engine takes
     });
     return true;
 }
 
 // Sends the echo to a server whose address is no name. Where no ICMP socket
 // can be opened at all, the game's own status query stands in for it.
-bool ServerProbe::send(const QString &key, const std::shared_ptr<Pending> &pending, const Server &server)
+bool ServerProbe::send(const QString &key, const std::shared_ptr<Pending> &pending, const Server &server,
+                       const QString &named)
 {
+    if (const std::optional<QString> refused = notAServerText(named, server.address)) {
+        // Told through the event loop, as every measurement is.
+        QMetaObject::invokeMethod(
+            qApp, [this, key, pending, text = *refused] { tellUnasked(key, pending, text); }, Qt::QueuedConnection);
+        return true;
+    }
     return startEcho(server.address, [this, key, pending, server](const EchoReply &reply) {
         pending->measurement = std::make_unique<Measurement>();
         pending->measurement->echo = reply;
@@ -71,6 +107,18 @@ bool ServerProbe::send(const QString &key, const std::shared_ptr<Pending> &pendi
     });
 }
 
+void ServerProbe::tellUnasked(const QString &key, const std::shared_ptr<Pending> &pending, const QString &why)
+{
+    pending->measurement = std::make_unique<Measurement>();
+    pending->measurement->unasked = why; // nothing was sent
+    tellWhenKnown(key, pending);
+}
+
+bool ServerProbe::echo(const QString &address, std::function<void(const EchoReply &)> done)
+{
+    return !notAServerText(address, address) && startEcho(address, std::move(done));
+}
+
 const QString ServerProbe::kLan = QStringLiteral("LAN");
 
 bool ServerProbe::findServers(const QString &source, QueryGame game, Found done)
@@ -81,15 +129,19 @@ bool ServerProbe::findServers(const QString &source, QueryGame game, Found done)
     if (!master)
         return false;
     const std::optional<QString> name = hostNameOf(master->host);
-    if (!name)
+    if (!name) {
+        if (const std::optional<QString> refused = notAServerText(master->host, master->host))
+            return tellLater(std::move(done), unaskedSource(*refused));
         return searchMaster(master->host, master->port, game, std::move(done));
+    }
     lookUp(*name, [this, port = master->port, game, name = *name, done = std::move(done)](
                       const std::optional<QString> &address) {
-        if (!address || !searchMaster(*address, port, game, done)) {
-            FoundServers notFound;
-            notFound.notFound = name;
-            done(notFound);
-        }
+        if (!address)
+            return done(unaskedSource(notFoundText(name)));
+        if (const std::optional<QString> refused = notAServerText(name, *address))
+            return done(unaskedSource(*refused));
+        if (!searchMaster(*address, port, game, done))
+            done(unaskedSource(notFoundText(name)));
     });
     return true;
 }
@@ -97,16 +149,23 @@ bool ServerProbe::findServers(const QString &source, QueryGame game, Found done)
 bool ServerProbe::askStatus(const Server &server, Answered done)
 {
     const std::optional<QString> name = hostNameOf(server.address);
-    if (!name)
+    if (!name) {
+        if (const std::optional<QString> refused = notAServerText(server.address, server.address)) {
+            if (!queryGameOf(server.game))
+                return false;
+            return tellLater(std::move(done), unaskedStatus(*refused));
+        }
         return queryStatus(server, std::move(done));
+    }
     if (!queryGameOf(server.game))
         return false;
     lookUp(*name, [this, server, name = *name, done = std::move(done)](const std::optional<QString> &address) {
-        if (!address || !queryStatus({*address, server.port, server.game}, done)) {
-            QueryResult notFound;
-            notFound.notFound = name;
-            done(notFound);
-        }
+        if (!address)
+            return done(unaskedStatus(notFoundText(name)));
+        if (const std::optional<QString> refused = notAServerText(name, *address))
+            return done(unaskedStatus(*refused));
+        if (!queryStatus({*address, server.port, server.game}, done))
+            done(unaskedStatus(notFoundText(name)));
     });
     return true;
 }

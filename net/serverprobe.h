@@ -38,7 +38,7 @@ inline Server serverOf(const ServerEntry &entry)
 struct Measurement {
     EchoReply echo;
     std::optional<QueryResult> status; // nothing: the game is not asked (the echo stands), or has not answered yet
-    QString notFound; // the host name that could not be looked up; nothing was sent then
+    QString unasked; // why nothing was sent: "host name not found: ...", "not a server address: ..."
 
     // Whether the ping column shows the query's time rather than the echo's.
     bool byQuery() const;
@@ -67,20 +67,23 @@ public:
 
     // The server's echo; done gets the measurement once the ping column's
     // text is known: after the echo, or, where no ICMP socket can be opened,
-    // after the status query asked then; for a name that is not found, at
-    // once. False, and nothing asked, when the echo engine rejects the address.
+    // after the status query asked then; for a name that is not found, or an
+    // address no server can have (canBeServerAddress), at once, with nothing
+    // sent. False, and nothing asked, when the echo engine rejects the address.
     bool measure(const Server &server, Measured done);
 
-    // The game's status alone; a name that is not found is no answer, with
-    // the name in notFound. False, and done never called, for a game that is
-    // not queried, or an address or port it cannot ask.
+    // The game's status alone; a name that is not found, or an address no
+    // server can have, is no answer, with the reason in unasked. False, and
+    // done never called, for a game that is not queried, or an address or
+    // port it cannot ask.
     bool askStatus(const Server &server, Answered done);
 
     // The servers a source lists: a master server of the game ("host:port" or
     // "host", by name or dotted address, the port defaulting to the game's
     // master port), or kLan, this network by broadcast. A master's name that
-    // is not found is no answer, with the name in notFound. False, and done
-    // never called, for a text that is no master's address.
+    // is not found, or an address no server can have, is no answer, with the
+    // reason in unasked. False, and done never called, for a text that is no
+    // master's address.
     bool findServers(const QString &source, QueryGame game, Found done);
 
     // The master servers of a game that the probe knows of ("host:port"),
@@ -90,10 +93,10 @@ public:
     // A host name's IPv4 address as dotted text; nothing when it has none.
     virtual void lookUp(const QString &name, LookedUp done) = 0;
 
-    // One echo that waits for its answer (the advanced ping window's): the
-    // round-trip time or the negated status, the record filled; nothing, and
-    // the record untouched, when the address is rejected.
-    virtual std::optional<qint32> echoNow(const QString &address, EchoReply &reply) = 0;
+    // One echo, without waiting, to an address that is no name (the advanced
+    // ping window's); done gets its record through the event loop. False, and
+    // done never called, when the address is rejected or can be no server's.
+    bool echo(const QString &address, std::function<void(const EchoReply &)> done);
 
     // How the probe tells the user what they must know (that ICMP echo is
     // not permitted to them), once per run.
@@ -112,8 +115,10 @@ protected:
 
 private:
     struct Pending;
-    bool send(const QString &key, const std::shared_ptr<Pending> &pending, const Server &server);
+    bool send(const QString &key, const std::shared_ptr<Pending> &pending, const Server &server,
+              const QString &named);
     void tellWhenKnown(const QString &key, const std::shared_ptr<Pending> &pending);
+    void tellUnasked(const QString &key, const std::shared_ptr<Pending> &pending, const QString &why);
 
     QHash<QString, std::shared_ptr<Pending>> m_measuring; // by server
 };

@@ -6,6 +6,7 @@
 #include "net/hostname.h"
 #include "net/serverprobe.h"
 #include "ping/echoreply.h"
+#include "query/serveraddress.h"
 #include "ui/accessibility.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
@@ -92,14 +93,14 @@ void PingerWindow::ping()
     const quint64 asked = ++m_asked; // a second "ping!" starts again
     const std::optional<QString> name = hostNameOf(Text3->text());
     if (!name)
-        return echo(Text3->text());
+        return echo(Text3->text(), Text3->text());
     showStatus(QStringLiteral("looking up %1...").arg(*name));
     const QPointer<PingerWindow> window(this);
     m_probe.lookUp(*name, [window, asked, name = *name](const std::optional<QString> &address) {
         if (!window || window->m_asked != asked)
             return; // closed, or asked again meanwhile
         if (address)
-            window->echo(*address);
+            window->echo(*address, name);
         else
             window->showStatus(QStringLiteral("host name not found"));
     });
@@ -112,14 +113,21 @@ void PingerWindow::showStatus(const QString &text)
     Text1[0]->setCursorPosition(0);
 }
 
-void PingerWindow::echo(const QString &address)
+void PingerWindow::echo(const QString &address, const QString &named)
 {
-    EchoReply reply;
-    std::memset(&reply, 0, sizeof reply);
-    if (!m_probe.echoNow(address, reply)) {
+    if (const std::optional<QString> refused = notAServerText(named, address))
+        return showStatus(*refused);
+    const quint64 asked = m_asked;
+    const QPointer<PingerWindow> window(this);
+    if (!m_probe.echo(address, [window, asked](const EchoReply &reply) {
+            if (window && window->m_asked == asked)
+                window->showReply(reply);
+        }))
         showStatus(QStringLiteral("invalid ip address"));
-        return;
-    }
+}
+
+void PingerWindow::showReply(const EchoReply &reply)
+{
     showStatus(EchoStatusText(reply.status));
     Text1[1]->setText(QString::number(reply.replyAddress));
     Text1[2]->setText(QString::number(reply.roundTripTime) + QStringLiteral(" ms"));

@@ -7,6 +7,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct EchoReply;
 class ServerProbe;
 
 // The advanced ping window (Form1, "pinger"): one echo to the address in
@@ -21,7 +22,9 @@ public:
 
     // The opening steps, then shows the window centred on the screen.
     void open();
-    // Pings the address in Text3; a host name is looked up first, without waiting.
+    // Pings the address in Text3 without waiting; a host name is looked up
+    // first. The boxes show the reply when it comes; a second ping meanwhile
+    // starts again.
     void ping();
 
     QLineEdit *Text3;
@@ -32,7 +35,8 @@ public:
     QLabel *labels[kResults]; // Label1 to Label6, beside Text1(0) to Text1(5)
 
 private:
-    void echo(const QString &address);
+    void echo(const QString &address, const QString &named);
+    void showReply(const EchoReply &reply);
     void showStatus(const QString &text);
 
     Main &m_main;

@@ -1,23 +1,23 @@
 #include "query/datagramsearch.h"
 
 #include "ping/receiveddatagram.h"
-#include "query/udpsocket.h"
 
 #include <utility>
 
-DatagramSearch::DatagramSearch(QObject *parent)
-    : QObject(parent), m_socket(new UdpSocket(kLargestMasterReply, this)),
+DatagramSearch::DatagramSearch(UdpSocket::Broadcasts broadcasts, QObject *parent)
+    : QObject(parent), m_socket(new UdpSocket(kLargestMasterReply, broadcasts, this)),
       m_deadline(new Deadlines([this](const QList<Deadlines::Key> &) { finish(); }, this))
 {
     connect(m_socket, &UdpSocket::readable, this, &DatagramSearch::readDatagrams);
 }
 
-bool DatagramSearch::start(Done done, std::chrono::milliseconds deadline)
+bool DatagramSearch::start(Done done, std::chrono::milliseconds deadline, bool fromLoopback)
 {
     if (m_done)
         return false;
     if (!m_socket->open())
         return false;
+    m_fromLoopback = fromLoopback;
     m_done = std::move(done);
     m_deadline->set(0, Deadlines::Clock::now() + deadline);
     return true;
@@ -46,5 +46,5 @@ void DatagramSearch::finish()
     if (!m_done)
         return;
     const Done done = std::exchange(m_done, {});
-    done({m_answered, m_listing.servers(), {}});
+    done({m_answered, m_listing.servers(), m_fromLoopback, {}});
 }

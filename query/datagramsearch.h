@@ -2,14 +2,13 @@
 
 #include "app/deadlines.h"
 #include "query/masterlist.h"
+#include "query/udpsocket.h"
 
 #include <QByteArrayView>
 #include <QObject>
 
 #include <chrono>
 #include <functional>
-
-class UdpSocket;
 
 // What the searches for servers over UDP share: one socket, one deadline,
 // the servers found, and the answer given once, through the event loop.
@@ -20,11 +19,12 @@ public:
     using Done = std::function<void(const FoundServers &found)>;
 
 protected:
-    explicit DatagramSearch(QObject *parent);
+    DatagramSearch(UdpSocket::Broadcasts broadcasts, QObject *parent);
 
     // Binds the socket and starts the deadline; false, and done never
-    // called, when no socket can be had or a search is out.
-    bool start(Done done, std::chrono::milliseconds deadline);
+    // called, when no socket can be had or a search is out. The answer
+    // tells whether the source was asked on loopback.
+    bool start(Done done, std::chrono::milliseconds deadline, bool fromLoopback);
     // Each datagram that comes while the search is out, cut one byte past
     // kLargestMasterReply, with its sender's address and port in network order.
     virtual void take(QByteArrayView datagram, quint32 from, quint16 fromPort) = 0;
@@ -43,6 +43,7 @@ private:
 
     Deadlines *m_deadline;
     ServerListing m_listing;
+    bool m_fromLoopback = false;
     bool m_answered = false;
     Done m_done;
 };

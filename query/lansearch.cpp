@@ -2,8 +2,6 @@
 
 #include "query/serverstatus.h"
 
-#include "query/udpsocket.h"
-
 #include <QtEndian>
 
 #include <utility>
@@ -26,13 +24,13 @@ bool isLanAnswer(QByteArrayView datagram, QueryGame game)
     return parseStatusReply(datagram, QueryGame::Quake2).has_value();
 }
 
-LanSearch::LanSearch(QObject *parent) : DatagramSearch(parent)
+LanSearch::LanSearch(QObject *parent) : DatagramSearch(UdpSocket::Broadcasts::Allowed, parent)
 {
 }
 
 bool LanSearch::search(const QList<quint32> &addresses, QueryGame game, Done done)
 {
-    if (!start(std::move(done), kListening))
+    if (!start(std::move(done), kListening, true)) // the search asks this machine too
         return false;
     m_game = game;
     const QByteArray request = lanRequest(game);

@@ -1,5 +1,6 @@
 #include "query/masterlist.h"
 
+#include "query/serveraddress.h"
 #include "query/serverstatus.h"
 
 #include <QString>
@@ -42,8 +43,7 @@ size_t qHash(const ListedServer &server, size_t seed)
 
 QString dottedAddress(const ListedServer &server)
 {
-    const auto *bytes = reinterpret_cast<const uchar *>(&server.address);
-    return QStringLiteral("%1.%2.%3.%4").arg(bytes[0]).arg(bytes[1]).arg(bytes[2]).arg(bytes[3]);
+    return dottedText(server.address);
 }
 
 quint16 defaultMasterPort(QueryGame game)
@@ -125,4 +125,21 @@ bool ServerListing::add(const QList<ListedServer> &servers)
         }
     }
     return m_servers.size() < kMostListedServers;
+}
+
+AskableServers::AskableServers(bool loopbackAllowed) : m_loopbackAllowed(loopbackAllowed)
+{
+}
+
+bool AskableServers::admit(const ListedServer &server)
+{
+    if (isListableAddress(server.address, m_loopbackAllowed)) {
+        int &ports = m_portsOf[server.address];
+        if (ports < kMostPortsOfOneAddress) {
+            ++ports;
+            return true;
+        }
+    }
+    ++m_refused;
+    return false;
 }

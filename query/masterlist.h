@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -30,7 +31,8 @@ QString dottedAddress(const ListedServer &server);
 struct FoundServers {
     bool answered = false;
     QList<ListedServer> servers;
-    QString notFound; // the master's host name that could not be looked up; nothing was asked
+    bool fromLoopback = false; // the source was asked on loopback: its loopback entries count
+    QString unasked;           // why the source was not asked: "host name not found: ..."
 };
 
 enum class QueryGame;
@@ -84,4 +86,27 @@ public:
 private:
     QList<ListedServer> m_servers;
     QSet<ListedServer> m_seen;
+};
+
+// Which of the servers a search found are asked: an entry that no server can
+// have (isListableAddress) is refused, and so is every port of one address
+// after its first kMostPortsOfOneAddress, all sources of the search together.
+// Server farms run tens of ports on an address, never thousands; a list
+// naming more would have vexto flood that host.
+class AskableServers
+{
+public:
+    static constexpr int kMostPortsOfOneAddress = 64;
+
+    // Loopback entries count only where the list itself came from loopback.
+    explicit AskableServers(bool loopbackAllowed);
+
+    // Whether to ask a server, each given once.
+    bool admit(const ListedServer &server);
+    int refused() const { return m_refused; }
+
+private:
+    bool m_loopbackAllowed;
+    QHash<quint32, int> m_portsOf; // the ports admitted of each address
+    int m_refused = 0;
 };

@@ -1,21 +1,21 @@
 #include "query/mastersearch.h"
 
 #include "ping/addresstolong.h"
-
-#include "query/udpsocket.h"
+#include "query/serveraddress.h"
 
 #include <QtEndian>
 
 #include <iterator>
 
-MasterSearch::MasterSearch(QObject *parent) : DatagramSearch(parent)
+MasterSearch::MasterSearch(QObject *parent) : DatagramSearch(UdpSocket::Broadcasts::Refused, parent)
 {
 }
 
 bool MasterSearch::search(const QString &address, quint16 port, QueryGame game, Done done)
 {
     const std::optional<qint32> master = AddressToLong(address);
-    if (!master || *master == 0 || port == 0 || !start(std::move(done), kDeadline))
+    if (!master || !canBeServerAddress(quint32(*master)) || port == 0
+        || !start(std::move(done), kDeadline, isLoopbackAddress(quint32(*master))))
         return false;
     m_game = game;
     m_master = quint32(*master);

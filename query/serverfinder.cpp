@@ -1,7 +1,6 @@
 #include "query/serverfinder.h"
 
 #include "net/serverprobe.h"
-#include "query/statusnote.h"
 
 #include <QPointer>
 
@@ -27,6 +26,7 @@ bool ServerFinder::find(const QString &source, QueryGame game)
     m_servers.clear();
     m_toAsk = 0;
     m_answered = 0;
+    m_refused = 0;
     m_pacer.stop();
     setState(lan ? QStringLiteral("asking the LAN...") : QStringLiteral("asking the master server..."));
     return true;
@@ -34,13 +34,18 @@ bool ServerFinder::find(const QString &source, QueryGame game)
 
 void ServerFinder::listed(const FoundServers &found, bool lan)
 {
-    if (!found.notFound.isEmpty())
-        return setState(notFoundText(found.notFound));
+    if (!found.unasked.isEmpty())
+        return setState(found.unasked);
     if (!found.answered && !lan)
         return setState(QStringLiteral("the master server did not answer"));
-    if (found.servers.isEmpty())
-        return setState(QStringLiteral("no servers found"));
-    m_servers = found.servers;
+    AskableServers askable(found.fromLoopback);
+    for (const ListedServer &server : found.servers) {
+        if (askable.admit(server))
+            m_servers.append(server);
+    }
+    m_refused = askable.refused();
+    if (m_servers.isEmpty())
+        return setState(QStringLiteral("no servers found") + refusedText());
     m_pace.start();
     countAnswers();
     askSome();
@@ -78,7 +83,17 @@ void ServerFinder::asked(const ListedServer &server, const QueryResult &result)
 
 void ServerFinder::countAnswers()
 {
-    setState(QStringLiteral("%1 servers found, %2 answered").arg(m_servers.size()).arg(m_answered));
+    setState(QStringLiteral("%1 servers found, %2 answered").arg(m_servers.size()).arg(m_answered) + refusedText());
+}
+
+// "; 12 listed entries refused": what the listing held that no server can be, or more ports of
+// one address than a server farm runs.
+QString ServerFinder::refusedText() const
+{
+    if (m_refused == 0)
+        return {};
+    return m_refused == 1 ? QStringLiteral("; 1 listed entry refused")
+                          : QStringLiteral("; %1 listed entries refused").arg(m_refused);
 }
 
 void ServerFinder::setState(const QString &state)

@@ -24,7 +24,8 @@ public:
     // Starts a search; false, and nothing asked, for a source that is no
     // master's address.
     bool find(const QString &source, QueryGame game);
-    // What happens: "asking the master server...", "N servers found, M answered"...
+    // What happens: "asking the master server...", "N servers found, M
+    // answered", ending "; K listed entries refused" where the listing held any.
     QString state() const { return m_state; }
 
 signals:
@@ -38,6 +39,7 @@ private:
     void asked(const ListedServer &server, const QueryResult &result);
     void setState(const QString &state);
     void countAnswers();
+    QString refusedText() const;
 
     ServerProbe &m_probe;
     QueryGame m_game = QueryGame::Quake3;
@@ -45,6 +47,7 @@ private:
     QList<ListedServer> m_servers;
     qsizetype m_toAsk = 0; // the next server to ask
     int m_answered = 0;
+    int m_refused = 0; // listed entries not asked
     QString m_state;
     SendPace m_pace;
     QTimer m_pacer;

@@ -121,7 +121,7 @@ void ServerInfoWindow::showResult(const QueryResult &result)
 {
     if (!result.answered) {
         clear();
-        state->setText(result.notFound.isEmpty() ? kNoAnswer : notFoundText(result.notFound));
+        state->setText(result.unasked.isEmpty() ? kNoAnswer : result.unasked);
         return;
     }
     const QueryGame game = *queryGameOf(m_server.game);

@@ -16,8 +16,8 @@ QString notFoundText(const QString &name)
 
 QString statusNote(const QueryResult &result, QueryGame game)
 {
-    if (!result.notFound.isEmpty())
-        return notFoundText(result.notFound);
+    if (!result.unasked.isEmpty())
+        return result.unasked;
     if (!result.answered)
         return QStringLiteral("the game did not answer");
     QStringList parts;

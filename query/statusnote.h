@@ -7,7 +7,8 @@ enum class QueryGame;
 
 // A server's answer to the status query in a line, as the list's tool tip
 // shows it: "q2dm1 · 3/16 players · the game answered in 24 ms", "the game
-// did not answer", or "host name not found: q2.example.test".
+// did not answer", or why it was not asked: "host name not found:
+// q2.example.test".
 QString statusNote(const QueryResult &result, QueryGame game);
 
 // What the user is told of a host name that could not be looked up.

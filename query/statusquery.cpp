@@ -18,7 +18,7 @@ quint64 keyOf(quint32 address, quint16 port, QueryGame game)
 } // namespace
 
 StatusQuery::StatusQuery(QObject *parent)
-    : QObject(parent), m_socket(new UdpSocket(kLargestReply, this)),
+    : QObject(parent), m_socket(new UdpSocket(kLargestReply, UdpSocket::Broadcasts::Refused, this)),
       m_deadlines(new Deadlines([this](const QList<Deadlines::Key> &due) { resendOrGiveUp(due); }, this))
 {
     connect(m_socket, &UdpSocket::readable, this, &StatusQuery::readReplies);

@@ -16,7 +16,7 @@ struct QueryResult {
     bool answered = false;
     qint32 roundTripTime = 0; // whole milliseconds on the steady clock, from the last send
     ServerStatus status;
-    QString notFound; // the host name of the server that could not be looked up; nothing was asked
+    QString unasked; // why nothing was asked: "host name not found: ...", "not a server address: ..."
 };
 
 // The games' status queries over UDP, many servers at once on one socket,

@@ -7,7 +7,8 @@
 
 #include <unistd.h>
 
-UdpSocket::UdpSocket(qsizetype largestDatagram, QObject *parent) : QObject(parent)
+UdpSocket::UdpSocket(qsizetype largestDatagram, Broadcasts broadcasts, QObject *parent)
+    : QObject(parent), m_broadcasts(broadcasts)
 {
     m_buffer.resize(largestDatagram + 1); // one byte more tells an oversized datagram
 }
@@ -32,7 +33,8 @@ bool UdpSocket::open()
         return false;
     }
     const int on = 1;
-    ::setsockopt(udp, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    if (m_broadcasts == Broadcasts::Allowed)
+        ::setsockopt(udp, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     ::setsockopt(udp, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     raiseReceiveBuffer(udp);
     m_socket = udp;

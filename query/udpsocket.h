@@ -6,16 +6,19 @@
 struct ReceivedDatagram;
 
 // A plain IPv4 UDP socket on the event loop, bound to any address and a port
-// of the kernel's choosing when first opened: broadcasts allowed, a large
-// receive buffer, and each datagram stamped with its arrival by the kernel.
+// of the kernel's choosing when first opened: a large receive buffer, and
+// each datagram stamped with its arrival by the kernel. Broadcasts only where
+// allowed: the kernel refuses to send to a broadcast address from any other.
 // Qt Network's socket would take a buffer of the largest size for every
 // datagram read, and its library at every start.
 class UdpSocket : public QObject
 {
     Q_OBJECT
 public:
+    enum class Broadcasts { Refused, Allowed };
+
     // Datagrams longer than this are read cut one byte past it.
-    explicit UdpSocket(qsizetype largestDatagram, QObject *parent = nullptr);
+    UdpSocket(qsizetype largestDatagram, Broadcasts broadcasts, QObject *parent = nullptr);
     ~UdpSocket() override;
 
     // Opens the socket unless it is open; false when none can be had.
@@ -31,6 +34,7 @@ signals:
     void readable();
 
 private:
+    Broadcasts m_broadcasts;
     int m_socket = -1;
     QByteArray m_buffer;
 };

@@ -51,6 +51,7 @@ private slots:
     void entryReplacedDuringARunIsPingedAnew();
     void silentServersHoldUpNoOthers();
     void namesArePingedAtTheirAddresses();
+    void noQuestionGoesWhereNoServerCanBe();
     void secondPingAllJoinsTheFirst();
     void pingAllKeepsANewerRePing();
     void rePingLetsTheWindowWorkAndFollowsItsEntry();
@@ -583,6 +584,34 @@ void TestPingCommands::namesArePingedAtTheirAddresses()
     main().ui.Text1->setText(QStringLiteral("gone.test"));
     main().ui.Command1->click();
     QTRY_COMPARE(main().servers()->entries().value(3).ping, QStringLiteral("?"));
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
+}
+
+// Neither an echo nor a status query goes to an address that no server can
+// have, typed or looked up: the ping column shows no reply, and the note says
+// why. Loopback and private addresses are asked.
+void TestPingCommands::noQuestionGoesWhereNoServerCanBe()
+{
+    m_fixture->probe.names["all.test"] = QStringLiteral("255.255.255.255");
+    m_fixture->probe.echoes["127.0.0.1"] = Echo::reply(1);
+    m_fixture->probe.echoes["10.0.0.6"] = Echo::reply(40);
+    main().servers()->append({server("255.255.255.255"), server("224.0.0.1"), server("0.0.0.0"), server("240.0.0.9"),
+                              server("all.test"), server("127.0.0.1"), server("10.0.0.6")});
+    main().ui.mnupingall->trigger();
+    settle();
+    QTRY_COMPARE(pings(), (QStringList{"999", "999", "999", "999", "999", "1", "40"}));
+    const auto note = [this](int row) {
+        return main().servers()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
+    };
+    QTRY_COMPARE(note(6), QStringLiteral("the game did not answer"));
+    QCOMPARE(note(0), QStringLiteral("not a server address: 255.255.255.255"));
+    QCOMPARE(note(1), QStringLiteral("not a server address: 224.0.0.1"));
+    QCOMPARE(note(2), QStringLiteral("not a server address: 0.0.0.0"));
+    QCOMPARE(note(3), QStringLiteral("not a server address: 240.0.0.9"));
+    QCOMPARE(note(4), QStringLiteral("not a server address: all.test is 255.255.255.255"));
+    QCOMPARE(toolTipAsShown(main().servers()->index(4, 2).data(Qt::ToolTipRole).toString()), note(4));
+    QCOMPARE(m_fixture->probe.pinged, (QStringList{"127.0.0.1", "10.0.0.6"}));
+    QCOMPARE(m_fixture->probe.queried, (QStringList{"127.0.0.1", "10.0.0.6"}));
     QVERIFY(m_fixture->desktop.shown.isEmpty());
 }
 

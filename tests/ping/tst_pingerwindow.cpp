@@ -43,6 +43,9 @@ private slots:
     void fillsTheResultBoxes_data();
     void fillsTheResultBoxes();
     void timeOutAfterAReplyKeepsTheData();
+    void aSecondPingStartsAgain();
+    void noEchoToWhatCanBeNoServer_data();
+    void noEchoToWhatCanBeNoServer();
     void rejectedAddressIsSaid();
     void topMostOnlyWhenOpenedSo();
     void selectAllStaysInItsField();
@@ -178,6 +181,7 @@ void TestPingerWindow::reopeningBringsItForward()
     main.ui.mnupinger->trigger();
     PingerWindow *window = main.pingerWindow();
     window->Command2->click();
+    QTRY_COMPARE(window->Text1[2]->text(), QStringLiteral("12 ms"));
     const QStringList before = results(window);
     main.ui.Text1->setText(QStringLiteral("anything at all"));
     main.ui.mnupinger->trigger();
@@ -228,7 +232,8 @@ void TestPingerWindow::fillsTheResultBoxes()
     window->Text3->setText(address);
     window->Text4->setText(QStringLiteral("typed, never read"));
     QTest::mouseClick(window->Command2, Qt::LeftButton);
-    QCOMPARE(results(window), shown);
+    QCOMPARE(results(window), QStringList(6)); // the reply comes through the event loop
+    QTRY_COMPARE(results(window), shown);
     QCOMPARE(m_fixture->probe.pinged, QStringList{address});
     QCOMPARE(window->Text3->text(), address);
     QCOMPARE(main.servers()->rowCount(), 0);
@@ -241,10 +246,60 @@ void TestPingerWindow::timeOutAfterAReplyKeepsTheData()
     PingerWindow *window = m_fixture->main->pingerWindow();
     window->Text3->setText(QStringLiteral("192.168.0.1"));
     window->Command2->click();
+    QTRY_COMPARE(window->Text1[2]->text(), QStringLiteral("5 ms"));
     window->Text3->setText(QStringLiteral("192.168.0.2"));
     window->Command2->click();
-    QCOMPARE(results(window),
-             (QStringList{"11010   [ ip req timed out ]", "0", "0 ms", "0 bytes", "Echo This", "0"}));
+    QTRY_COMPARE(results(window),
+                 (QStringList{"11010   [ ip req timed out ]", "0", "0 ms", "0 bytes", "Echo This", "0"}));
+}
+
+// A second "ping!" while an echo is out starts again: the first echo's reply is not shown.
+void TestPingerWindow::aSecondPingStartsAgain()
+{
+    ScriptedProbe &probe = m_fixture->probe;
+    probe.echoes["192.168.0.1"] = ScriptedProbe::Echo::reply(5, address("192.168.0.1"));
+    probe.echoes["192.168.0.1"].delayMs = 80;
+    probe.echoes["192.168.0.2"] = ScriptedProbe::Echo::reply(7, address("192.168.0.2"));
+    probe.echoes["192.168.0.2"].delayMs = 20;
+    m_fixture->main->openPinger();
+    PingerWindow *window = m_fixture->main->pingerWindow();
+    window->Text3->setText(QStringLiteral("192.168.0.1"));
+    window->Command2->click();
+    window->Text3->setText(QStringLiteral("192.168.0.2"));
+    window->Command2->click();
+    QTRY_COMPARE(window->Text1[2]->text(), QStringLiteral("7 ms"));
+    QTRY_COMPARE(probe.inFlight, 0);
+    QCOMPARE(window->Text1[2]->text(), QStringLiteral("7 ms"));
+    QCOMPARE(window->Text1[1]->text(), QString::number(address("192.168.0.2")));
+}
+
+// No echo goes to an address that no server can have, typed or looked up.
+void TestPingerWindow::noEchoToWhatCanBeNoServer_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the limited broadcast") << "255.255.255.255" << "not a server address: 255.255.255.255";
+    QTest::newRow("multicast") << "224.0.0.1" << "not a server address: 224.0.0.1";
+    QTest::newRow("reserved") << "240.1.2.3" << "not a server address: 240.1.2.3";
+    QTest::newRow("this network") << "0.0.0.0" << "not a server address: 0.0.0.0";
+    QTest::newRow("three parts are address 0") << "1.2.3" << "not a server address: 1.2.3 is 0.0.0.0";
+    QTest::newRow("a name of the broadcast") << "all.test" << "not a server address: all.test is 255.255.255.255";
+    QTest::newRow("a name of a group") << "group.test" << "not a server address: group.test is 224.0.0.1";
+}
+
+void TestPingerWindow::noEchoToWhatCanBeNoServer()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    ScriptedProbe &probe = m_fixture->probe;
+    probe.names["all.test"] = QStringLiteral("255.255.255.255");
+    probe.names["group.test"] = QStringLiteral("224.0.0.1");
+    m_fixture->main->openPinger();
+    PingerWindow *window = m_fixture->main->pingerWindow();
+    window->Text3->setText(typed);
+    window->Command2->click();
+    QTRY_COMPARE(window->Text1[0]->text(), said);
+    QVERIFY(probe.pinged.isEmpty());
 }
 
 void TestPingerWindow::rejectedAddressIsSaid()

@@ -10,6 +10,7 @@
 // `nsenter`, dnsmasq or openarena-server is missing.
 
 #include "app/mainwindow.h"
+#include "list/serverlistmodel.h"
 #include "query/findserverswindow.h"
 #include "support/privatenamesmain.h"
 #include "support/realprogram.h"
@@ -51,6 +52,8 @@ private slots:
     void cleanupTestCase();
     void theLanFindsTheServerByBroadcast();
     void theMasterListsTheServerThatRegistered();
+    void aHostileMasterCannotMakeAFlood();
+    void theLansBroadcastAddressIsNoServer();
 
 private:
     FindServersWindow *find(const QString &master);
@@ -158,6 +161,79 @@ void TestFindRealServers::theMasterListsTheServerThatRegistered()
     QCOMPARE(window->servers->item(0, 2)->text(), QStringLiteral("2/8")); // its bots
     // A tool tip names the bots.
     QCOMPARE(window->servers->item(0, 0)->toolTip().count("<br>") + 1, 2);
+}
+
+// The UDP datagrams that reached the other namespace's host, answered or not.
+qint64 datagramsReaching(qint64 pid)
+{
+    QFile snmp(QStringLiteral("/proc/%1/net/snmp").arg(pid));
+    if (!snmp.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = snmp.readAll().split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].startsWith("Udp: ") || !lines[i + 1].startsWith("Udp: "))
+            continue;
+        const QList<QByteArray> names = lines[i].simplified().split(' '), values = lines[i + 1].simplified().split(' ');
+        qint64 sum = 0;
+        for (qsizetype field = 1; field < names.size() && field < values.size(); ++field) {
+            if (QList<QByteArray>{"InDatagrams", "NoPorts", "InErrors", "IgnoredMulti"}.contains(names[field]))
+                sum += values[field].toLongLong();
+        }
+        return sum;
+    }
+    return -1;
+}
+
+// A master listing the game server's host on every port, the limited
+// broadcast, this LAN's broadcast, a multicast group and loopback: the host
+// gets at most two status queries for each of 64 ports, nothing is
+// broadcast, and the state line says what was refused.
+void TestFindRealServers::aHostileMasterCannotMakeAFlood()
+{
+    const QList<ListedServer> honest = m_master->servers;
+    QList<ListedServer> hostile{listedServer("10.9.0.2", 27960)};
+    for (int port = 27960; port < 28960; ++port)
+        hostile.append(listedServer("255.255.255.255", quint16(port)));
+    for (const char *address : {"10.9.0.255", "224.0.0.1", "127.0.0.1"})
+        hostile.append(listedServer(QLatin1String(address), 27960));
+    for (int port = 1; port <= 65535; ++port) {
+        if (port != 27960)
+            hostile.append(listedServer("10.9.0.2", quint16(port)));
+    }
+    m_master->servers = hostile;
+    m_master->perDatagram = 9000; // a datagram's most
+    const qint64 before = datagramsReaching(m_lan.processId());
+    QVERIFY(before >= 0);
+    Main &main = *m_program->main;
+    main.ui.mnufindservers->trigger();
+    FindServersWindow *window = main.findChild<FindServersWindow *>();
+    window->master->setCurrentText("10.9.0.1");
+    window->findButton->click();
+    // The search keeps the first 65,536 entries listed; all but 64 are refused.
+    const QString final = QStringLiteral("64 servers found, 1 answered; %1 listed entries refused").arg(kMostListedServers - 64);
+    QTRY_COMPARE_WITH_TIMEOUT(window->state->text(), final, 15000);
+    QTest::qWait(1200); // any resend is out
+    const qint64 reached = datagramsReaching(m_lan.processId()) - before;
+    QVERIFY2(reached <= 2 * 64 + 8, qPrintable(QString::number(reached)));
+    m_master->servers = honest;
+    m_master->perDatagram = 100;
+}
+
+// A bookmark at this LAN's broadcast address is neither pinged nor asked.
+void TestFindRealServers::theLansBroadcastAddressIsNoServer()
+{
+    Main &main = *m_program->main;
+    const qint64 before = datagramsReaching(m_lan.processId());
+    main.servers()->append({{"everyone", "10.9.0.255", "27960", "?", "q3"}});
+    const int row = main.servers()->rowCount() - 1;
+    main.selectRow(row);
+    main.ui.mnureping->trigger();
+    const QModelIndex ping = main.servers()->index(row, 3);
+    QTRY_COMPARE(ping.data().toString(), QStringLiteral("999"));
+    QTRY_COMPARE(ping.siblingAtColumn(0).data(Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("not a server address: 10.9.0.255"));
+    QTest::qWait(600);
+    QCOMPARE(datagramsReaching(m_lan.processId()), before);
 }
 
 int main(int argc, char *argv[])

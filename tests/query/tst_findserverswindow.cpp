@@ -63,6 +63,7 @@ private slots:
     void doubleClickAndEnterJoinWithoutAdding();
     void whatTheStateLineSays_data();
     void whatTheStateLineSays();
+    void aMasterCannotAimTheQueries();
     void aMasterByNameIsLookedUp();
     void aNewFindDropsTheOldOne();
     void thousandServersAreAllAskedPaced();
@@ -307,6 +308,10 @@ void TestFindServersWindow::whatTheStateLineSays_data()
     QTest::newRow("a name that is not found") << "gone.test:27950" << "host name not found: gone.test";
     QTest::newRow("no address") << "a b:27950" << "a master server is written host:port";
     QTest::newRow("a port that is no port") << "10.0.0.1:99999" << "a master server is written host:port";
+    QTest::newRow("a master at a broadcast address") << "255.255.255.255" << "not a server address: 255.255.255.255";
+    QTest::newRow("a master's name of a group") << "group.test" << "not a server address: group.test is 224.0.0.7";
+    QTest::newRow("a master listing only what no server can be")
+        << "10.0.0.4" << "no servers found; 1 listed entry refused";
 }
 
 void TestFindServersWindow::whatTheStateLineSays()
@@ -314,11 +319,45 @@ void TestFindServersWindow::whatTheStateLineSays()
     QFETCH(QString, master);
     QFETCH(QString, state);
     probe().sources.insert("10.0.0.3:27950", {});
+    probe().sources.insert("10.0.0.4:27950", {listed("224.0.0.1", 27960)});
+    probe().names.insert("group.test", "224.0.0.7");
     main().ui.mnufindservers->trigger();
     window()->master->setCurrentText(master);
     QTest::keyClick(window()->master, Qt::Key_Return); // Enter in the field finds too
     QTRY_COMPARE(window()->state->text(), state);
     QCOMPARE(window()->servers->rowCount(), 0);
+}
+
+// A hostile master cannot aim vexto: entries that no server can have are
+// refused, and so are the ports of one address after its first 64; the
+// state line says how many were refused.
+void TestFindServersWindow::aMasterCannotAimTheQueries()
+{
+    QList<ListedServer> hostile;
+    for (const char *address : {"0.0.0.0", "0.1.2.3", "127.0.0.1", "169.254.1.1", "224.0.0.1", "239.1.1.1",
+                                "240.0.0.1", "255.255.255.255"})
+        hostile.append(listed(address, 27960));
+    for (int port = 1; port <= 1000; ++port)
+        hostile.append(listed("10.0.0.10", quint16(port)));
+    hostile.append(listed("255.255.255.255", 27961));
+    hostile.append(listed("10.0.0.7", 27960));
+    probe().sources.insert(kMaster, hostile);
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->servers->rowCount(), 1);
+    QTRY_COMPARE(probe().statusesOut(), 0);
+    QCOMPARE(find->state->text(), QStringLiteral("65 servers found, 1 answered; 945 listed entries refused"));
+    QStringList expected;
+    for (int port = 1; port <= 64; ++port)
+        expected.append("10.0.0.10");
+    expected.append("10.0.0.7");
+    QCOMPARE(probe().queried, expected);
+    // A master on loopback may list servers on loopback.
+    probe().sources.insert("127.0.0.1:27950", {listed("127.0.0.1", 27960), listed("127.0.0.2", 27960)});
+    probe().queried.clear();
+    find->master->setCurrentText("127.0.0.1");
+    find->findButton->click();
+    QTRY_COMPARE(probe().queried, (QStringList{"127.0.0.1", "127.0.0.2"}));
+    QTRY_COMPARE(find->state->text(), QStringLiteral("2 servers found, 0 answered"));
 }
 
 void TestFindServersWindow::aMasterByNameIsLookedUp()

@@ -3,6 +3,7 @@
 #include "query/serverstatus.h"
 
 #include <QFile>
+#include <cstring>
 #include <QTest>
 
 namespace {
@@ -20,6 +21,16 @@ QByteArray entry(int a, int b, int c, int d, int port)
 {
     const char bytes[] = {char(a), char(b), char(c), char(d), char(port >> 8), char(port & 0xFF)};
     return QByteArray(bytes, sizeof bytes);
+}
+
+ListedServer listedServer(const QString &dotted)
+{
+    const QStringList parts = dotted.split(u'.');
+    const char bytes[] = {char(parts[0].toInt()), char(parts[1].toInt()), char(parts[2].toInt()), char(parts[3].toInt())};
+    ListedServer server;
+    std::memcpy(&server.address, bytes, 4);
+    server.port = 27960;
+    return server;
 }
 
 QStringList shown(const QList<ListedServer> &servers)
@@ -46,6 +57,9 @@ private slots:
     void lanAnswers();
     void masterAddresses_data();
     void masterAddresses();
+    void whatASearchAsks_data();
+    void whatASearchAsks();
+    void atMost64PortsOfOneAddress();
 };
 
 void TestMasterList::requestsAsQstatSendsThem()
@@ -193,6 +207,48 @@ void TestMasterList::masterAddresses()
         QCOMPARE(master->host, host);
         QCOMPARE(int(master->port), port);
     }
+}
+
+void TestMasterList::whatASearchAsks_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("fromAMaster");   // asked when a master elsewhere lists it
+    QTest::addColumn<bool>("fromLoopback");  // asked when a master on loopback lists it
+    QTest::newRow("a public address") << "1.2.3.4" << true << true;
+    QTest::newRow("a private address") << "192.168.1.20" << true << true;
+    QTest::newRow("this network") << "0.0.0.0" << false << false;
+    QTest::newRow("this network's block") << "0.255.1.1" << false << false;
+    QTest::newRow("loopback") << "127.0.0.1" << false << true;
+    QTest::newRow("loopback's block") << "127.200.0.1" << false << true;
+    QTest::newRow("link-local") << "169.254.10.1" << false << false;
+    QTest::newRow("next to link-local") << "169.253.10.1" << true << true;
+    QTest::newRow("multicast") << "224.0.0.1" << false << false;
+    QTest::newRow("multicast's last") << "239.255.255.255" << false << false;
+    QTest::newRow("reserved") << "240.0.0.1" << false << false;
+    QTest::newRow("the limited broadcast") << "255.255.255.255" << false << false;
+    QTest::newRow("the last unicast") << "223.255.255.254" << true << true;
+}
+
+void TestMasterList::whatASearchAsks()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, fromAMaster);
+    QFETCH(bool, fromLoopback);
+    const ListedServer server = listedServer(address);
+    QCOMPARE(AskableServers(false).admit(server), fromAMaster);
+    QCOMPARE(AskableServers(true).admit(server), fromLoopback);
+}
+
+void TestMasterList::atMost64PortsOfOneAddress()
+{
+    AskableServers askable(false);
+    int admitted = 0;
+    for (int port = 1; port <= 1000; ++port)
+        admitted += askable.admit({listedServer("10.0.0.1").address, quint16(port)}) ? 1 : 0;
+    QCOMPARE(admitted, 64);
+    QVERIFY(askable.admit({listedServer("10.0.0.2").address, 27960})); // another address counts on its own
+    QVERIFY(!askable.admit({listedServer("224.0.0.1").address, 27960}));
+    QCOMPARE(askable.refused(), 1000 - 64 + 1);
 }
 
 QTEST_GUILESS_MAIN(TestMasterList)

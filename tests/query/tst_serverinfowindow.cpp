@@ -282,9 +282,15 @@ void TestServerInfoWindow::asksANameAtItsAddress()
     QCOMPARE(info->windowTitle(), QStringLiteral("server info - gone.test"));
     QTRY_COMPARE(info->state->text(), QStringLiteral("host name not found: gone.test"));
     QCOMPARE(info->hostName->text(), QString());
+    // Nothing is asked of an address that no server can have.
+    main().servers()->append({"group", "224.0.0.1", "27960", "?", "q3"});
+    main().selectRow(main().servers()->rowCount() - 1);
+    main().ui.mnuserverinfo->trigger();
+    QTRY_COMPARE(info->state->text(), QStringLiteral("not a server address: 224.0.0.1"));
+    QVERIFY(!m_fixture->probe.queried.contains("224.0.0.1"));
     // What is neither a name nor a number still cannot be asked.
     main().servers()->append({"odd", "1..3.4", "", "?", "q3"});
-    main().selectRow(4);
+    main().selectRow(main().servers()->rowCount() - 1);
     main().ui.mnuserverinfo->trigger();
     QCOMPARE(info->state->text(), QStringLiteral("this server's address, port or game cannot be asked"));
 }

@@ -39,17 +39,6 @@ void ScriptedProbe::answer(const Echo &echo, EchoReply &reply)
     reply.dataPointer = echo.dataPointer;
 }
 
-std::optional<qint32> ScriptedProbe::echoNow(const QString &address, EchoReply &reply)
-{
-    pinged.append(address);
-    if (onPing)
-        onPing(address);
-    if (!AddressToLong(address))
-        return std::nullopt;
-    answer(echoes.value(address), reply);
-    return reply.status == EchoStatus::Success ? reply.roundTripTime : -reply.status;
-}
-
 bool ScriptedProbe::startEcho(const QString &address, std::function<void(const EchoReply &)> done)
 {
     pinged.append(address);
@@ -109,21 +98,22 @@ bool ScriptedProbe::searchMaster(const QString &address, quint16 port, QueryGame
 {
     if (!AddressToLong(address) || port == 0)
         return false;
-    answerSearch(address + u':' + QString::number(port), std::move(done));
+    answerSearch(address + u':' + QString::number(port), address.startsWith(QLatin1String("127.")), std::move(done));
     return true;
 }
 
 bool ScriptedProbe::searchLan(QueryGame, Found done)
 {
-    answerSearch(kLan, std::move(done));
+    answerSearch(kLan, true, std::move(done));
     return true;
 }
 
-void ScriptedProbe::answerSearch(const QString &source, Found done)
+void ScriptedProbe::answerSearch(const QString &source, bool fromLoopback, Found done)
 {
     searched.append(source);
     const auto listed = sources.constFind(source);
     FoundServers found;
+    found.fromLoopback = fromLoopback;
     found.answered = listed != sources.cend();
     if (found.answered)
         found.servers = *listed;

@@ -69,7 +69,6 @@ public:
         return game == QueryGame::Quake2 ? quake2Masters : q3testMasters;
     }
     void lookUp(const QString &name, LookedUp done) override;
-    std::optional<qint32> echoNow(const QString &address, EchoReply &reply) override;
     void tellUserWith(Warning tell) override { warning = std::move(tell); }
 
 protected:
@@ -81,7 +80,7 @@ protected:
 private:
     // Writes what the real engine writes; everything else keeps the record's content.
     static void answer(const Echo &echo, EchoReply &reply);
-    void answerSearch(const QString &source, Found done);
+    void answerSearch(const QString &source, bool fromLoopback, Found done);
 
     QHash<QString, QList<Answered>> m_asking;     // status exchanges out, by server
     QHash<QString, QList<LookedUp>> m_lookingUp;  // look-ups out, by name
