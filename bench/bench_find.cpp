@@ -2,7 +2,10 @@
 // network namespace of its own (servers of our own answering after 5 to
 // 150 ms, a third silent): the real window's "find" to a full table, side by
 // side with qstat's master query (quakestat -q3m, as it comes and with
-// -maxsim 500) of the same master in the same run. No packet leaves the machine.
+// -maxsim 500) of the same master in the same run. A second master lists the
+// same servers on another port, where each answers with 64 KB of "<" as its
+// players' names: the memory its rows keep and the longest the window waits
+// for its events. No packet leaves the machine.
 
 #include "app/mainwindow.h"
 #include "query/findserverswindow.h"
@@ -22,10 +25,31 @@
 #include <QTableWidget>
 #include <QThread>
 
+#include <malloc.h>
+
+#include "stallwatch.h"
 
 namespace {
 
 const QString kMaster = QStringLiteral("198.18.9.1");
+constexpr quint16 kHostilePort = 27961;
+
+// A status reply of as many players as the query reads, named by "<" up to 64 KB.
+QByteArray hostileStatusReply()
+{
+    QByteArray reply = QByteArray("\xff\xff\xff\xffstatusResponse\n", 19)
+                       + "\\sv_hostname\\hostile\\mapname\\oa_dm1\\sv_maxclients\\16\n";
+    while (reply.size() + 250 < 65000)
+        reply += "0 0 \"" + QByteArray(242, '<') + "\"\n";
+    return reply;
+}
+
+// Bytes the program's heap holds now.
+qint64 heapInUse()
+{
+    malloc_trim(0);
+    return qint64(mallinfo2().uordblks);
+}
 
 void BM_FindThousandServers(benchmark::State &state)
 {
@@ -48,6 +72,36 @@ void BM_FindThousandServers(benchmark::State &state)
     state.counters["answered"] = rows;
 }
 
+void BM_FindHostileServers(benchmark::State &state)
+{
+    const RealProgram program;
+    program.main->ui.Combo1->setCurrentIndex(1); // q3test
+    program.main->ui.mnufindservers->trigger();
+    auto *find = program.main->findChild<FindServersWindow *>();
+    find->master->setCurrentText(kMaster + QStringLiteral(":27951"));
+    const QString full = QStringLiteral("%1 servers found, %2 answered").arg(kGameServers).arg(kAnsweringGameServers);
+    StallWatch stalls;
+    // Each find drops the rows of the one before: what stays after the last is one search's.
+    const qint64 before = heapInUse();
+    qint64 kept = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        stalls.start();
+        find->findButton->click();
+        while ((find->state->text() != full || find->servers->rowCount() < kAnsweringGameServers) && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        stalls.stop();
+        rows = find->servers->rowCount();
+        kept = heapInUse() - before;
+    }
+    state.counters["answered"] = rows;
+    state.counters["longest_stall_ms"] = double(stalls.longest());
+    state.counters["kept_kib_per_row"] = rows > 0 ? double(kept) / 1024 / rows : 0;
+}
+
 void BM_QstatMaster(benchmark::State &state)
 {
     timeQstat(state, {"-raw", ",", "-P", "-q3m", kMaster + QStringLiteral(":27950")});
@@ -56,6 +110,7 @@ void BM_QstatMaster(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_FindThousandServers)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindHostileServers)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QstatMaster)->Arg(0)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -64,6 +119,7 @@ int main(int argc, char **argv)
     const std::unique_ptr<UdpGameResponder> servers = startGameServers({kMaster});
     if (!servers)
         return 1;
+    const UdpGameResponder hostileServers(kHostilePort, gameServerDelays(), hostileStatusReply());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -74,6 +130,11 @@ int main(int argc, char **argv)
         master->servers.append(listedServer(gameServerAddress(i), kGameServerPort));
     master->moveToThread(&masterThread);
     QObject::connect(&masterThread, &QThread::finished, master, &QObject::deleteLater);
+    auto *hostileMaster = new TestMaster(QHostAddress(kMaster), 27951);
+    for (int i = 0; i < kGameServers; ++i)
+        hostileMaster->servers.append(listedServer(gameServerAddress(i), kHostilePort));
+    hostileMaster->moveToThread(&masterThread);
+    QObject::connect(&masterThread, &QThread::finished, hostileMaster, &QObject::deleteLater);
     masterThread.start();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

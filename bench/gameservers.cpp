@@ -10,18 +10,23 @@ QString gameServerAddress(int i)
     return QStringLiteral("198.18.%1.%2").arg(i / 250).arg(1 + i % 250);
 }
 
+QHash<quint32, int> gameServerDelays()
+{
+    QHash<quint32, int> delays;
+    for (int i = 0; i < kGameServers; ++i)
+        delays.insert(quint32(*AddressToLong(gameServerAddress(i))), i % 3 == 0 ? -1 : 5 + (i * 37) % 146);
+    return delays;
+}
+
 std::unique_ptr<UdpGameResponder> startGameServers(const QStringList &otherAddresses)
 {
     QStringList addresses = otherAddresses;
-    QHash<quint32, int> delays;
-    for (int i = 0; i < kGameServers; ++i) {
+    for (int i = 0; i < kGameServers; ++i)
         addresses.append(gameServerAddress(i));
-        delays.insert(quint32(*AddressToLong(gameServerAddress(i))), i % 3 == 0 ? -1 : 5 + (i * 37) % 146);
-    }
     const PrivateNetwork network = enterPrivateNetwork(addresses);
     if (!network.ready) {
         std::cerr << "no private network namespace: " << network.whyNot.toStdString() << '\n';
         return nullptr;
     }
-    return std::make_unique<UdpGameResponder>(kGameServerPort, delays);
+    return std::make_unique<UdpGameResponder>(kGameServerPort, gameServerDelays());
 }

@@ -15,6 +15,8 @@ constexpr int kAnsweringGameServers = 666;
 constexpr quint16 kGameServerPort = 27960;
 
 QString gameServerAddress(int i);
+// Each server's delay in ms by address (network order); -1 for a silent one.
+QHash<quint32, int> gameServerDelays();
 
 // Enters a private network namespace holding the servers' addresses and the
 // others given, and starts the servers; nothing, having said why, where no

@@ -111,6 +111,13 @@ def main(paths):
                     f"quakestat -q3m {name} {ms(qstat):.0f} ms, {qstat['answered']:.0f} answered",
                     f"{ms(vexto_find) / ms(qstat):.3f} times (goal: at most 1, and 2,500 ms)")
 
+    hostile = runs.get("BM_FindHostileServers")
+    if hostile:
+        row("find servers: 1,000 listed, each answering with 64 KB of \"<\" as its players' names",
+            f"{ms(hostile):.0f} ms, {hostile['answered']:.0f} answered",
+            f"{hostile['kept_kib_per_row']:.1f} KiB kept a row",
+            f"longest stall {hostile['longest_stall_ms']:.0f} ms (goal: at most 50 ms)")
+
     minimal = runs["BM_StartupMinimalQt"]
     with_text = runs["BM_StartupMinimalQtWithText"]
     empty = runs["BM_StartupVexto/0"]

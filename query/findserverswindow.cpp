@@ -25,22 +25,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 constexpr int kFoundRole = Qt::UserRole;   // the row's number in m_found, in its first cell
 constexpr int kSortRole = Qt::UserRole + 1; // players and ping sort as numbers
-
-// A cell that sorts by its number where it has one.
-class NumberItem : public QTableWidgetItem
-{
-public:
-    NumberItem(const QString &text, int number) : QTableWidgetItem(text) { setData(kSortRole, number); }
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        return data(kSortRole).toInt() < other.data(kSortRole).toInt();
-    }
-};
+constexpr int kPlayersShown = 16;          // in a row's tool tip
 
 const IniKey &masterKey(QueryGame game)
 {
@@ -76,6 +67,38 @@ QString addedText(qsizetype added, qsizetype alreadyListed)
 }
 
 } // namespace
+
+// A cell of the servers table. Its tool tip and accessible description are
+// made when asked, from what the window keeps of its server, rather than
+// stored in each of a row's five cells. Players and ping sort by number.
+class FindServersWindow::Cell : public QTableWidgetItem
+{
+public:
+    Cell(const FindServersWindow &window, const QString &text, std::optional<int> number = std::nullopt)
+        : QTableWidgetItem(text), m_window(window)
+    {
+        if (number)
+            setData(kSortRole, *number);
+    }
+    QVariant data(int role) const override
+    {
+        if (role == Qt::ToolTipRole)
+            return plainToolTip(m_window.playersOf(row()));
+        if (role == Qt::AccessibleDescriptionRole)
+            return m_window.playersOf(row());
+        return QTableWidgetItem::data(role);
+    }
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        const QVariant mine = QTableWidgetItem::data(kSortRole), theirs = other.data(kSortRole);
+        if (mine.isValid() && theirs.isValid())
+            return mine.toInt() < theirs.toInt();
+        return QTableWidgetItem::operator<(other);
+    }
+
+private:
+    const FindServersWindow &m_window;
+};
 
 FindServersWindow::FindServersWindow(Main &main, ServerProbe &probe, Join join)
     : QWidget(&main), m_main(main), m_probe(probe), m_join(std::move(join)), m_finder(new ServerFinder(probe, this))
@@ -195,8 +218,15 @@ void FindServersWindow::answered(const ListedServer &server, const QueryResult &
     Found found;
     found.entry = {withoutControlCharacters(result.status.hostName(chosen)), dottedAddress(server),
                    QString::number(server.port), QString::number(result.roundTripTime), gameTagOf(chosen)};
+    QList<const PlayerStatus *> byScore;
+    byScore.reserve(result.status.players.size());
     for (const PlayerStatus &player : result.status.players)
-        found.players.append(player.name);
+        byScore.append(&player);
+    const auto kept = byScore.begin() + qMin(byScore.size(), qsizetype(Found::kMostPlayers));
+    std::partial_sort(byScore.begin(), kept, byScore.end(),
+                      [](const PlayerStatus *a, const PlayerStatus *b) { return a->score > b->score; });
+    for (auto player = byScore.begin(); player != kept; ++player)
+        found.players.append((*player)->name.left(Found::kLongestName));
     found.map = result.status.map();
     found.playerCount = int(result.status.players.size());
     found.maxPlayers = result.status.maxPlayers(chosen).toInt();
@@ -217,15 +247,12 @@ void FindServersWindow::showAnswers()
                                     ? QStringLiteral("%1/%2").arg(found.playerCount).arg(found.maxPlayers)
                                     : QString::number(found.playerCount);
         const QList<QTableWidgetItem *> cells{
-            new QTableWidgetItem(found.entry.name), new QTableWidgetItem(found.map),
-            new NumberItem(players, found.playerCount), new NumberItem(found.entry.ping, found.entry.ping.toInt()),
-            new QTableWidgetItem(found.entry.address + u':' + found.entry.port)};
+            new Cell(*this, found.entry.name), new Cell(*this, found.map),
+            new Cell(*this, players, found.playerCount), new Cell(*this, found.entry.ping, found.entry.ping.toInt()),
+            new Cell(*this, found.entry.address + u':' + found.entry.port)};
         cells.first()->setData(kFoundRole, int(m_shown));
-        const QString tip = found.players.isEmpty() ? QStringLiteral("no players") : found.players.join(u'\n');
-        for (int column = 0; column < ColumnCount; ++column) {
-            cells[column]->setToolTip(plainToolTip(tip));
+        for (int column = 0; column < ColumnCount; ++column)
             servers->setItem(row, column, cells[column]);
-        }
         servers->setRowHidden(row, !passes(found));
     }
     servers->setSortingEnabled(true);
@@ -260,6 +287,17 @@ const FindServersWindow::Found &FindServersWindow::foundAt(int row) const
 ServerEntry FindServersWindow::entryOf(int row) const
 {
     return foundAt(row).entry;
+}
+
+QString FindServersWindow::playersOf(int row) const
+{
+    const Found &found = foundAt(row);
+    if (found.playerCount == 0)
+        return QStringLiteral("no players");
+    QStringList lines = found.players.first(qMin(found.players.size(), qsizetype(kPlayersShown)));
+    if (found.playerCount > lines.size())
+        lines.append(QStringLiteral("and %1 more").arg(found.playerCount - lines.size()));
+    return lines.join(u'\n');
 }
 
 // The list keeps one entry of a server: one with the same address, port and game is not added again.

@@ -43,6 +43,9 @@ public:
 
     // The entry a row of the table stands for.
     ServerEntry entryOf(int row) const;
+    // What a row's tool tip and accessible description tell of its players:
+    // the first 16 kept, a line each, then "and N more"; "no players".
+    QString playersOf(int row) const;
 
     QComboBox *game;
     QComboBox *master;
@@ -58,14 +61,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // What the window keeps of a server that answered.
+    // What the window keeps of a server that answered: a hostile server's
+    // answer of thousands of long names costs no more than a real one's.
     struct Found {
+        static constexpr int kMostPlayers = 64;
+        static constexpr int kLongestName = 64;
+
         ServerEntry entry;
-        QStringList players;
+        QStringList players; // the first kMostPlayers by score, highest first, each cut to kLongestName
         QString map;
-        int playerCount = 0;
+        int playerCount = 0; // all of them
         int maxPlayers = 0; // 0 where the server names no maximum
     };
+    class Cell;
 
     QueryGame chosenGame() const;
     void showMasters();

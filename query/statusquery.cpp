@@ -61,11 +61,14 @@ void StatusQuery::send(quint64 key, Pending &pending, std::chrono::milliseconds 
 void StatusQuery::readReplies()
 {
     // A burst of replies waits in the socket, timed by the kernel's stamp,
-    // rather than keeping the window from its events.
-    for (int taken = 0; taken < kMostReadAtOnce; ++taken) {
+    // rather than keeping the window from its events. Long replies are read
+    // fewer at a time: each costs its parse.
+    qsizetype bytes = 0;
+    for (int taken = 0; taken < kMostReadAtOnce && bytes < kMostBytesReadAtOnce; ++taken) {
         const ReceivedDatagram received = m_socket->receive();
         if (received.size < 0)
             return;
+        bytes += received.size;
         if (received.from.sin_family != AF_INET)
             continue;
         const sockaddr_in &from = received.from;

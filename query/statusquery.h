@@ -33,8 +33,9 @@ public:
 
     static constexpr int kDeadlineMs = 1000;
     static constexpr int kResendMs = 500;
-    // The most replies read in one pass of the event loop.
+    // The most replies, and about the most bytes of them, read in one pass of the event loop.
     static constexpr int kMostReadAtOnce = 256;
+    static constexpr qsizetype kMostBytesReadAtOnce = 256 * 1024;
 
     explicit StatusQuery(QObject *parent = nullptr);
 

@@ -64,6 +64,7 @@ private slots:
     void whatTheStateLineSays_data();
     void whatTheStateLineSays();
     void aMasterCannotAimTheQueries();
+    void aHostileAnswerIsKeptSmall();
     void aMasterByNameIsLookedUp();
     void aNewFindDropsTheOldOne();
     void thousandServersAreAllAskedPaced();
@@ -358,6 +359,45 @@ void TestFindServersWindow::aMasterCannotAimTheQueries()
     find->findButton->click();
     QTRY_COMPARE(probe().queried, (QStringList{"127.0.0.1", "127.0.0.2"}));
     QTRY_COMPARE(find->state->text(), QStringLiteral("2 servers found, 0 answered"));
+}
+
+// A server answering with hundreds of long names: its row keeps the 64 best
+// scores, each name cut to 64 characters; the tool tip and the accessible
+// description show 16 of them and how many more there are, and the filter
+// matches what is kept.
+void TestFindServersWindow::aHostileAnswerIsKeptSmall()
+{
+    QByteArray reply = "\xff\xff\xff\xffstatusResponse\n\\sv_hostname\\many\\mapname\\q3dm1\\sv_maxclients\\8\n";
+    for (int i = 0; reply.size() < 60000; ++i)
+        reply += QByteArray::number(i) + " 0 \"" + QByteArray::number(i) + QByteArray(200, '<') + "\"\n";
+    ScriptedProbe::Query hostile;
+    hostile.result.answered = true;
+    hostile.result.status = *parseStatusReply(reply, QueryGame::Quake3);
+    const int players = int(hostile.result.status.players.size());
+    QVERIFY(players > 200);
+    probe().queries.insert("10.0.0.7", hostile);
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->servers->rowCount(), 3);
+    find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
+    const QString described = find->servers->item(0, FindServersWindow::PingColumn)->data(Qt::AccessibleDescriptionRole).toString();
+    const QStringList lines = described.split(u'\n');
+    QCOMPARE(lines.size(), 17);
+    for (int line = 0; line < 16; ++line) { // highest score first
+        QCOMPARE(lines[line].size(), 64);
+        QVERIFY(lines[line].startsWith(QString::number(players - 1 - line) + u'<'));
+    }
+    QCOMPARE(lines.last(), QStringLiteral("and %1 more").arg(players - 16));
+    QCOMPARE(find->servers->item(0, FindServersWindow::NameColumn)->toolTip(), plainToolTip(described));
+    QCOMPARE(find->servers->item(0, FindServersWindow::PlayersColumn)->text(), QStringLiteral("%1/8").arg(players));
+    find->filter->setText(QStringLiteral("%1<").arg(players - 64)); // the last kept
+    QCOMPARE(tableRows(find->servers).size(), 1);
+    find->filter->setText(QStringLiteral("%1<").arg(players - 65)); // the first not kept
+    QCOMPARE(tableRows(find->servers).size(), 0);
+    find->filter->setText(QString(64, u'<')); // no name keeps as many
+    QCOMPARE(tableRows(find->servers).size(), 0);
+    // Rows with few players show all of them.
+    QCOMPARE(find->servers->item(2, 0)->toolTip(), plainToolTip("a\nb"));
+    QCOMPARE(find->servers->item(1, 0)->data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("no players"));
 }
 
 void TestFindServersWindow::aMasterByNameIsLookedUp()

@@ -10,11 +10,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-UdpGameResponder::UdpGameResponder(quint16 port, QHash<quint32, int> delays)
+UdpGameResponder::UdpGameResponder(quint16 port, QHash<quint32, int> delays, QByteArray statusReply)
     : m_delays(std::move(delays)),
-      m_status(QByteArray("\xff\xff\xff\xffstatusResponse\n", 19)
-               + "\\sv_hostname\\^1bench ^7server\\mapname\\oa_dm1\\sv_maxclients\\16\\g_gametype\\0\n"
-                 "3 40 \"^2grunt\"\n1 60 \"major\"\n"),
+      m_status(!statusReply.isEmpty()
+                   ? std::move(statusReply)
+                   : QByteArray("\xff\xff\xff\xffstatusResponse\n", 19)
+                         + "\\sv_hostname\\^1bench ^7server\\mapname\\oa_dm1\\sv_maxclients\\16\\g_gametype\\0\n"
+                           "3 40 \"^2grunt\"\n1 60 \"major\"\n"),
       m_info(QByteArray("\xff\xff\xff\xffinfoResponse\n", 17)
              + "\\hostname\\^1bench ^7server\\mapname\\oa_dm1\\sv_maxclients\\16\\clients\\2\\gametype\\0")
 {

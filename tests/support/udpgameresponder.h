@@ -12,8 +12,9 @@
 class UdpGameResponder : public AnswerThread
 {
 public:
-    // Delays in ms by address (network order); -1 for a silent server.
-    UdpGameResponder(quint16 port, QHash<quint32, int> delays);
+    // Delays in ms by address (network order); -1 for a silent server. The
+    // status reply is a plain server's unless another is given.
+    UdpGameResponder(quint16 port, QHash<quint32, int> delays, QByteArray statusReply = {});
     ~UdpGameResponder() override;
 
 protected:
