@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -147,7 +148,9 @@ QList<Drive> QtDesktop::drives()
 {
     QList<Drive> drives{{QStringLiteral("/"), QStringLiteral("/")}};
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isRoot() || !volume.isValid() || !volume.isReady() || isSystemVolume(volume))
+        // A single file mounted over another (a container's resolv.conf) is no drive.
+        if (volume.isRoot() || !volume.isValid() || !volume.isReady() || isSystemVolume(volume)
+            || !QFileInfo(volume.rootPath()).isDir())
             continue;
         const QString name = volume.displayName();
         const QString label = name == volume.rootPath()

@@ -139,11 +139,16 @@ bool sendEchoRequest(int socket, quint32 address, quint16 identifier, quint16 se
     // (its details wait in the error queue for that echo), and the next send
     // fails with it once, which clears it. A failure of this send's own comes
     // back on every try.
+    // The send never waits: echoes held for a neighbour that does not answer
+    // fill the socket's buffer, and a full buffer loses this echo as the
+    // network would, to time out, rather than holding the window up.
     constexpr int kTries = 4;
     for (int tried = 0; tried < kTries; ++tried) {
-        if (::sendto(socket, request.constData(), size_t(request.size()), 0,
+        if (::sendto(socket, request.constData(), size_t(request.size()), MSG_DONTWAIT,
                      reinterpret_cast<const sockaddr *>(&destination), sizeof destination)
             >= 0)
+            return true;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
             return true;
     }
     return false;

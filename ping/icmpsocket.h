@@ -14,8 +14,10 @@ enum class IcmpSocketKind { Datagram, Raw };
 // An ICMP socket of that kind, set up for echoes, or -1 with errno set.
 int openIcmpSocket(IcmpSocketKind kind);
 
-// Sends an echo request with the payload to address (network order); false
-// with errno set. A datagram socket puts its own identifier in.
+// Sends an echo request with the payload to address (network order), without
+// waiting: where the socket's buffer is full the echo is lost, as on the
+// network, and true all the same. False with errno set. A datagram socket
+// puts its own identifier in.
 bool sendEchoRequest(int socket, quint32 address, quint16 identifier, quint16 sequence, QByteArrayView payload);
 
 // An answer taken off a socket, and when it arrived: the kernel's receive time

@@ -3,13 +3,16 @@
 #include "app/stayontop.h"
 #include "app/twips.h"
 #include "support/mainfixture.h"
+#include "support/privatenetwork.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -18,7 +21,18 @@
 
 #include <algorithm>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 namespace {
+
+QString g_noMounts; // why no mount namespace could be made, "" when one was
+
+bool bindMount(const QString &from, const QString &onto)
+{
+    return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(onto).constData(), nullptr, MS_BIND,
+                   nullptr) == 0;
+}
 
 QStringList shownDirectories(const QTreeWidget *list)
 {
@@ -313,8 +327,25 @@ void TestDirectoryWindow::opensTopMostWithAlwaysOnTop()
     QVERIFY(!isStayOnTop(main.openDirectoryWindow(GameDirectory::Quake2)));
 }
 
+// The real desktop's drives: the root first, then each mounted folder once.
+// A single file mounted over another, as `ip netns exec` mounts resolv.conf
+// and containers mount their hosts files, is no drive.
 void TestDirectoryWindow::realDriveListStartsAtTheRoot()
 {
+    QTemporaryDir mounts;
+    const QString folder = mounts.filePath("folder"), file = mounts.filePath("file");
+    QDir().mkdir(folder);
+    writeFile(file, "x");
+    writeFile(mounts.filePath("over"), "y");
+    const bool mounted = g_noMounts.isEmpty() && bindMount(m_games.path(), folder)
+                         && bindMount(mounts.filePath("over"), file);
+    const auto unmount = qScopeGuard([&] {
+        for (const QString &place : {file, folder})
+            ::umount2(QFile::encodeName(place).constData(), MNT_DETACH);
+    });
+    if (!mounted)
+        qWarning("%s", qPrintable("not checked here: the drives of a folder and a file the test mounts ("
+                                  + (g_noMounts.isEmpty() ? QStringLiteral("the mounts failed") : g_noMounts) + u')'));
     const QList<Drive> drives = QtDesktop().drives();
     QVERIFY(!drives.isEmpty());
     QCOMPARE(drives.first().rootPath, QStringLiteral("/"));
@@ -325,9 +356,25 @@ void TestDirectoryWindow::realDriveListStartsAtTheRoot()
                  qPrintable(drive.rootPath));
         roots.append(drive.rootPath);
     }
+    if (mounted) {
+        QVERIFY(roots.contains(folder));
+        QVERIFY(!roots.contains(file));
+    }
     roots.removeDuplicates();
     QCOMPARE(roots.size(), drives.size());
 }
 
-QTEST_MAIN(TestDirectoryWindow)
+int main(int argc, char *argv[])
+{
+    // Mounts of the test's own, seen by nobody else and gone when it ends.
+    g_noMounts = enterNamespaces(CLONE_NEWNS);
+    if (g_noMounts.isEmpty() && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        g_noMounts = QStringLiteral("making the mounts private failed");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    TestDirectoryWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_directorywindow.moc"

@@ -34,6 +34,9 @@ const QString kStrangers = QStringLiteral("192.0.2.7");
 const QString kHugeReply = QStringLiteral("192.0.2.8");
 const QString kBadChecksum = QStringLiteral("192.0.2.9");
 const QString kRouter = QStringLiteral("192.0.2.254");
+// A host that never answers, behind a network card: its echoes reach no reader here.
+const QString kBeyondTheCard = QStringLiteral("198.51.100.2");
+bool g_beyondTheCard = false;
 
 PrivateNetwork g_network;
 
@@ -152,6 +155,7 @@ void TestEchoEngine::initTestCase()
     QVERIFY(setNetworkSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
     // Our group, 0 inside the namespace, may open datagram ICMP sockets here.
     QVERIFY(setNetworkSysctl("net/ipv4/ping_group_range", "0 0"));
+    g_beyondTheCard = addSilentNetwork(QStringLiteral("198.51.100.1/24"));
     using B = Responder::Behaviour;
     B huge = B::replying();
     huge.replyData = 40000;
@@ -473,11 +477,18 @@ void TestEchoEngine::moreEchoesThanOneSocketHasSequences()
         QSKIP("only the asynchronous engine has echoes side by side");
     Engine tested(IcmpSocketKind::Datagram, path);
     constexpr int kSilentOnes = 1 << 16;
+    // The silent echoes leave through a network card, where the responder never
+    // reads them: however loaded the machine, it answers the ten at once. On
+    // loopback it would first have to read the 65,536.
+    if (!g_beyondTheCard)
+        qWarning("not checked here: echoes beyond a network card (no veth pair could be made); the silent ones go "
+                 "to the responder, which may answer the others late on a loaded machine");
+    const QString silent = g_beyondTheCard ? kBeyondTheCard : kSilent;
     QHash<qint32, int> statuses;
     QList<qint32> answeredTimes;
     int done = 0;
     for (int i = 0; i < kSilentOnes; ++i) {
-        QVERIFY(tested.asynchronous.ping(kSilent, clearedReply(), [&](const EchoReply &reply) {
+        QVERIFY(tested.asynchronous.ping(silent, clearedReply(), [&](const EchoReply &reply) {
             ++statuses[reply.status];
             ++done;
         }));
@@ -494,8 +505,7 @@ void TestEchoEngine::moreEchoesThanOneSocketHasSequences()
     QCOMPARE(tested.asynchronous.pending(), kSilentOnes + 10);
     QTRY_COMPARE_WITH_TIMEOUT(done, kSilentOnes + 10, 5000);
     QCOMPARE(statuses, (QHash<qint32, int>{{11010, kSilentOnes}}));
-    // The responder, busy with the 65,536 others, may answer late: the times
-    // can only be at least its delay.
+    // The times can only be at least the responder's delay.
     QCOMPARE(answeredTimes.size(), 10);
     for (const qint32 time : std::as_const(answeredTimes))
         QVERIFY2(time >= 47 && time < 200, qPrintable(QString::number(time)));

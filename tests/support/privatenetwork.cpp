@@ -88,3 +88,11 @@ bool addLocalRange(const QString &range)
     const QByteArray command = "ip route add local " + range.toLatin1() + " dev lo";
     return std::system(command.constData()) == 0;
 }
+
+bool addSilentNetwork(const QString &network)
+{
+    const QByteArray command = "ip link add vexto-silent0 type veth peer name vexto-silent1"
+                               " && ip addr add " + network.toLatin1() + " dev vexto-silent0"
+                               " && ip link set vexto-silent0 up && ip link set vexto-silent1 up";
+    return std::system((command + " 2>/dev/null").constData()) == 0;
+}

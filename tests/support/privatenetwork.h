@@ -29,3 +29,10 @@ bool setNetworkSysctl(const char *name, const char *value);
 // loopback, through iproute2: for benchmarks with more test addresses than
 // are worth adding one by one. Call it before any thread starts.
 bool addLocalRange(const QString &range);
+
+// Makes a network ("198.51.100.1/24", this namespace's address in it) reachable
+// through a veth pair whose far end has no address, through iproute2: packets to
+// its other hosts leave as through a network card and are lost, never seen by
+// this namespace's raw sockets, and nothing answers before the neighbour
+// look-up fails, seconds later.
+bool addSilentNetwork(const QString &network);
