@@ -5,12 +5,15 @@
 #include "list/serverlistmodel.h"
 #include "ping/asyncechoengine.h"
 #include "ping/echoengine.h"
+#include "ping/pingerwindow.h"
 #include "support/privatenetwork.h"
 #include "support/responder.h"
 #include "support/realprogram.h"
 #include "support/testfiles.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -134,6 +137,7 @@ private slots:
     void anotherEchosErrorIsNotThisOnes();
     void moreEchoesThanOneSocketHasSequences();
     void windowWorksWhileASilentServerIsPinged();
+    void thePingerWorksWhileASilentHostIsPinged();
 
 private:
     void requireNetwork();
@@ -536,6 +540,31 @@ void TestEchoEngine::windowWorksWhileASilentServerIsPinged()
     QCOMPARE(main->servers()->entries().first().ping, QStringLiteral("old"));
     QTRY_COMPARE(main->servers()->entries().first().ping, QStringLiteral("999"));
     QVERIFY(clock.elapsed() >= 195);
+}
+
+// The advanced ping window's "ping!" of a silent host: the click returns at
+// once, the window handles its events while the echo is out, and the boxes
+// show the time-out when it comes.
+void TestEchoEngine::thePingerWorksWhileASilentHostIsPinged()
+{
+    requireNetwork();
+    QFETCH_GLOBAL(Path, path);
+    if (path == Path::Waiting)
+        QSKIP("the window sends without waiting");
+    const RealProgram program;
+    Main *main = program.main.get();
+    main->ui.mnupinger->trigger();
+    PingerWindow *pinger = main->findChild<PingerWindow *>();
+    QVERIFY(pinger);
+    pinger->Text3->setText(kSilent);
+    bool handled = false;
+    QTimer::singleShot(0, this, [&] { handled = true; });
+    pinger->Command2->click();
+    // Before the echo's time-out, whatever the machine's load: the event came first.
+    QCOMPARE(pinger->Text1[0]->text(), QString());
+    QTRY_VERIFY(handled);
+    QCOMPARE(pinger->Text1[0]->text(), QString());
+    QTRY_COMPARE(pinger->Text1[0]->text(), QStringLiteral("11010   [ ip req timed out ]"));
 }
 
 int main(int argc, char *argv[])
