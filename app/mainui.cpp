@@ -178,6 +178,7 @@ void MainUi::setupMenus(QMainWindow *window)
     mnuserverinfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     mnufindservers = item(mnufile, "mnufindservers", QStringLiteral("find servers"));
     mnufindservers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnufindservers->setShortcutContext(Qt::ApplicationShortcut); // from every window, as help
     mnureping = item(mnufile, "mnureping", QStringLiteral("re-ping"));
     mnureping->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     mnupingall = item(mnufile, "mnupingall", QStringLiteral("ping all"));
@@ -240,6 +241,7 @@ void MainUi::setupMenus(QMainWindow *window)
     mnuhelp = submenu(window, "mnuhelp", QStringLiteral("&help"));
     mnuhelpy0 = item(mnuhelp, "mnuhelpy0", QStringLiteral("help!"));
     mnuhelpy0->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuhelpy0->setShortcutContext(Qt::ApplicationShortcut);
     mnustats = item(mnuhelp, "mnustats", QStringLiteral("statistics"));
     mnuabout = item(mnuhelp, "mnuabout", QStringLiteral("about..."));
     bar->addMenu(mnuhelp);

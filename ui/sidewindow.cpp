@@ -7,9 +7,63 @@
 #include <QAction>
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// Qt lets a tool window's keys reach the window shortcuts of the window that
+// owns it, so Ctrl+A in a side window's table would run the main window's
+// "ping all". A side window keeps them: a key that is such a shortcut goes to
+// its own focused control (Ctrl+A selects all there). Application shortcuts
+// (help, find servers) still work from every window.
+class SideWindowShortcuts : public QObject
+{
+public:
+    explicit SideWindowShortcuts(QWidget *window) : QObject(window)
+    {
+        window->installEventFilter(this);
+        // An application shortcut needs a shown window among its action's: the
+        // directory windows hide the main window while they are open.
+        if (const QWidget *owner = ownerOf(window)) {
+            for (QAction *action : owner->findChildren<QAction *>()) {
+                if (action->shortcutContext() == Qt::ApplicationShortcut && !action->shortcuts().isEmpty())
+                    window->addAction(action);
+            }
+        }
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && isOwnersWindowShortcut(watched, *static_cast<QKeyEvent *>(event)))
+            event->accept();
+        return false;
+    }
+
+private:
+    static const QWidget *ownerOf(const QWidget *window)
+    {
+        return window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    }
+
+    static bool isOwnersWindowShortcut(QObject *watched, const QKeyEvent &key)
+    {
+        const QWidget *owner = ownerOf(qobject_cast<QWidget *>(watched));
+        if (!owner)
+            return false;
+        const QKeySequence pressed(key.keyCombination());
+        const QList<QAction *> actions = owner->findChildren<QAction *>();
+        return std::any_of(actions.cbegin(), actions.cend(), [&pressed](const QAction *action) {
+            return action->shortcutContext() == Qt::WindowShortcut && action->shortcuts().contains(pressed);
+        });
+    }
+};
+
+} // namespace
 
 void setUpSideWindow(QWidget *window, const char *objectName, const QString &caption,
                      QSize clientSize, bool toolFrame)
@@ -23,6 +77,7 @@ void setUpSideWindow(QWidget *window, const char *objectName, const QString &cap
     exposeAsWindow(window);
     // Escape closes a side window, as the close box does.
     new QShortcut(QKeySequence::Cancel, window, window, &QWidget::close);
+    new SideWindowShortcuts(window);
 }
 
 void showCentred(QWidget *window)
