@@ -1,6 +1,9 @@
 #include "net/nameresolver.h"
 
+#include <QThreadPool>
 #include <QTimer>
+
+#include <mutex>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -24,17 +27,35 @@ std::optional<QString> firstIpv4Address(const QByteArray &name)
     return written ? std::optional(QString::fromLatin1(text)) : std::nullopt;
 }
 
+// The program's workers for look-ups, made once and never joined: a program
+// that ends does not wait for a look-up that a silent name server holds.
+QThreadPool &lookUpWorkers()
+{
+    static QThreadPool *const workers = [] {
+        auto *pool = new QThreadPool;
+        pool->setMaxThreadCount(NameResolver::kSideBySide);
+        return pool;
+    }();
+    return *workers;
+}
+
 } // namespace
 
-NameResolver::NameResolver(QObject *parent) : QObject(parent)
+// Where a worker brings its answer: the resolver while it lives, then nobody.
+struct NameResolver::Inbox {
+    std::mutex guard;
+    NameResolver *resolver;
+};
+
+NameResolver::NameResolver(QObject *parent) : QObject(parent), m_inbox(std::make_shared<Inbox>())
 {
-    m_workers.setMaxThreadCount(kSideBySide);
+    m_inbox->resolver = this;
 }
 
 NameResolver::~NameResolver()
 {
-    m_workers.clear();
-    m_workers.waitForDone();
+    const std::lock_guard lock(m_inbox->guard);
+    m_inbox->resolver = nullptr; // an answer posted before this is dropped with the resolver's events
 }
 
 void NameResolver::lookUp(const QString &name, Done done)
@@ -48,10 +69,17 @@ void NameResolver::lookUp(const QString &name, Done done)
     waiting.append(std::move(done));
     if (waiting.size() > 1)
         return;
-    m_workers.start([this, key] {
+    lookUpWorkers().start([inbox = m_inbox, key] {
+        {
+            const std::lock_guard lock(inbox->guard);
+            if (!inbox->resolver)
+                return; // the resolver ended before the look-up began
+        }
         const std::optional<QString> address = firstIpv4Address(key.toUtf8());
-        // The answer reaches the resolver's own thread; a resolver ending meanwhile has waited for it.
-        QMetaObject::invokeMethod(this, [this, key, address] { answered(key, address); }, Qt::QueuedConnection);
+        const std::lock_guard lock(inbox->guard);
+        if (NameResolver *resolver = inbox->resolver)
+            QMetaObject::invokeMethod(resolver, [resolver, key, address] { resolver->answered(key, address); },
+                                      Qt::QueuedConnection);
     });
 }
 

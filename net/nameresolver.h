@@ -4,17 +4,19 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Host names looked up without blocking, by the system's resolver on workers
 // of our own, 64 side by side, asking for IPv4 addresses alone: the first
 // address, as dotted text, or nothing when the name has none. Answers and
 // failures are kept for 60 seconds; a second question about a name that is
-// out joins it.
+// out joins it. A look-up cannot be cancelled, and a name server that does
+// not answer holds its worker for seconds: the resolver never waits for its
+// workers, and the program ends without them.
 class NameResolver : public QObject
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
     static constexpr int kSideBySide = 64;
 
     explicit NameResolver(QObject *parent = nullptr);
-    // Waits for the look-ups under way; those not begun are dropped.
+    // Drops the look-ups not begun and forgets those under way, at once.
     ~NameResolver() override;
 
     // done gets the answer through the event loop, never before this returns.
@@ -40,7 +42,9 @@ private:
 
     void answered(const QString &name, const std::optional<QString> &address);
 
+    struct Inbox;
+
     QHash<QString, Known> m_known;
     QHash<QString, QList<Done>> m_asking;
-    QThreadPool m_workers;
+    std::shared_ptr<Inbox> m_inbox; // where the workers report; it outlives the resolver
 };

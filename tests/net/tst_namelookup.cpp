@@ -16,11 +16,13 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
 
 #include <csignal>
+#include <cstdio>
 
 // Real look-ups, and only of the test's own: a private network and mount
 // namespace whose /etc/resolv.conf names a dnsmasq of the test's own on
@@ -45,6 +47,7 @@ private slots:
     void answersFailuresAndTheirKeeping();
     void aSlowNameServerHoldsUpNoOtherName();
     void pingAllOverNamesInTheRealWindow();
+    void theProgramEndsWithoutWaitingForLookUps();
 
 };
 
@@ -166,8 +169,53 @@ void TestNameLookup::pingAllOverNamesInTheRealWindow()
     QTRY_COMPARE(info->hostName->text(), QStringLiteral("bench server"));
 }
 
+// The child's part of theProgramEndsWithoutWaitingForLookUps, in the
+// parent's namespaces: the real program pings all of 2,000 names that a
+// silent name server holds, is closed, says so, and returns from main.
+int endWithLookUpsOut(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    RealProgram program;
+    QList<ServerEntry> named;
+    for (int i = 0; i < 2000; ++i)
+        named.append({QStringLiteral("n%1").arg(i), QStringLiteral("n%1.many.test").arg(i), "27960", "?", "q3"});
+    program.main->servers()->append(named);
+    program.main->ui.mnupingall->trigger();
+    QTest::qWait(300);
+    program.main->ui.mnuautosave->setChecked(false); // no file dialog at the exit
+    program.main->close(); // the exit's writes
+    std::printf("closed\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+// Closing vexto while 2,000 look-ups wait for a name server that does not
+// answer: the process ends at once after the exit's writes, without the
+// look-ups, which cannot be cancelled.
+void TestNameLookup::theProgramEndsWithoutWaitingForLookUps()
+{
+    QUdpSocket silent; // bound, never read
+    QVERIFY(silent.bind(QHostAddress(QStringLiteral("127.0.0.2")), 53));
+    QVERIFY(g_names->useNameServers("nameserver 127.0.0.2\noptions timeout:8\n"));
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--end-with-look-ups-out")});
+    QVERIFY(child.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY2_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("closed"),
+                              qPrintable(said + child.readAllStandardError()), 20000);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(child.state() == QProcess::NotRunning || child.waitForFinished(5000));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && qstrcmp(argv[1], "--end-with-look-ups-out") == 0)
+        return endWithLookUpsOut(1, argv);
     return runWithPrivateNames<TestNameLookup>(argc, argv, {kArena, kSilent, kMany}, g_network, g_names);
 }
 

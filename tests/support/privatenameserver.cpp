@@ -61,7 +61,8 @@ PrivateNameServer::~PrivateNameServer()
 
 bool PrivateNameServer::useNameServers(const QByteArray &servers)
 {
-    return writeText(m_folder.filePath(QStringLiteral("resolv.conf")), servers + "options timeout:1 attempts:1\n");
+    // The caller's own options come after, and win.
+    return writeText(m_folder.filePath(QStringLiteral("resolv.conf")), "options timeout:1 attempts:1\n" + servers);
 }
 
 QString PrivateNameServer::start(const QStringList &hosts, const QStringList &options)

@@ -23,7 +23,7 @@ public:
     // options; "" when it answers, else why not.
     QString start(const QStringList &hosts, const QStringList &options = {});
     // The name servers asked, in turn ("nameserver 127.0.0.2\n..."); each is
-    // given a second.
+    // given a second, unless the lines given set other options.
     bool useNameServers(const QByteArray &servers);
     qint64 processId() const { return m_dnsmasq.processId(); }
 
