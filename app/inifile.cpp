@@ -2,6 +2,8 @@
 
 #include "app/textfile.h"
 
+#include <QStringDecoder>
+
 #include <optional>
 
 namespace {
@@ -9,28 +11,34 @@ namespace {
 // A larger file is no settings file: it reads as missing and is never replaced.
 constexpr qint64 kLargestSettingsFile = 1 << 20;
 
-// The section a line opens, if it is a "[name]" line.
-std::optional<QString> sectionOf(const QString &line)
+// A line without its byte order mark, which only the first line can have.
+QByteArrayView withoutMark(QByteArrayView line)
 {
-    const QString trimmed = line.trimmed();
-    if (!trimmed.startsWith(u'['))
-        return std::nullopt;
-    const qsizetype close = trimmed.indexOf(u']');
-    if (close < 0)
-        return std::nullopt;
-    return trimmed.mid(1, close - 1).trimmed();
+    return line.startsWith("\xEF\xBB\xBF") ? line.sliced(3) : line;
 }
 
-bool sameName(const QString &a, const QString &b)
+// The section a line opens, if it is a "[name]" line.
+std::optional<QByteArrayView> sectionOf(QByteArrayView line)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    const QByteArrayView trimmed = withoutMark(line).trimmed();
+    if (!trimmed.startsWith('['))
+        return std::nullopt;
+    const qsizetype close = trimmed.indexOf(']');
+    if (close < 0)
+        return std::nullopt;
+    return trimmed.sliced(1, close - 1).trimmed();
+}
+
+bool sameName(QByteArrayView stored, const QByteArray &name)
+{
+    return stored.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 // Position of the "=" when the line stores key, else -1.
-qsizetype equalsSignFor(const QString &line, const QString &key)
+qsizetype equalsSignFor(QByteArrayView line, const QByteArray &key)
 {
-    const qsizetype equals = line.indexOf(u'=');
-    if (equals < 0 || !sameName(line.left(equals).trimmed(), key))
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0 || !sameName(withoutMark(line.first(equals)).trimmed(), key))
         return -1;
     return equals;
 }
@@ -41,13 +49,13 @@ struct KeyPlace {
     qsizetype lastSectionLine = -1; // the last non-blank line of the first matching section
 };
 
-KeyPlace findKey(const QStringList &lines, const QString &section, const QString &key)
+KeyPlace findKey(const IniLines &lines, const QByteArray &section, const QByteArray &key)
 {
     KeyPlace place;
     bool inSection = false;
     bool firstSectionDone = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
+        const QByteArray &line = lines.at(i);
         if (const auto name = sectionOf(line)) {
             if (inSection)
                 firstSectionDone = true;
@@ -68,54 +76,77 @@ KeyPlace findKey(const QStringList &lines, const QString &section, const QString
     return place;
 }
 
-QString withoutLineBreaks(QString text)
+QByteArray nameBytes(const QString &name)
 {
-    text.remove(u'\r');
-    text.remove(u'\n');
-    return text;
+    QString clean = name;
+    clean.remove(u'\r');
+    clean.remove(u'\n');
+    return clean.toUtf8();
+}
+
+// What a stored value offers: "" for one holding a NUL, or no UTF-8 where only UTF-8 counts.
+QString offeredValue(QByteArrayView stored, IniText text)
+{
+    if (stored.contains('\0'))
+        return {};
+    if (text == IniText::Utf8Only) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString value = utf8.decode(stored);
+        return utf8.hasError() ? QString() : value;
+    }
+    return decodeText(stored);
 }
 
 } // namespace
 
-QString readWholeIniLines(const QStringList &lines, const QString &section, const QString &key)
+QString readWholeIniLines(const IniLines &lines, const QString &section, const QString &key, IniText text)
 {
-    const KeyPlace place = findKey(lines, section, key);
+    const KeyPlace place = findKey(lines, nameBytes(section), nameBytes(key));
     if (place.keyLine < 0)
         return {};
-    const QString &line = lines.at(place.keyLine);
-    return line.mid(line.indexOf(u'=') + 1);
+    const QByteArray &line = lines.at(place.keyLine);
+    return offeredValue(QByteArrayView(line).sliced(line.indexOf('=') + 1), text);
 }
 
-std::optional<QStringList> readSettingsLines(const QString &fileName)
+std::optional<IniLines> readSettingsLines(const QString &fileName)
 {
-    return readTextLines(fileName, kLargestSettingsFile);
+    return readByteLines(fileName, kLargestSettingsFile);
 }
 
-QString readIniLines(const QStringList &lines, const QString &section, const QString &key)
+bool writeSettingsLines(const QString &fileName, const IniLines &lines)
 {
-    return readWholeIniLines(lines, section, key).left(kLongestIniValue);
+    return writeByteLinesAtomically(fileName, lines);
 }
 
-void writeIniLines(QStringList &lines, const QString &section, const QString &key, const QString &value)
+QString readIniLines(const IniLines &lines, const QString &section, const QString &key, IniText text)
 {
-    const QString cleanSection = withoutLineBreaks(section);
-    const QString cleanKey = withoutLineBreaks(key);
-    const QString cleanValue = withoutLineBreaks(value);
+    return readWholeIniLines(lines, section, key, text).left(kLongestIniValue);
+}
+
+void writeIniLines(IniLines &lines, const QString &section, const QString &key, const QString &value, IniText text)
+{
+    const QByteArray cleanSection = nameBytes(section);
+    const QByteArray cleanKey = nameBytes(key);
+    const QByteArray cleanValue = nameBytes(value);
     const KeyPlace place = findKey(lines, cleanSection, cleanKey);
     if (place.keyLine >= 0) {
-        QString &line = lines[place.keyLine];
-        line = line.left(line.indexOf(u'=') + 1) + cleanValue;
+        QByteArray &line = lines[place.keyLine];
+        const qsizetype equals = line.indexOf('=');
+        // The value it reads as already: the line stays as it is, in whatever bytes it has.
+        if (offeredValue(QByteArrayView(line).sliced(equals + 1), text) == QString::fromUtf8(cleanValue))
+            return;
+        line = line.left(equals + 1) + cleanValue;
     } else if (place.lastSectionLine >= 0) {
-        lines.insert(place.lastSectionLine + 1, cleanKey + u'=' + cleanValue);
+        lines.insert(place.lastSectionLine + 1, cleanKey + '=' + cleanValue);
     } else {
-        lines.append(u'[' + cleanSection + u']');
-        lines.append(cleanKey + u'=' + cleanValue);
+        lines.append('[' + cleanSection + ']');
+        lines.append(cleanKey + '=' + cleanValue);
     }
 }
 
 QString ReadWholeIniValue(const QString &fileName, const QString &section, const QString &key)
 {
-    const std::optional<QStringList> lines = readSettingsLines(fileName);
+    const std::optional<IniLines> lines = readSettingsLines(fileName);
     return lines ? readWholeIniLines(*lines, section, key) : QString();
 }
 
@@ -127,9 +158,9 @@ QString ReadIniValue(const QString &fileName, const QString &section, const QStr
 void WriteIniValue(const QString &fileName, const QString &section, const QString &key,
                    const QString &value)
 {
-    std::optional<QStringList> lines = readSettingsLines(fileName);
+    std::optional<IniLines> lines = readSettingsLines(fileName);
     if (!lines)
         return; // an unreadable file is not replaced by one that lacks its lines
     writeIniLines(*lines, section, key, value);
-    writeLinesAtomically(fileName, *lines);
+    writeSettingsLines(fileName, *lines);
 }

@@ -1,17 +1,28 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
 // The two settings-file operations. A file holds sections ("[name]") with
 // key=value lines; section and key names are matched without regard to case,
-// values exactly as stored. Lines the program does not know are kept. A file
-// over 1 MiB, or a path that names no regular file (a FIFO, a device), is no
-// settings file: it reads as missing, and no write replaces it.
+// values exactly as stored. Lines the program does not know are kept, and
+// every line the program does not change is written back byte for byte. A
+// file over 1 MiB, or a path that names no regular file (a FIFO, a device), is
+// no settings file: it reads as missing, and no write replaces it.
 
 constexpr qsizetype kLongestIniValue = 254;
+
+// A settings file's lines, as their bytes.
+using IniLines = QList<QByteArray>;
+
+// How a value's bytes read. The old program's keys are in its 8-bit code page
+// where they are no UTF-8 (a file brought over from Windows); vexto's own keys
+// are UTF-8 alone. A value that reads otherwise, or holds a NUL, is not
+// offered: it reads as "", and its line stays until a write changes it.
+enum class IniText { Utf8OrCodePage, Utf8Only };
 
 // The value of key in section, cut to its first kLongestIniValue characters;
 // "" when the file, the section or the key is missing.
@@ -22,13 +33,19 @@ QString ReadWholeIniValue(const QString &fileName, const QString &section, const
 // Stores key=value in section, creating the file, the section (at the end of
 // the file) or the key (at the end of its section) as needed. The change is on
 // disk when the call returns; a failed write is silent and leaves the old file
-// whole. Line breaks cannot be stored in a value and are dropped.
+// whole. Line breaks cannot be stored in a value and are dropped. Storing the
+// value a key reads as changes nothing.
 void WriteIniValue(const QString &fileName, const QString &section, const QString &key,
                    const QString &value);
 
 // The same on a file's lines, for callers that hold them in memory.
-QString readIniLines(const QStringList &lines, const QString &section, const QString &key);
-QString readWholeIniLines(const QStringList &lines, const QString &section, const QString &key);
-void writeIniLines(QStringList &lines, const QString &section, const QString &key, const QString &value);
+QString readIniLines(const IniLines &lines, const QString &section, const QString &key,
+                     IniText text = IniText::Utf8OrCodePage);
+QString readWholeIniLines(const IniLines &lines, const QString &section, const QString &key,
+                          IniText text = IniText::Utf8OrCodePage);
+void writeIniLines(IniLines &lines, const QString &section, const QString &key, const QString &value,
+                   IniText text = IniText::Utf8OrCodePage);
 // A settings file's lines; nothing when it is no settings file (see above). A missing file has none.
-std::optional<QStringList> readSettingsLines(const QString &fileName);
+std::optional<IniLines> readSettingsLines(const QString &fileName);
+// Writes them into place atomically; false when that failed.
+bool writeSettingsLines(const QString &fileName, const IniLines &lines);

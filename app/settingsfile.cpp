@@ -1,7 +1,6 @@
 #include "app/settingsfile.h"
 
 #include "app/inifile.h"
-#include "app/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,9 +9,9 @@ SettingsFile::SettingsFile(QString path) : m_path(std::move(path))
 {
 }
 
-const QStringList &SettingsFile::lines() const
+const IniLines &SettingsFile::lines() const
 {
-    static const QStringList kNone;
+    static const IniLines kNone;
     if (!m_read)
         m_read = readSettingsLines(m_path);
     return *m_read ? **m_read : kNone;
@@ -25,7 +24,7 @@ QString SettingsFile::read(const IniKey &key) const
 
 QString SettingsFile::readWhole(const IniKey &key) const
 {
-    return readWholeIniLines(lines(), key.section, key.key);
+    return readWholeIniLines(lines(), key.section, key.key, key.text);
 }
 
 void SettingsFile::write(const IniKey &key, const QString &value)
@@ -33,7 +32,7 @@ void SettingsFile::write(const IniKey &key, const QString &value)
     lines();
     if (!*m_read)
         return; // an unreadable file is not replaced by one that lacks its lines
-    writeIniLines(**m_read, key.section, key.key, value);
+    writeIniLines(**m_read, key.section, key.key, value, key.text);
     m_changed = true;
 }
 
@@ -44,5 +43,5 @@ void SettingsFile::save()
     m_changed = false;
     // A new account may have no ~/.config yet.
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    writeLinesAtomically(m_path, **m_read);
+    writeSettingsLines(m_path, **m_read);
 }

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "app/inifile.h"
 #include "app/settingskeys.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
 // A settings file, read once, when it is first asked, and written back whole
 // and atomically only when save() is called after a change: a run opens it
 // once and writes it once. Every line, section and blank line the program
-// does not know is kept in its place. A file that is no settings file (over
+// does not know is kept in its place, and every line it does not change keeps its bytes. A file that is no settings file (over
 // 1 MiB, a FIFO, a device) reads as empty and is never written, as a failed
 // write is silent.
 class SettingsFile
@@ -28,10 +28,10 @@ public:
     void save();
 
 private:
-    const QStringList &lines() const;
+    const IniLines &lines() const;
 
     QString m_path;
     // Read at the first use; nothing inside when the file could not be read.
-    mutable std::optional<std::optional<QStringList>> m_read;
+    mutable std::optional<std::optional<IniLines>> m_read;
     bool m_changed = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/inifile.h"
+
 #include <QString>
 
 // Every key of the settings files, by section. The start-up reads them and the
@@ -7,6 +9,7 @@
 struct IniKey {
     QString section;
     QString key;
+    IniText text = IniText::Utf8OrCodePage;
 };
 
 namespace Keys {
@@ -41,8 +44,9 @@ inline const IniKey listBackColour{settings, QStringLiteral("backlist")};
 inline const IniKey lastList{settings, QStringLiteral("last")};
 // The master server chosen last in "find servers", for each game; that window reads and writes them.
 inline const QString findServers = QStringLiteral("find servers");
-inline const IniKey quake2Master{findServers, QStringLiteral("quake2 master")};
-inline const IniKey q3testMaster{findServers, QStringLiteral("q3test master")};
+// vexto's own keys: only vexto ever wrote them, in UTF-8.
+inline const IniKey quake2Master{findServers, QStringLiteral("quake2 master"), IniText::Utf8Only};
+inline const IniKey q3testMaster{findServers, QStringLiteral("q3test master"), IniText::Utf8Only};
 
 inline const QString yes = QStringLiteral("yes");
 inline const QString no = QStringLiteral("no");

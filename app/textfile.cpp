@@ -215,22 +215,69 @@ std::optional<QStringList> readTextLines(QIODevice &device)
     return lines;
 }
 
-bool writeLinesAtomically(const QString &path, const QStringList &lines)
+std::optional<QList<QByteArray>> readByteLines(const QString &path, qint64 largestFile)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QList<QByteArray>();
+    if (!openRegularFile(file) || file.size() > largestFile)
+        return std::nullopt;
+    const QByteArray bytes = file.read(largestFile + 1);
+    if (bytes.size() > largestFile || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return splitByteLines(bytes);
+}
+
+QList<QByteArray> splitByteLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes.at(end) != '\r' && bytes.at(end) != '\n')
+            ++end;
+        lines.append(bytes.sliced(start, end - start));
+        start = end + (bytes.sliced(end).startsWith("\r\n") ? 2 : 1);
+    }
+    return lines;
+}
+
+namespace {
+
+// Writes the bytes into place: the old file stays whole until they are complete and on disk.
+bool writeAtomically(const QString &path, const QByteArray &bytes)
 {
     if (isSpecialFile(path))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
-    }
     if (file.write(bytes) != bytes.size() || !file.flush())
         return false;
     // The caller relies on the data being on disk when this returns.
     if (::fsync(file.handle()) != 0)
         return false;
     return file.commit();
+}
+
+} // namespace
+
+bool writeLinesAtomically(const QString &path, const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += line.toUtf8();
+        bytes += "\r\n";
+    }
+    return writeAtomically(path, bytes);
+}
+
+bool writeByteLinesAtomically(const QString &path, const QList<QByteArray> &lines)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return writeAtomically(path, bytes);
 }

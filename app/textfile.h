@@ -74,7 +74,15 @@ bool openRegularFile(QFile &file);
 std::optional<QStringList> readTextLines(const QString &path, qint64 largestFile);
 std::optional<QStringList> readTextLines(QIODevice &device);
 
+// The lines of a text as their bytes, undecoded, split as LineReader splits
+// them (the first keeps a byte order mark).
+QList<QByteArray> splitByteLines(const QByteArray &bytes);
+// Every line of a file so; nothing as readTextLines.
+std::optional<QList<QByteArray>> readByteLines(const QString &path, qint64 largestFile);
+
 // Writes every line followed by CRLF. The old file stays whole until the new
 // one is complete and on disk; a link's target is replaced, a special file
 // never. Returns false when the file could not be written.
 bool writeLinesAtomically(const QString &path, const QStringList &lines);
+// The same for lines given as their bytes.
+bool writeByteLinesAtomically(const QString &path, const QList<QByteArray> &lines);

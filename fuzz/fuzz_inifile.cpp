@@ -1,11 +1,10 @@
 // A settings file of any bytes: reading it, writing a key and reading the key
-// back. The written key reads back as written, and every line the write did
-// not replace survives in its order.
+// back. The written key reads back as written (nothing for a value holding a
+// NUL), and every line the write did not replace survives, byte for byte, in
+// its order.
 
 #include "app/inifile.h"
 #include "app/textfile.h"
-
-#include <QBuffer>
 
 #include <cstdlib>
 
@@ -17,18 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const size_t valueLength = std::min<size_t>(data[0], size - 1);
     const QString value = QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, qsizetype(valueLength));
     QByteArray file(reinterpret_cast<const char *>(data) + 1 + valueLength, qsizetype(size - 1 - valueLength));
-    QBuffer buffer(&file);
-    buffer.open(QIODevice::ReadOnly);
-    const QStringList before = readTextLines(buffer).value_or(QStringList());
+    const IniLines before = splitByteLines(file);
 
     readIniLines(before, QStringLiteral("settings"), QStringLiteral("name"));
-    QStringList after = before;
+    IniLines after = before;
     writeIniLines(after, QStringLiteral("settings"), QStringLiteral("name"), value);
 
     QString written = value;
     written.remove(u'\r');
     written.remove(u'\n');
-    if (readIniLines(after, QStringLiteral("SETTINGS"), QStringLiteral("Name")) != written.left(254))
+    const QString readBack = written.contains(QChar(0)) ? QString() : written.left(254);
+    if (readIniLines(after, QStringLiteral("SETTINGS"), QStringLiteral("Name")) != readBack)
         std::abort();
     // One line replaced in place, one line inserted, or a section and its key
     // appended: every other line stays where it was.
@@ -43,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         qsizetype inserted = 0;
         while (inserted < before.size() && before.at(inserted) == after.at(inserted))
             ++inserted;
-        QStringList without = after;
+        IniLines without = after;
         without.removeAt(inserted);
         if (without != before)
             std::abort();

@@ -34,6 +34,7 @@ private slots:
     void failedWriteLeavesOldFileWhole();
     void valueRoundTripsExactly_data();
     void valueRoundTripsExactly();
+    void ownKeysReadAsUtf8Alone();
 
 private:
     QTemporaryDir m_dir;
@@ -61,6 +62,9 @@ void TestIniFile::reads_data()
     QTest::newRow("latin-1 file") << QByteArray("[settings]\r\nname=J\xFCrgen\r\n") << "settings"
                                   << "name" << "Jürgen";
     QTest::newRow("empty file") << QByteArray() << "a" << "k" << "";
+    QTest::newRow("a value holding a nul is not offered") << QByteArrayLiteral("[a]\r\nk=x\0y\r\n") << "a" << "k" << "";
+    QTest::newRow("a byte order mark is no part of the first line")
+        << QByteArray("\xEF\xBB\xBF[a]\r\nk=v\r\n") << "a" << "k" << "v";
 }
 
 void TestIniFile::reads()
@@ -99,9 +103,21 @@ void TestIniFile::writes_data()
     QTest::newRow("line breaks dropped from the value")
         << QByteArray("[a]\r\n") << "a" << "name" << "evil\r\n[options]\nsplash=yes"
         << QByteArray("[a]\r\nname=evil[options]splash=yes\r\n");
-    QTest::newRow("latin-1 file rewritten as utf-8")
+    // Lines vexto does not change keep their bytes; a line it changes is UTF-8.
+    QTest::newRow("a latin-1 line not changed keeps its bytes")
         << QByteArray("[s]\r\nname=J\xFCrgen\r\n") << "s" << "times" << "1"
-        << QByteArray("[s]\r\nname=J\xC3\xBCrgen\r\ntimes=1\r\n");
+        << QByteArray("[s]\r\nname=J\xFCrgen\r\ntimes=1\r\n");
+    QTest::newRow("storing what a line reads as changes nothing")
+        << QByteArray("\xEF\xBB\xBF[s]\r\nname=J\xFCrgen\r\n") << "s" << "name" << "Jürgen"
+        << QByteArray("\xEF\xBB\xBF[s]\r\nname=J\xFCrgen\r\n");
+    QTest::newRow("a changed latin-1 line is written as utf-8")
+        << QByteArray("[s]\r\nname=J\xFCrgen\r\n") << "s" << "name" << "Jörg"
+        << QByteArray("[s]\r\nname=J\xC3\xB6rg\r\n");
+    QTest::newRow("a value holding a nul stays until changed")
+        << QByteArrayLiteral("[s]\r\nname=a\0b\r\nx=\xFF\0\r\n") << "s" << "name" << ""
+        << QByteArrayLiteral("[s]\r\nname=a\0b\r\nx=\xFF\0\r\n");
+    QTest::newRow("and is replaced by a value of the user's")
+        << QByteArrayLiteral("[s]\r\nname=a\0b\r\n") << "s" << "name" << "c" << QByteArray("[s]\r\nname=c\r\n");
     // The fuzzer's first find: a file with the key twice, and lines alike elsewhere.
     QTest::newRow("duplicate keys: the first is replaced")
         << QByteArray("[Settings]\r\nName = 8\r\n\r\n#ings]\r\nName = 8\r\n") << "settings" << "name" << "J"
@@ -183,6 +199,21 @@ void TestIniFile::valueRoundTripsExactly()
     const QString path = m_dir.filePath("roundtrip.ini");
     WriteIniValue(path, "settings", "name", value);
     QCOMPARE(ReadIniValue(path, "settings", "name"), value);
+}
+
+// vexto's own keys are UTF-8 alone: a value that is no UTF-8 is not offered,
+// and its line stays as it is while vexto writes other keys.
+void TestIniFile::ownKeysReadAsUtf8Alone()
+{
+    IniLines lines{"[find servers]", "quake2 master=m\xE4ster:27900", "q3test master=m\xC3\xA4ster:27950"};
+    QCOMPARE(readIniLines(lines, "find servers", "quake2 master", IniText::Utf8Only), QString());
+    QCOMPARE(readIniLines(lines, "find servers", "q3test master", IniText::Utf8Only), QStringLiteral("mäster:27950"));
+    QCOMPARE(readIniLines(lines, "find servers", "quake2 master"), QStringLiteral("mäster:27900")); // the old keys' code page
+    const IniLines before = lines;
+    writeIniLines(lines, "find servers", "quake2 master", "", IniText::Utf8Only);
+    QCOMPARE(lines, before);
+    writeIniLines(lines, "find servers", "quake2 master", "q2.example.test", IniText::Utf8Only);
+    QCOMPARE(lines.at(1), QByteArray("quake2 master=q2.example.test"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -5,6 +5,7 @@
 #include "ui/controlcolours.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -21,6 +22,7 @@ private slots:
     void configNamesOnlyWhileTicked_data();
     void configNamesOnlyWhileTicked();
     void unknownLinesSurviveTheExit();
+    void linesTheRunDoesNotChangeKeepTheirBytes();
     void exitClosesEveryWindowOnce();
     void exitSavesTheListToItsFile();
     void exitLeavesTheListFileAlone_data();
@@ -178,6 +180,32 @@ void TestShutdown::unknownLinesSurviveTheExit()
     const QByteArray after = fixture.files.settings();
     QVERIFY(after.startsWith("; my notes\r\n[settings]\r\nname=p\r\ntimes=6\r\nfavourite=railgun\r\n"));
     QVERIFY(after.contains("[extra]\r\nkeep=me\r\n"));
+}
+
+// Every line the run does not change is written back byte for byte: names in
+// the old code page, bytes no text has, a NUL; a value of vexto's own that is
+// no UTF-8, or holds a NUL, is not offered in find servers' master field.
+void TestShutdown::linesTheRunDoesNotChangeKeepTheirBytes()
+{
+    MainFixture fixture;
+    const QByteArray before = QByteArrayLiteral(
+        "\xEF\xBB\xBF[settings]\r\nname=J\xFCrgen\r\ntimes=5\r\nnote=\x80\x81\xFF\r\n[dir]\r\nq2=/q2\r\nq3=/q3\r\n"
+        "[find servers]\r\nq3test master=m\xE4ster.test\r\nquake2 master=a\0b\r\n[extra]\r\nodd = \x01\x7F\r\n");
+    fixture.files.writeSettings(before);
+    Main &main = fixture.started();
+    main.ui.Combo1->setCurrentIndex(1); // q3test
+    main.ui.mnufindservers->trigger();
+    auto *master = main.findChild<QComboBox *>("master");
+    QCOMPARE(master->currentText(), fixture.probe.q3testMasters.first());
+    main.findChild<QComboBox *>("game")->setCurrentIndex(0);
+    QCOMPARE(master->currentText(), fixture.probe.quake2Masters.first());
+    main.close();
+    const QList<QByteArray> after = fixture.files.settings().split('\n');
+    for (const QByteArray &line : before.split('\n')) {
+        if (!line.startsWith("times=") && !line.isEmpty())
+            QVERIFY2(after.contains(line), line.toPercentEncoding().constData());
+    }
+    QVERIFY(after.contains("times=6\r"));
 }
 
 void TestShutdown::exitClosesEveryWindowOnce()
