@@ -1,7 +1,11 @@
 # Shared by the end-to-end scripts, sourced after `set -euo pipefail` with
 # $build set: a temporary $root holding the installed program in $program, an
 # X server of its own on $DISPLAY, and vexto started and ended there. The
-# processes in `others`, and vexto, are killed at exit.
+# script runs on a D-Bus session of its own, so that nothing the program
+# starts (Qt would launch a session bus through dbus-launch) outlives it.
+if [ -z "${VEXTO_SESSION_BUS:-}" ] && command -v dbus-run-session >/dev/null; then
+  VEXTO_SESSION_BUS=yes exec dbus-run-session -- "$0" "$@"
+fi
 others=()
 
 # Runs the command every tenth of a second until it succeeds, for at most the
@@ -17,7 +21,14 @@ wait_until() {
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
 root=$(mktemp -d)
-trap 'kill ${vexto:-} "${others[@]}" 2>/dev/null || true; rm -rf "$root"' EXIT
+# What the script started ends with it: vexto, the processes in `others`,
+# and a game client's whole process group ($client), where one was started.
+end_everything() {
+  [ -z "${client:-}" ] || kill -s KILL -- "-$client" 2>/dev/null || true
+  kill -- ${launcher:-} ${vexto:-} "${others[@]}" 2>/dev/null || true
+  rm -rf "$root"
+}
+trap end_everything EXIT
 program="$root/program"
 cmake --install "$build" --prefix "$program" >/dev/null
 mkdir -p "$root/config"
@@ -49,13 +60,28 @@ wait_for_window() {
 }
 
 # Starts vexto, through the command given (nohup, say), and waits for its
-# main window; the window id goes to $window.
+# main window; the window id goes to $window. $launcher is the process
+# started, $vexto the program's own: a tracer's child where one runs it.
 start_vexto() {
   QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$root/config" "$@" "$program/vexto" >"$root/vexto.log" 2>&1 &
-  vexto=$!
+  launcher=$!
+  vexto=$launcher
   wait_for_window '^\| vexto 0\.99' "the main window did not appear"
   window=$found
+  vexto=$(xdotool getwindowpid "$window" 2>/dev/null || echo "$launcher")
   sleep 0.3
+}
+
+# Waits for the program's own process to end, then for what started it,
+# which ends with the program's status; a tracer still held by anything else
+# the program started is ended.
+wait_for_vexto() {
+  wait_until 10 ended "$vexto" || fail "$1"
+  if [ "$launcher" != "$vexto" ] && ! wait_until 5 ended "$launcher"; then
+    kill "$launcher" 2>/dev/null || true
+    fail "something vexto started outlived it"
+  fi
+  wait "$launcher" || fail "vexto ended with an error"
 }
 
 # Closes the main window through "exit" in the "controls" menu and waits for the program to end.
@@ -63,6 +89,5 @@ exit_vexto() {
   xdotool key alt+c
   sleep 0.3
   xdotool key Up Return
-  wait_until 10 ended "$vexto" || fail "vexto did not end"
-  wait "$vexto" || fail "vexto ended with an error"
+  wait_for_vexto "vexto did not end"
 }

@@ -29,9 +29,23 @@ ip link set lo up
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 mkdir -p "$root/home" "$root/q3test" "$output"
-# The game is started detached, so it is nobody's child: the Q3Test directory's
-# own `openarena` writes down its process id and becomes Debian's client.
-printf '#!/bin/sh\necho $$ >"%s"\nexec %s "$@"\n' "$root/client.pid" "$games/openarena" >"$root/q3test/openarena"
+# The game is started detached, so it is nobody's child: the Q3Test
+# directory's own `openarena` becomes Debian's client in a session and
+# process group of its own, whose id it writes down.
+printf '#!/bin/sh\nexec setsid sh -c '"'"'echo $$ >"%s"; exec %s "$@"'"'"' openarena "$@"\n' \
+  "$root/client.pid" "$games/openarena" >"$root/q3test/openarena"
 chmod +x "$root/q3test/openarena"
+
+# Whether nothing of the process group is left.
+group_ended() { ! kill -0 -- "-$1" 2>/dev/null; }
+
+# Ends the game client's whole process group: SIGTERM, and SIGKILL after a
+# grace period (ioquake3 may keep running after SIGTERM). Fails when anything
+# of it is still alive after that.
+end_client() {
+  kill -s TERM -- "-$client" 2>/dev/null || true
+  wait_until 10 group_ended "$client" || kill -s KILL -- "-$client" 2>/dev/null || true
+  wait_until 5 group_ended "$client" || fail "the game client's processes outlived SIGKILL"
+}
 # Both games keep their files in a home of the test's own; the client draws with Mesa's software renderer.
 export HOME="$root/home" LIBGL_ALWAYS_SOFTWARE=1

@@ -24,11 +24,11 @@ if [ -z "${VEXTO_PRIVATE_NETWORK:-}" ]; then
   why=$(unshare --net "${userns[@]}" true 2>&1) || { echo "skipped: no network namespace can be made here ($why)"; exit 77; }
   VEXTO_PRIVATE_NETWORK=yes exec unshare --net "${userns[@]}" "$0" "$@"
 fi
-if [ -z "${VEXTO_ATSPI_SESSION:-}" ]; then
+if [ -z "${VEXTO_SESSION_BUS:-}" ]; then
   ip link set lo up
   # The echo on loopback is permitted here, for every group.
   echo "0 2147483647" >/proc/sys/net/ipv4/ping_group_range
-  VEXTO_ATSPI_SESSION=yes exec dbus-run-session -- "$0" "$@"
+  VEXTO_SESSION_BUS=yes exec dbus-run-session -- "$0" "$@"
 fi
 
 # shellcheck source=common.sh
@@ -80,5 +80,5 @@ xdotool key ctrl+f
 sleep 1
 timeout 30 /usr/bin/python3 "$here/atspi-check.py" "$host_name" || fail "a screen reader is not told what the window shows"
 kill -s TERM "$vexto"
-wait_until 10 ended "$vexto" || fail "vexto did not end"
+wait_for_vexto "vexto did not end"
 echo "passed"

@@ -38,7 +38,6 @@ tracer=()
   || tracer=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
              strace -f -e trace=openat,rename,renameat,renameat2 -o "$root/trace")
 start_vexto "${tracer[@]}"
-((${#tracer[@]} == 0)) || others+=($(pgrep -P "$vexto")) # the traced program itself
 # The focus starts in the game selector; Tab selects each field's text.
 xdotool key Tab && xdotool type --delay 20 'lan party'
 xdotool key Tab && xdotool type --delay 20 '127.0.0.1'
@@ -65,7 +64,8 @@ if ((${#tracer[@]})); then
 fi
 
 # Second run: the last list comes back at start-up and goes back unchanged at exit.
-printf 'home\r\n10.0.0.5\r\n?\r\n27910\r\nq2\r\narena\r\n10.0.0.6\r\n12\r\n27960\r\nq3\r\n' >"$root/servers.vxt"
+# Loopback addresses: nothing pings them, but a stray key would send no packet off the machine.
+printf 'home\r\n127.0.0.5\r\n?\r\n27910\r\nq2\r\narena\r\n127.0.0.6\r\n12\r\n27960\r\nq3\r\n' >"$root/servers.vxt"
 cp "$root/servers.vxt" "$root/servers.before"
 printf '[settings]\r\nname=fragger\r\ntimes=5\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\n' \
   "$root/servers.vxt" "$root/game" "$root/q3test" >"$program/vexto.ini"
@@ -77,7 +77,7 @@ cmp -s "$root/servers.vxt" "$root/servers.before" || fail "the auto-saved list d
 # A session's end: a real signal to the real process runs the same shut-down.
 times=5
 for signal in TERM HUP INT; do
-  printf 'home\r\n10.0.0.5\r\n?\r\n27910\r\nq2\r\n' >"$root/servers.vxt"
+  printf 'home\r\n127.0.0.5\r\n?\r\n27910\r\nq2\r\n' >"$root/servers.vxt"
   printf '[settings]\r\nname=fragger\r\ntimes=%s\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\n' \
     "$times" "$root/servers.vxt" "$root/game" "$root/q3test" >"$program/vexto.ini"
   # A script's background job starts with SIGINT ignored; from a desktop or a terminal it is not.
@@ -87,8 +87,7 @@ for signal in TERM HUP INT; do
   xdotool key Return
   sleep 0.3
   kill -s "$signal" "$vexto"
-  wait_until 10 ended "$vexto" || fail "SIG$signal did not end vexto"
-  wait "$vexto" || fail "vexto ended by SIG$signal with an error"
+  wait_for_vexto "SIG$signal did not end vexto"
   times=$((times + 1))
   grep -q $'^times='"$times"$'\r$' "$program/vexto.ini" || fail "SIG$signal: the start was not counted"
   grep -q $'^by sig'"$signal"$'\r$' "$root/servers.vxt" || fail "SIG$signal: the added server was lost: $(cat -A "$root/servers.vxt")"
@@ -99,6 +98,5 @@ kill -s HUP "$vexto"
 sleep 0.5
 kill -0 "$vexto" 2>/dev/null || fail "SIGHUP ended vexto, which nohup had started to ignore it"
 kill -s TERM "$vexto"
-wait_until 10 ended "$vexto" || fail "SIGTERM did not end vexto started by nohup"
-wait "$vexto" || fail "vexto started by nohup ended by SIGTERM with an error"
+wait_for_vexto "SIGTERM did not end vexto started by nohup"
 echo "passed"

@@ -44,11 +44,9 @@ import -window root "$output/added.png" 2>/dev/null || true
 xdotool key shift+Tab Return
 wait_until 10 test -s "$root/client.pid" || fail "no game client was started"
 client=$(cat "$root/client.pid")
-others+=("$client")
 wait_until 60 grep -q 'print "fragger^7 entered the game' "$root/server.log" \
   || fail "the player did not enter the game: $(tail -n 5 "$root/server.log")"
-kill "$client"
-wait_until 10 ended "$client" || true
+end_client
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
 exit_vexto
 # The list holds the server found, as its row named it: name, address, ping, port, game.

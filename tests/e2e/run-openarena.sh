@@ -29,7 +29,6 @@ start_vexto
 xdotool mousemove --window "$window" 40 98 click --repeat 2 --delay 80 1
 wait_until 10 test -s "$root/client.pid" || fail "no game client was started"
 client=$(cat "$root/client.pid")
-others+=("$client")
 wait_until 60 grep -q 'entered the game' "$root/server.log" || true
 import -window root "$output/in-the-game.png" 2>/dev/null || true
 grep -q 'entered the game' "$root/server.log" || fail "the player did not enter the game: $(tail -n 5 "$root/server.log")"
@@ -37,8 +36,7 @@ grep -q 'print "fragger^7 entered the game' "$root/server.log" \
   || fail "the player did not enter under the name fragger: $(grep 'entered the game' "$root/server.log")"
 
 # The client holds the keyboard; once it has ended, vexto is exited and the launch is counted.
-kill "$client"
-wait_until 10 ended "$client" || true
+end_client
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
 exit_vexto
 grep -q $'^quaketime=42\r$' "$program/vexto.ini" || fail "the launch was not counted"
