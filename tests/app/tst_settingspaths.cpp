@@ -68,7 +68,8 @@ void TestSettingsPaths::cleanup()
 void TestSettingsPaths::makeProgramReadOnly()
 {
     if (!g_noMounts.isEmpty())
-        QSKIP(qPrintable("no mount namespace could be made here (" + g_noMounts + ")"));
+        QSKIP(qPrintable("the settings of a program in a read-only folder are not checked: no mount namespace could "
+                         "be made here (" + g_noMounts + ")"));
     QVERIFY(mountReadOnly(m_root->filePath("program")));
 }
 
@@ -116,7 +117,8 @@ void TestSettingsPaths::theUsersFileOnceItExists()
 void TestSettingsPaths::readOnlyFileInAWritableFolder()
 {
     if (!g_noMounts.isEmpty())
-        QSKIP(qPrintable("no mount namespace could be made here (" + g_noMounts + ")"));
+        QSKIP(qPrintable("a read-only settings file in a writable folder is not checked: no mount namespace could be "
+                         "made here (" + g_noMounts + ")"));
     writeFile(program(), "[settings]\r\nname=installed\r\n");
     // The file alone is read-only: a bind of it over itself.
     QVERIFY(mountReadOnly(program()));

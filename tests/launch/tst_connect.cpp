@@ -482,7 +482,7 @@ void TestConnect::oldConfigThatCannotBeDeletedStops()
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
     if (!locked)
-        QSKIP("the config file cannot be made undeletable here");
+        QSKIP("an old config file that cannot be deleted is not checked: it cannot be made undeletable here");
     connectTo(kQuake2Server);
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kTrap});
     QVERIFY(m_fixture->desktop.started.isEmpty());

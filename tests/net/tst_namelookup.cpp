@@ -54,11 +54,12 @@ private slots:
 void TestNameLookup::initTestCase()
 {
     if (!g_network.ready)
-        QSKIP(qPrintable("no private network and mount namespace could be made here (" + g_network.whyNot + ")"));
+        QSKIP(qPrintable("real look-ups are not checked: no private network and mount namespace could be made here ("
+                          + g_network.whyNot + ")"));
     const QString whyNot = g_names->start({kArena + " arena.test", kSilent + " silent.test"},
                                           {"--address=/many.test/" + kMany});
     if (!whyNot.isEmpty())
-        QSKIP(qPrintable(whyNot));
+        QSKIP(qPrintable("real look-ups are not checked: " + whyNot));
 }
 
 void TestNameLookup::init()

@@ -182,7 +182,8 @@ void TestEchoEngine::initTestCase()
 void TestEchoEngine::requireNetwork()
 {
     if (!g_network.ready)
-        QSKIP(qPrintable("no private network namespace could be made here (" + g_network.whyNot + ")"));
+        QSKIP(qPrintable("echoes to the test hosts are not checked: no private network namespace could be made here ("
+                          + g_network.whyNot + ")"));
 }
 
 void TestEchoEngine::loopbackAnswers_data()
@@ -202,7 +203,7 @@ void TestEchoEngine::loopbackAnswers()
     if (!probe.engine.SocketsInitialize()) {
         if (g_network.ready)
             setNetworkSysctl("net/ipv4/icmp_echo_ignore_all", "1");
-        QSKIP("this user may not open that kind of ICMP socket here");
+        QSKIP("echoes on this kind of ICMP socket are not checked: this user may not open one here");
     }
     QFETCH_GLOBAL(Path, path);
     Engine tested(kind, path);

@@ -67,15 +67,16 @@ private:
 void TestFindRealServers::initTestCase()
 {
     if (!g_network.ready)
-        QSKIP(qPrintable("no private network namespace could be made here (" + g_network.whyNot + ")"));
+        QSKIP(qPrintable("finding a real game server is not checked: no private network namespace could be made here ("
+                          + g_network.whyNot + ")"));
     for (const char *tool : {"ip", "unshare", "nsenter"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+            QSKIP(qPrintable(QStringLiteral("finding a real game server is not checked: %1 is not installed").arg(QLatin1String(tool))));
     }
     if (!QFile::exists(kServer))
-        QSKIP("openarena-server is not installed");
+        QSKIP("finding a real game server is not checked: openarena-server is not installed");
     if (const QString whyNot = g_names->start({"10.9.0.1 master.lan.test"}); !whyNot.isEmpty())
-        QSKIP(qPrintable(whyNot));
+        QSKIP(qPrintable("finding a real game server is not checked: " + whyNot));
     QVERIFY(g_names->useNameServers("nameserver 127.0.0.1\n"));
     // The second namespace lives as long as this process of its own.
     m_lan.start("unshare", {"--net", "sleep", "600"});

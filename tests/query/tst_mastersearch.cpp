@@ -142,7 +142,7 @@ void TestMasterSearch::qstatReadsOurMasterAsWeDo()
     QFETCH(QString, kind);
     QFETCH(QueryGame, game);
     if (QStandardPaths::findExecutable("quakestat").isEmpty())
-        QSKIP("qstat (quakestat) is not installed");
+        QSKIP("qstat's reading of our master is not compared: qstat (quakestat) is not installed");
     TestMaster master;
     for (int i = 0; i < 70; ++i)
         master.servers.append(listedServer(QStringLiteral("127.0.%1.%2").arg(1 + i / 50).arg(1 + i % 50), quint16(27960 + i % 3)));

@@ -94,7 +94,7 @@ private slots:
 void TestRealGameServer::serverInfoShowsWhatQstatReports()
 {
     if (!QFile::exists(kServer) || QStandardPaths::findExecutable("quakestat").isEmpty())
-        QSKIP("openarena-server or qstat (quakestat) is not installed");
+        QSKIP("the status query of a real game server is not checked: openarena-server or qstat (quakestat) is not installed");
     const quint16 port = freeUdpPort();
     QVERIFY(port != 0);
     const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
@@ -152,7 +152,7 @@ void TestRealGameServer::serverInfoShowsWhatQstatReports()
 void TestRealGameServer::qstatReadsOurQuake2Server()
 {
     if (QStandardPaths::findExecutable("quakestat").isEmpty())
-        QSKIP("qstat (quakestat) is not installed");
+        QSKIP("the status query against qstat's is not compared: qstat (quakestat) is not installed");
     GameResponder ours(QueryGame::Quake2);
     const QList<QStringList> seen = quakestat("-q2s", QStringLiteral("127.0.0.1:%1").arg(ours.port()));
     QVERIFY(seen.size() >= 2);
