@@ -13,6 +13,7 @@
 #include "query/serverinfowindow.h"
 #include "ui/aboutstats.h"
 #include "ui/colourcommands.h"
+#include "ui/cursorblink.h"
 #include "ui/optiontoggles.h"
 #include "ui/programicon.h"
 #include "ui/traycommands.h"
@@ -97,5 +98,6 @@ std::unique_ptr<Main> composeProgram(Desktop &desktop, ServerProbe &probe, Setti
     tellUserOverTheActiveWindow(*main, probe);
     wireCommands(*main, probe);
     wireSequences(*main);
+    new CursorBlinkTimeout(main.get());
     return main;
 }

@@ -10,7 +10,6 @@
 #include "app/mainwindow.h"
 #include "query/findserverswindow.h"
 #include "support/realprogram.h"
-#include "support/testmaster.h"
 #include "gameservers.h"
 #include "qstat.h"
 
@@ -23,7 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QThread>
 
 #include <malloc.h>
 
@@ -123,23 +121,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // The master answers on a thread of its own, as a master elsewhere would.
-    QThread masterThread;
-    auto *master = new TestMaster(QHostAddress(kMaster), 27950);
-    for (int i = 0; i < kGameServers; ++i)
-        master->servers.append(listedServer(gameServerAddress(i), kGameServerPort));
-    master->moveToThread(&masterThread);
-    QObject::connect(&masterThread, &QThread::finished, master, &QObject::deleteLater);
-    auto *hostileMaster = new TestMaster(QHostAddress(kMaster), 27951);
-    for (int i = 0; i < kGameServers; ++i)
-        hostileMaster->servers.append(listedServer(gameServerAddress(i), kHostilePort));
-    hostileMaster->moveToThread(&masterThread);
-    QObject::connect(&masterThread, &QThread::finished, hostileMaster, &QObject::deleteLater);
-    masterThread.start();
+    MasterThread masters;
+    masters.listGameServers(kMaster, 27950, kGameServerPort);
+    masters.listGameServers(kMaster, 27951, kHostilePort);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    masterThread.quit();
-    masterThread.wait();
     return 0;
 }

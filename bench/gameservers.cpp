@@ -2,6 +2,7 @@
 
 #include "ping/addresstolong.h"
 #include "support/privatenetwork.h"
+#include "support/testmaster.h"
 
 #include <iostream>
 
@@ -10,15 +11,17 @@ QString gameServerAddress(int i)
     return QStringLiteral("198.18.%1.%2").arg(i / 250).arg(1 + i % 250);
 }
 
-QHash<quint32, int> gameServerDelays()
+QHash<quint32, int> gameServerDelays(bool allAnswer)
 {
     QHash<quint32, int> delays;
-    for (int i = 0; i < kGameServers; ++i)
-        delays.insert(quint32(*AddressToLong(gameServerAddress(i))), i % 3 == 0 ? -1 : 5 + (i * 37) % 146);
+    for (int i = 0; i < kGameServers; ++i) {
+        delays.insert(quint32(*AddressToLong(gameServerAddress(i))),
+                      i % 3 == 0 && !allAnswer ? -1 : 5 + (i * 37) % 146);
+    }
     return delays;
 }
 
-std::unique_ptr<UdpGameResponder> startGameServers(const QStringList &otherAddresses)
+std::unique_ptr<UdpGameResponder> startGameServers(const QStringList &otherAddresses, bool allAnswer)
 {
     QStringList addresses = otherAddresses;
     for (int i = 0; i < kGameServers; ++i)
@@ -28,5 +31,25 @@ std::unique_ptr<UdpGameResponder> startGameServers(const QStringList &otherAddre
         std::cerr << "no private network namespace: " << network.whyNot.toStdString() << '\n';
         return nullptr;
     }
-    return std::make_unique<UdpGameResponder>(kGameServerPort, gameServerDelays());
+    return std::make_unique<UdpGameResponder>(kGameServerPort, gameServerDelays(allAnswer));
+}
+
+MasterThread::MasterThread()
+{
+    m_thread.start();
+}
+
+MasterThread::~MasterThread()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void MasterThread::listGameServers(const QString &address, quint16 masterPort, quint16 serverPort)
+{
+    auto *master = new TestMaster(QHostAddress(address), masterPort);
+    for (int i = 0; i < kGameServers; ++i)
+        master->servers.append(listedServer(gameServerAddress(i), serverPort));
+    master->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, master, &QObject::deleteLater);
 }

@@ -118,6 +118,13 @@ def main(paths):
             f"{hostile['kept_kib_per_row']:.1f} KiB kept a row",
             f"longest stall {hostile['longest_stall_ms']:.0f} ms (goal: at most 50 ms)")
 
+    idle = runs.get("BM_IdleWithFindServersOpen/60")
+    if idle:
+        row("idle: find servers open on 1,000 rows, 60 s after the search "
+            f"({'xcb' if idle['platform'] else 'offscreen'})",
+            f"{idle['wake_ups']:.0f} wake-ups, {idle['cpu_ms_per_min']:.1f} ms CPU a minute", "",
+            "goal: no wake-up")
+
     minimal = runs["BM_StartupMinimalQt"]
     with_text = runs["BM_StartupMinimalQtWithText"]
     empty = runs["BM_StartupVexto/0"]
