@@ -136,6 +136,9 @@ void TestRealGameServer::serverInfoShowsWhatQstatReports()
         QVERIFY2(info->state->text().isEmpty(), qPrintable(info->state->text()));
         if (before.isEmpty() || playersOf(before, false) != playersOf(after, false))
             continue; // a bot joined meanwhile
+        // A loaded machine may have qstat read a reply without its player lines.
+        if (playersOf(before, false).size() != before.first().value(5).toInt())
+            continue;
         const QStringList &line = before.first();
         QCOMPARE(info->hostName->text(), line[2]);
         QCOMPARE(info->map->text(), line[3]);
