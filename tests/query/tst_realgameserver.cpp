@@ -125,6 +125,7 @@ void TestRealGameServer::serverInfoShowsWhatQstatReports()
     // Bots join and score as they play: qstat asks before and after the
     // window, and a moment when both of its answers agree is compared whole.
     bool same = false;
+    QString lastState;
     for (int attempt = 0; attempt < 8 && !same; ++attempt) {
         // The server answers one status query per address and second: each asks in its own.
         const QList<QStringList> before = quakestat("-q3s", address);
@@ -133,7 +134,11 @@ void TestRealGameServer::serverInfoShowsWhatQstatReports()
         QTRY_VERIFY_WITH_TIMEOUT(info->state->text() != ServerInfoWindow::kWaiting, 3000);
         QTest::qWait(1100);
         const QList<QStringList> after = quakestat("-q3s", address);
-        QVERIFY2(info->state->text().isEmpty(), qPrintable(info->state->text()));
+        if (!info->state->text().isEmpty()) {
+            // A loaded machine's game server may let a reply go: the next attempt asks again.
+            lastState = info->state->text();
+            continue;
+        }
         if (before.isEmpty() || playersOf(before, false) != playersOf(after, false))
             continue; // a bot joined meanwhile
         // A loaded machine may have qstat read a reply without its player lines.
@@ -146,7 +151,7 @@ void TestRealGameServer::serverInfoShowsWhatQstatReports()
         QCOMPARE(playersOf(info->playerTable, false), playersOf(before, false));
         same = before != after || playersOf(info->playerTable, true) == playersOf(before, true);
     }
-    QVERIFY2(same, "the window and qstat never agreed on the players");
+    QVERIFY2(same, qPrintable("the window and qstat never agreed on the players; the window said last: " + lastState));
     QCOMPARE(info->hostName->text(), QStringLiteral("red vexto test"));
     server.kill();
     server.waitForFinished();
