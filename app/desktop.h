@@ -26,6 +26,7 @@ struct MessageBoxSpec {
     QString title = kProgramTitle;
     BoxIcon icon = BoxIcon::None;
     BoxButtons buttons = BoxButtons::Ok;
+    QString detail{}; // why, in the words of the system or the program, behind the box's "details"
 };
 
 struct InputBoxSpec {

@@ -113,9 +113,9 @@ std::optional<IniLines> readSettingsLines(const QString &fileName)
     return readByteLines(fileName, kLargestSettingsFile);
 }
 
-bool writeSettingsLines(const QString &fileName, const IniLines &lines)
+bool writeSettingsLines(const QString &fileName, const IniLines &lines, QString *error)
 {
-    return writeByteLinesAtomically(fileName, lines);
+    return writeByteLinesAtomically(fileName, lines, error);
 }
 
 QString readIniLines(const IniLines &lines, const QString &section, const QString &key, IniText text)

@@ -47,5 +47,5 @@ void writeIniLines(IniLines &lines, const QString &section, const QString &key, 
                    IniText text = IniText::Utf8OrCodePage);
 // A settings file's lines; nothing when it is no settings file (see above). A missing file has none.
 std::optional<IniLines> readSettingsLines(const QString &fileName);
-// Writes them into place atomically; false when that failed.
-bool writeSettingsLines(const QString &fileName, const IniLines &lines);
+// Writes them into place atomically; false when that failed, with the system's words for why in error.
+bool writeSettingsLines(const QString &fileName, const IniLines &lines, QString *error = nullptr);

@@ -92,6 +92,8 @@ BoxAnswer QtDesktop::showMessage(QWidget *parent, const MessageBoxSpec &box)
     QMessageBox message(messageIcon(box.icon), box.title, withLineFeeds(box.text),
                         messageButtons(box.buttons), dialogParent(parent));
     message.setTextFormat(Qt::PlainText); // names from list files are never markup
+    if (!box.detail.isEmpty())
+        message.setDetailedText(box.detail);
     return answerOf(message.exec());
 }
 

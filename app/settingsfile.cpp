@@ -36,12 +36,18 @@ void SettingsFile::write(const IniKey &key, const QString &value)
     m_changed = true;
 }
 
-void SettingsFile::save()
+bool SettingsFile::save(QString *failure)
 {
     if (!m_changed)
-        return;
-    m_changed = false;
+        return true;
     // A new account may have no ~/.config yet.
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    writeSettingsLines(m_path, **m_read);
+    QString why;
+    if (!writeSettingsLines(m_path, **m_read, &why)) {
+        if (failure)
+            *failure = m_path + QStringLiteral(": ") + why;
+        return false; // still changed: a later save tries again
+    }
+    m_changed = false;
+    return true;
 }

@@ -24,8 +24,9 @@ public:
     QString readWhole(const IniKey &key) const;
     // Changes the value in memory; save() writes it.
     void write(const IniKey &key, const QString &value);
-    // Writes the file into place when a value was written since it was read or last saved.
-    void save();
+    // Writes the file into place when a value was written since it was read
+    // or last saved. False when the write failed, with "<path>: <why>" in failure.
+    bool save(QString *failure = nullptr);
 
 private:
     const IniLines &lines() const;

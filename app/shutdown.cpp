@@ -8,15 +8,34 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <cstdio>
+
 void WriteListPathAtExit(Main &main)
 {
     main.settings().write(Keys::lastList, main.state.lastListPath);
 }
 
+// A settings file that cannot be written is told once, here: in a box where
+// the program may still ask, on standard error where it may not (a session
+// that ends without asking).
 void SaveSettingsFilesAtExit(Main &main)
 {
-    main.settings().save();
-    main.configNames().save();
+    QStringList failures;
+    for (SettingsFile *file : {&main.settings(), &main.configNames()}) {
+        QString failure;
+        if (!file->save(&failure))
+            failures.append(failure);
+    }
+    if (failures.isEmpty())
+        return;
+    const QString text = QStringLiteral("an error occurred while saving the settings.");
+    if (main.canAsk()) {
+        main.message({text, QStringLiteral("error"), BoxIcon::Error, BoxButtons::Ok, failures.join(u'\n')});
+        return;
+    }
+    std::fprintf(stderr, "vexto: %s\n", qPrintable(text));
+    for (const QString &failure : std::as_const(failures))
+        std::fprintf(stderr, "vexto: %s\n", qPrintable(failure));
 }
 
 void WriteSettingsAtExit(Main &main)

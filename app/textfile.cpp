@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
@@ -245,39 +246,44 @@ QList<QByteArray> splitByteLines(const QByteArray &bytes)
 namespace {
 
 // Writes the bytes into place: the old file stays whole until they are complete and on disk.
-bool writeAtomically(const QString &path, const QByteArray &bytes)
+bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
-    if (isSpecialFile(path))
+    const auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
         return false;
+    };
+    if (isSpecialFile(path))
+        return failed(QStringLiteral("not a regular file"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return failed(file.errorString());
     if (file.write(bytes) != bytes.size() || !file.flush())
-        return false;
+        return failed(file.errorString());
     // The caller relies on the data being on disk when this returns.
     if (::fsync(file.handle()) != 0)
-        return false;
-    return file.commit();
+        return failed(QString::fromLocal8Bit(std::strerror(errno)));
+    return file.commit() || failed(file.errorString());
 }
 
 } // namespace
 
-bool writeLinesAtomically(const QString &path, const QStringList &lines)
+bool writeLinesAtomically(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    return writeAtomically(path, bytes);
+    return writeAtomically(path, bytes, error);
 }
 
-bool writeByteLinesAtomically(const QString &path, const QList<QByteArray> &lines)
+bool writeByteLinesAtomically(const QString &path, const QList<QByteArray> &lines, QString *error)
 {
     QByteArray bytes;
     for (const QByteArray &line : lines) {
         bytes += line;
         bytes += "\r\n";
     }
-    return writeAtomically(path, bytes);
+    return writeAtomically(path, bytes, error);
 }

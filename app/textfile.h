@@ -82,7 +82,8 @@ std::optional<QList<QByteArray>> readByteLines(const QString &path, qint64 large
 
 // Writes every line followed by CRLF. The old file stays whole until the new
 // one is complete and on disk; a link's target is replaced, a special file
-// never. Returns false when the file could not be written.
-bool writeLinesAtomically(const QString &path, const QStringList &lines);
+// never. Returns false when the file could not be written, with the system's
+// words for why in error where one is given.
+bool writeLinesAtomically(const QString &path, const QStringList &lines, QString *error = nullptr);
 // The same for lines given as their bytes.
-bool writeByteLinesAtomically(const QString &path, const QList<QByteArray> &lines);
+bool writeByteLinesAtomically(const QString &path, const QList<QByteArray> &lines, QString *error = nullptr);

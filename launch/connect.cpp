@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -37,14 +38,23 @@ bool isSafeServerText(const QString &text)
 // Only what reaches the game is checked: both games get the address and port,
 // and the player name (in Quake 2's config file, on the Quake 3 programs'
 // command line); Quake 2 also its directory and the extra config there.
-bool reachesTheConsoleSafely(const ServerEntry &entry, const AppState &state, bool q3test)
+std::optional<JoinFailure> unsafeText(const ServerEntry &entry, const AppState &state, bool q3test)
 {
+    const auto unsafe = [](const QString &what) {
+        return JoinFailure{JoinFailure::UnsafeText, what + QStringLiteral(" holds a character the game's console would run")};
+    };
     if (!isSafeServerText(entry.address) || !isSafeServerText(entry.port))
-        return false;
-    if (q3test)
-        return state.playerName == kNewUser || isSafeForTheConsole(state.playerName, true);
-    return isSafeForTheConsole(state.quake2Dir, true) && isSafeForTheConsole(state.quake2Config, true)
-           && isSafeForTheConsole(state.playerName, false);
+        return unsafe(QStringLiteral("the server's address or port"));
+    if (q3test) {
+        if (state.playerName != kNewUser && !isSafeForTheConsole(state.playerName, true))
+            return unsafe(QStringLiteral("the player name"));
+        return std::nullopt;
+    }
+    if (!isSafeForTheConsole(state.quake2Dir, true) || !isSafeForTheConsole(state.quake2Config, true))
+        return unsafe(QStringLiteral("the quake 2 directory or its extra config"));
+    if (!isSafeForTheConsole(state.playerName, false))
+        return unsafe(QStringLiteral("the player name"));
+    return std::nullopt;
 }
 
 // The name as one word of the console: quoted where it holds a blank, as it is otherwise.
@@ -53,12 +63,29 @@ QString consoleWord(const QString &name)
     return name.contains(u' ') ? u'"' + name + u'"' : name;
 }
 
-bool writeConnectConfig(const QString &path, const ServerEntry &entry, const QString &playerName)
+std::optional<JoinFailure> writeConnectConfig(const QString &path, const ServerEntry &entry, const QString &playerName)
 {
     QStringList lines{QStringLiteral("connect ") + entry.address + u':' + entry.port};
     if (playerName != kNewUser)
         lines.append(QStringLiteral("set name ") + consoleWord(playerName));
-    return writeLinesAtomically(path, lines);
+    QString why;
+    if (writeLinesAtomically(path, lines, &why))
+        return std::nullopt;
+    return JoinFailure{JoinFailure::ConfigNotWritten, path + QStringLiteral(" cannot be written: ") + why};
+}
+
+// The old config goes first, so that a game never reads a stale one.
+std::optional<JoinFailure> removeOldConfig(const QString &path)
+{
+    const auto inTheWay = [&path](const QString &why) {
+        return JoinFailure{JoinFailure::ConfigInTheWay, path + QStringLiteral(" cannot be replaced: ") + why};
+    };
+    if (isSpecialFile(path))
+        return inTheWay(QStringLiteral("not a regular file"));
+    QFile old(path);
+    if (FileExists(path) && !old.remove())
+        return inTheWay(old.errorString());
+    return std::nullopt;
 }
 
 // The Quake 3 programs join the server named by +connect, under the player's
@@ -74,10 +101,57 @@ QStringList q3testArguments(const ServerEntry &entry, const QString &playerName)
 // The game's window would be normal, maximized with an extra config, or
 // minimized for Q3Test; a program started on Linux cannot be asked for a
 // window state, so the window manager places the game.
-bool startGame(Main &main, const QString &directory, GameDirectory game, const QStringList &arguments)
+std::optional<JoinFailure> startGame(Main &main, const QString &directory, GameDirectory game,
+                                     const QStringList &arguments)
 {
     const QString program = findGameProgram(directory, game);
-    return !program.isEmpty() && main.desktop().startProgram(program, arguments);
+    if (program.isEmpty()) {
+        return JoinFailure{JoinFailure::NoGameProgram, QStringLiteral("no game program in %1: %2")
+                                                           .arg(directory, gameProgramNames(game).join(QStringLiteral(", ")))};
+    }
+    if (!main.desktop().startProgram(program, arguments))
+        return JoinFailure{JoinFailure::ProgramNotStarted, program + QStringLiteral(" could not be started")};
+    return std::nullopt;
+}
+
+// Joins the server; the cause where it failed, and nothing counted then.
+std::optional<JoinFailure> join(Main &main, const ServerEntry &entry)
+{
+    AppState &state = main.state;
+    const bool q3test = entry.game == kQ3testTag;
+    if (const std::optional<JoinFailure> failure = unsafeText(entry, state, q3test))
+        return failure;
+
+    const QString config = state.quake2Dir + QStringLiteral("/baseq2/vexto.cfg");
+    if (!q3test) {
+        if (const std::optional<JoinFailure> failure = removeOldConfig(config))
+            return failure;
+    }
+
+    if (q3test) {
+        if (const auto failure = startGame(main, state.q3testDir, GameDirectory::Q3Test, q3testArguments(entry, state.playerName)))
+            return failure;
+    } else {
+        if (entry.game != kQuake2Tag)
+            return JoinFailure{JoinFailure::NotAGame, QStringLiteral("the game \"%1\" is neither quake 2 nor q3test").arg(entry.game)};
+        if (const std::optional<JoinFailure> failure = writeConnectConfig(config, entry, state.playerName))
+            return failure;
+        if (main.ui.mnuminiconnect->isChecked())
+            main.showMinimized();
+        QStringList arguments{QStringLiteral("+set"), QStringLiteral("basedir"), state.quake2Dir,
+                              QStringLiteral("+exec"), QStringLiteral("vexto.cfg")};
+        if (!state.quake2Config.isEmpty())
+            arguments << QStringLiteral("+exec") << state.quake2Config;
+        if (const auto failure = startGame(main, state.quake2Dir, GameDirectory::Quake2, arguments))
+            return failure;
+    }
+
+    const std::optional<QString> launched = raisedCounter(state.gamesLaunched);
+    if (!launched)
+        return JoinFailure{JoinFailure::CountNoNumber,
+                           QStringLiteral("the count of games launched is no number: ") + state.gamesLaunched};
+    state.gamesLaunched = *launched;
+    return std::nullopt;
 }
 
 } // namespace
@@ -95,39 +169,11 @@ void ConnectToServer(Main &main)
 
 void ConnectToEntry(Main &main, const ServerEntry &entry)
 {
-    const auto trap = [&main] {
-        main.message({QStringLiteral("an error occurred, please retry!"), QStringLiteral("error"),
-                      BoxIcon::Error});
-    };
-    AppState &state = main.state;
-    const bool q3test = entry.game == kQ3testTag;
-    if (!reachesTheConsoleSafely(entry, state, q3test))
-        return trap();
-
-    const QString config = state.quake2Dir + QStringLiteral("/baseq2/vexto.cfg");
-    if (!q3test && (isSpecialFile(config) || (FileExists(config) && !QFile::remove(config))))
-        return trap();
-
-    if (q3test) {
-        if (!startGame(main, state.q3testDir, GameDirectory::Q3Test, q3testArguments(entry, state.playerName)))
-            return trap();
-    } else {
-        if (entry.game != kQuake2Tag || !writeConnectConfig(config, entry, state.playerName))
-            return trap();
-        if (main.ui.mnuminiconnect->isChecked())
-            main.showMinimized();
-        QStringList arguments{QStringLiteral("+set"), QStringLiteral("basedir"), state.quake2Dir,
-                              QStringLiteral("+exec"), QStringLiteral("vexto.cfg")};
-        if (!state.quake2Config.isEmpty())
-            arguments << QStringLiteral("+exec") << state.quake2Config;
-        if (!startGame(main, state.quake2Dir, GameDirectory::Quake2, arguments))
-            return trap();
+    if (const std::optional<JoinFailure> failure = join(main, entry)) {
+        main.message({QStringLiteral("an error occurred, please retry!"), QStringLiteral("error"), BoxIcon::Error,
+                      BoxButtons::Ok, failure->detail});
+        return;
     }
-
-    const std::optional<QString> launched = raisedCounter(state.gamesLaunched);
-    if (!launched)
-        return trap();
-    state.gamesLaunched = *launched;
     if (main.ui.mnuminiconnect->isChecked())
         main.showMinimized();
     if (main.ui.mnuclosecon->isChecked())

@@ -1,7 +1,24 @@
 #pragma once
 
+#include <QString>
+
 class Main;
 struct ServerEntry;
+
+// Why a join failed. The box says "an error occurred, please retry!" as it
+// always did; its details say the cause.
+struct JoinFailure {
+    enum Kind {
+        UnsafeText,        // a text would run commands in the game's console
+        ConfigInTheWay,    // the old vexto.cfg cannot be replaced
+        ConfigNotWritten,  // vexto.cfg cannot be written
+        NotAGame,          // the entry's game is neither quake 2 nor q3test
+        NoGameProgram,     // the game's directory holds none of its programs
+        ProgramNotStarted, // the program would not start
+        CountNoNumber,     // the count of games launched is no number
+    } kind;
+    QString detail;
+};
 
 // Starts the game of a server so that it joins it: for Quake 2 through the
 // config file vexto.cfg in the game's baseq2 directory, for Q3Test on the

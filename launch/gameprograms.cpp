@@ -15,6 +15,8 @@ bool isExecutableFile(const QString &path)
     return ::stat(name.constData(), &status) == 0 && S_ISREG(status.st_mode) && ::access(name.constData(), X_OK) == 0;
 }
 
+} // namespace
+
 QStringList gameProgramNames(GameDirectory game)
 {
     if (game == GameDirectory::Quake2)
@@ -22,8 +24,6 @@ QStringList gameProgramNames(GameDirectory game)
     return {QStringLiteral("quake3"),    QStringLiteral("ioquake3"),         QStringLiteral("ioquake3.x86_64"),
             QStringLiteral("openarena"), QStringLiteral("openarena.x86_64"), QStringLiteral("quake3.exe")};
 }
-
-} // namespace
 
 QString gameProgramNameList(GameDirectory game)
 {

@@ -6,8 +6,9 @@
 #include <QStringList>
 
 // The names a game's program goes by in its directory, in the order they are
-// looked for (the original Linux program, today's engines, the Windows
-// program), as a user reads them: "quake2, yquake2, q2pro or quake2.exe".
+// looked for: the original Linux program, today's engines, the Windows program.
+QStringList gameProgramNames(GameDirectory game);
+// The same as a user reads them: "quake2, yquake2, q2pro or quake2.exe".
 QString gameProgramNameList(GameDirectory game);
 
 // The first of those names that is an executable file (a link to one counts)

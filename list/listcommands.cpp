@@ -22,10 +22,10 @@ void useListFile(Main &main, const QString &path)
     main.state.listFileNeedsDialog = false;
 }
 
-void tellSaveFailed(Main &main)
+void tellSaveFailed(Main &main, const QString &target, const QString &why)
 {
     main.message({QStringLiteral("an error occurred while saving the list, please try again."),
-                  QStringLiteral("error"), BoxIcon::Error});
+                  QStringLiteral("error"), BoxIcon::Error, BoxButtons::Ok, target + QStringLiteral(": ") + why});
 }
 
 bool hasListFile(const Main &main)
@@ -49,11 +49,11 @@ QString askSavePath(Main &main)
 }
 
 // Writes the list; the bar moves as the file is prepared, created and written.
-bool writeList(Main &main, const QString &target)
+bool writeList(Main &main, const QString &target, QString &why)
 {
     main.raiseProgress(10);
     main.raiseProgress(10);
-    const bool written = WriteListFile(target, main.servers()->entries());
+    const bool written = WriteListFile(target, main.servers()->entries(), &why);
     if (written)
         main.raiseProgress(20);
     return written;
@@ -75,9 +75,10 @@ bool SaveList(Main &main)
         }
         main.raiseProgress(20);
     }
-    if (!writeList(main, target)) {
+    QString why;
+    if (!writeList(main, target, why)) {
         main.setProgress(0);
-        tellSaveFailed(main);
+        tellSaveFailed(main, target, why);
         return false;
     }
     useListFile(main, target);

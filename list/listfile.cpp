@@ -85,14 +85,17 @@ ListFileContents readListRecords(QIODevice &device)
     }
 }
 
-bool WriteListFile(const QString &path, const QList<ServerEntry> &entries)
+bool WriteListFile(const QString &path, const QList<ServerEntry> &entries, QString *error)
 {
-    if (isReadOnly(path))
+    if (isReadOnly(path)) {
+        if (error)
+            *error = QStringLiteral("the file is read-only");
         return false;
+    }
     QStringList lines;
     lines.reserve(entries.size() * kRecordLines);
     for (const ServerEntry &entry : entries)
         for (const QString *field : {&entry.name, &entry.address, &entry.ping, &entry.port, &entry.game})
             lines << withoutControlCharacters(*field); // a line break would shift every later field
-    return writeLinesAtomically(path, lines);
+    return writeLinesAtomically(path, lines, error);
 }

@@ -27,5 +27,6 @@ ListFileContents readListRecords(QIODevice &device);
 
 // Writes the entries, replacing the file: the old file stays whole until the
 // new one is complete. A read-only file is not replaced. Control characters
-// are left out of the fields, so each field stays one line. False on failure.
-bool WriteListFile(const QString &path, const QList<ServerEntry> &entries);
+// are left out of the fields, so each field stays one line. False on failure,
+// with the system's words for why in error where one is given.
+bool WriteListFile(const QString &path, const QList<ServerEntry> &entries, QString *error = nullptr);

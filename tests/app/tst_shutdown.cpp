@@ -6,11 +6,15 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <unistd.h>
 
 class TestShutdown : public QObject
 {
@@ -30,6 +34,8 @@ private slots:
     void listWithoutAFileAsksForOne_data();
     void listWithoutAFileAsksForOne();
     void readOnlyListFileIsKeptAndSaid();
+    void aFailedSettingsWriteIsTold_data();
+    void aFailedSettingsWriteIsTold();
     void veryLongListPathFillsTheDialog();
     void damagedListIsNotReplacedWithoutAsking_data();
     void damagedListIsNotReplacedWithoutAsking();
@@ -302,7 +308,45 @@ void TestShutdown::readOnlyListFileIsKeptAndSaid()
     QCOMPARE(readFile(fixture.list()), QByteArray("protected\r\n"));
     QCOMPARE(fixture.desktop.shownTexts(),
              QStringList{"an error occurred while saving the list, please try again."});
+    QCOMPARE(fixture.desktop.shown.first().detail, fixture.list() + QStringLiteral(": the file is read-only"));
     QVERIFY(!fixture.main->isVisible());
+}
+
+// A settings file that cannot be written is told once, at the exit, with its
+// path and why: in a box where the program may still ask, else on standard error.
+void TestShutdown::aFailedSettingsWriteIsTold_data()
+{
+    QTest::addColumn<bool>("canAsk");
+    QTest::newRow("an exit") << true;
+    QTest::newRow("a session's end that may not ask") << false;
+}
+
+void TestShutdown::aFailedSettingsWriteIsTold()
+{
+    QFETCH(bool, canAsk);
+    MainFixture fixture;
+    fixture.files.writeSettings(MainFixture::kSettled);
+    fixture.started();
+    const QString settings = fixture.files.paths().settingsFile;
+    QVERIFY(QFile::remove(settings) && QDir().mkdir(settings)); // where the file was, a folder now
+    QTemporaryFile said;
+    QVERIFY(said.open());
+    const int standardError = ::dup(2);
+    ::dup2(said.handle(), 2);
+    EndSessionNow(*fixture.main, canAsk);
+    ::dup2(standardError, 2);
+    ::close(standardError);
+    const QString detail = settings + QStringLiteral(": not a regular file");
+    if (canAsk) {
+        QCOMPARE(fixture.desktop.shownTexts(), QStringList{"an error occurred while saving the settings."});
+        QCOMPARE(fixture.desktop.shown.first().detail, detail);
+        QCOMPARE(fixture.desktop.shown.first().icon, BoxIcon::Error);
+    } else {
+        QVERIFY(fixture.desktop.shown.isEmpty());
+        said.seek(0);
+        QCOMPARE(QString::fromUtf8(said.readAll()),
+                 "vexto: an error occurred while saving the settings.\nvexto: " + detail + u'\n');
+    }
 }
 
 void TestShutdown::veryLongListPathFillsTheDialog()

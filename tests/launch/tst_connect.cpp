@@ -242,12 +242,16 @@ void TestConnect::failures_data()
     QTest::addColumn<QString>("broken"); // what is wrong
     QTest::addColumn<bool>("oldConfigLeft");
     QTest::addColumn<bool>("configWritten");
-    QTest::newRow("baseq2 missing") << "q2" << "baseq2" << false << false;
-    QTest::newRow("no game program") << "q2" << "program" << false << true;
-    QTest::newRow("game program not executable") << "q2" << "not executable" << false << true;
-    QTest::newRow("game refuses to start") << "q2" << "start" << false << true;
-    QTest::newRow("neither q2 nor q3") << "q4" << "" << false << false;
-    QTest::newRow("no q3test program") << "q3" << "program" << true << false;
+    // The box's details begin so: {q2}, {q3} and {config} stand for the game's folders and vexto.cfg.
+    QTest::addColumn<QString>("detail");
+    const QString q2Programs = QStringLiteral("no game program in {q2}: quake2, yquake2, q2pro, quake2.exe");
+    QTest::newRow("baseq2 missing") << "q2" << "baseq2" << false << false << "{config} cannot be written: ";
+    QTest::newRow("no game program") << "q2" << "program" << false << true << q2Programs;
+    QTest::newRow("game program not executable") << "q2" << "not executable" << false << true << q2Programs;
+    QTest::newRow("game refuses to start") << "q2" << "start" << false << true << "{q2}/quake2 could not be started";
+    QTest::newRow("neither q2 nor q3") << "q4" << "" << false << false << "the game \"q4\" is neither quake 2 nor q3test";
+    QTest::newRow("no q3test program") << "q3" << "program" << true << false
+        << "no game program in {q3}: quake3, ioquake3, ioquake3.x86_64, openarena, openarena.x86_64, quake3.exe";
 }
 
 void TestConnect::failures()
@@ -272,6 +276,10 @@ void TestConnect::failures()
     const ScriptedDesktop::Shown &box = m_fixture->desktop.shown.first();
     QCOMPARE(box.title, QStringLiteral("error"));
     QCOMPARE(box.icon, BoxIcon::Error);
+    QFETCH(QString, detail);
+    detail.replace("{q2}", quake2Dir()).replace("{q3}", m_games->filePath("q3test")).replace("{config}", config());
+    QVERIFY2(box.detail.startsWith(detail) && box.detail.size() > (detail.endsWith(": ") ? detail.size() : 0),
+             qPrintable(box.detail));
     QCOMPARE(readFile(config()) == "old\r\n", oldConfigLeft);
     QCOMPARE(QFile::exists(config()) && !oldConfigLeft, configWritten);
     QCOMPARE(main().state.gamesLaunched, QStringLiteral("41"));
@@ -325,6 +333,8 @@ void TestConnect::refusesWhatWouldRunOtherCommands()
     main().state.quake2Dir += directorySuffix;
     connectTo(entry);
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kTrap});
+    QVERIFY2(m_fixture->desktop.shown.first().detail.endsWith(" holds a character the game's console would run"),
+             qPrintable(m_fixture->desktop.shown.first().detail));
     QCOMPARE(readFile(config()), QByteArray("old\r\n")); // nothing deleted or written
     QVERIFY(m_fixture->desktop.started.isEmpty());
     QCOMPARE(main().state.gamesLaunched, QStringLiteral("41"));
@@ -362,6 +372,8 @@ void TestConnect::counter()
     QCOMPARE(main().state.gamesLaunched, after);
     QCOMPARE(m_fixture->desktop.started.size(), 1);
     QCOMPARE(m_fixture->desktop.shownTexts(), trapped ? QStringList{kTrap} : QStringList());
+    if (trapped)
+        QCOMPARE(m_fixture->desktop.shown.first().detail, QStringLiteral("the count of games launched is no number: lots"));
     QCOMPARE(main().isVisible(), trapped); // the trap skips the close on connect
 }
 
@@ -496,6 +508,7 @@ void TestConnect::configThatIsNoRegularFileStops()
     QCOMPARE(::mkfifo(QFile::encodeName(config()).constData(), 0600), 0);
     connectTo({"x", "1.2.3.4", "27910", "?", "q2"});
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kTrap});
+    QCOMPARE(m_fixture->desktop.shown.first().detail, config() + QStringLiteral(" cannot be replaced: not a regular file"));
     QVERIFY(m_fixture->desktop.started.isEmpty());
     struct stat status {};
     QCOMPARE(::stat(QFile::encodeName(config()).constData(), &status), 0);

@@ -32,7 +32,7 @@ QStringList ScriptedDesktop::shownTexts() const
 BoxAnswer ScriptedDesktop::showMessage(QWidget *parent, const MessageBoxSpec &box)
 {
     shown.append({Shown::Message, box.text, box.title, box.icon, box.buttons, {}, parent,
-                  topMost(parent)});
+                  topMost(parent), box.detail});
     return messageAnswers.isEmpty() ? unscriptedAnswer(box.buttons) : messageAnswers.takeFirst();
 }
 

@@ -24,6 +24,7 @@ public:
         QString defaultText;
         QPointer<QWidget> owner;
         bool ownerTopMost = false; // whether the owning window was top-most while the box stood
+        QString detail{};
     };
     struct Started {
         QString program;
