@@ -143,24 +143,3 @@ void writeIniLines(IniLines &lines, const QString &section, const QString &key, 
         lines.append(cleanKey + '=' + cleanValue);
     }
 }
-
-QString ReadWholeIniValue(const QString &fileName, const QString &section, const QString &key)
-{
-    const std::optional<IniLines> lines = readSettingsLines(fileName);
-    return lines ? readWholeIniLines(*lines, section, key) : QString();
-}
-
-QString ReadIniValue(const QString &fileName, const QString &section, const QString &key)
-{
-    return ReadWholeIniValue(fileName, section, key).left(kLongestIniValue);
-}
-
-void WriteIniValue(const QString &fileName, const QString &section, const QString &key,
-                   const QString &value)
-{
-    std::optional<IniLines> lines = readSettingsLines(fileName);
-    if (!lines)
-        return; // an unreadable file is not replaced by one that lacks its lines
-    writeIniLines(*lines, section, key, value);
-    writeSettingsLines(fileName, *lines);
-}

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// The two settings-file operations. A file holds sections ("[name]") with
+// The settings files' format. A file holds sections ("[name]") with
 // key=value lines; section and key names are matched without regard to case,
 // values exactly as stored. Lines the program does not know are kept, and
 // every line the program does not change is written back byte for byte. A
@@ -25,24 +25,16 @@ using IniLines = QList<QByteArray>;
 enum class IniText { Utf8OrCodePage, Utf8Only };
 
 // The value of key in section, cut to its first kLongestIniValue characters;
-// "" when the file, the section or the key is missing.
-QString ReadIniValue(const QString &fileName, const QString &section, const QString &key);
-// The value as stored, for a caller that must know whether the read cut it.
-QString ReadWholeIniValue(const QString &fileName, const QString &section, const QString &key);
-
-// Stores key=value in section, creating the file, the section (at the end of
-// the file) or the key (at the end of its section) as needed. The change is on
-// disk when the call returns; a failed write is silent and leaves the old file
-// whole. Line breaks cannot be stored in a value and are dropped. Storing the
-// value a key reads as changes nothing.
-void WriteIniValue(const QString &fileName, const QString &section, const QString &key,
-                   const QString &value);
-
-// The same on a file's lines, for callers that hold them in memory.
+// "" when the section or the key is missing.
 QString readIniLines(const IniLines &lines, const QString &section, const QString &key,
                      IniText text = IniText::Utf8OrCodePage);
+// The value as stored, for a caller that must know whether the read cut it.
 QString readWholeIniLines(const IniLines &lines, const QString &section, const QString &key,
                           IniText text = IniText::Utf8OrCodePage);
+// Stores key=value in section, creating the section (at the end of the file)
+// or the key (at the end of its section) as needed. Line breaks cannot be
+// stored in a value and are dropped. Storing the value a key reads as
+// changes nothing.
 void writeIniLines(IniLines &lines, const QString &section, const QString &key, const QString &value,
                    IniText text = IniText::Utf8OrCodePage);
 // A settings file's lines; nothing when it is no settings file (see above). A missing file has none.

@@ -1,15 +1,19 @@
-// The echo engine against Linux's own ping: the cost of one echo on loopback,
+// The echo engine against Linux's own ping: the cost of one echo on loopback
+// (sent and its answer waited for on the event loop),
 // the measured time against a responder's injected delays, and how long a
 // silent host takes to time out. Runs in a private network namespace of its
 // own; no packet leaves the machine.
 
 #include "iputilsping.h"
+#include "ping/asyncechoengine.h"
 #include "ping/echoengine.h"
+#include "support/echowait.h"
 #include "support/privatenetwork.h"
 #include "support/responder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstring>
@@ -25,34 +29,36 @@ QString delayedAddress(int delayMs)
     return QStringLiteral("192.0.2.%1").arg(10 + delayMs);
 }
 
-double pingOnce(EchoEngine &engine, const QString &address, qint32 *roundTripTime = nullptr)
+// One echo, waited for on the event loop.
+double pingOnce(AsyncEchoEngine &engine, const QString &address, qint32 *roundTripTime = nullptr)
 {
     EchoReply reply;
     std::memset(&reply, 0, sizeof reply);
     QElapsedTimer clock;
     clock.start();
-    engine.PingAddress(address, reply);
+    echoAndWait(engine, address, reply);
     if (roundTripTime)
         *roundTripTime = reply.roundTripTime;
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-EchoEngine makeEngine()
-{
-    return EchoEngine([](const QString &warning) { std::cerr << warning.toStdString() << '\n'; });
-}
+// The asynchronous engine and the engine it sends with.
+struct Engines {
+    EchoEngine engine{[](const QString &warning) { std::cerr << warning.toStdString() << '\n'; }};
+    AsyncEchoEngine echoes{engine};
+};
 
 void kernelAnswers(bool on)
 {
     setNetworkSysctl("net/ipv4/icmp_echo_ignore_all", on ? "0" : "1");
 }
 
-void BM_PingAddressLoopback(benchmark::State &state)
+void BM_EchoLoopback(benchmark::State &state)
 {
     kernelAnswers(true);
-    EchoEngine engine = makeEngine();
+    Engines engines;
     for (auto _ : state)
-        pingOnce(engine, kLoopback);
+        pingOnce(engines.echoes, kLoopback);
     if (const std::optional<double> ping = iputilsAverageMs(kLoopback, 20))
         state.counters["iputils_rtt_ms"] = *ping;
 }
@@ -62,11 +68,11 @@ void BM_PingInjectedDelay(benchmark::State &state)
     kernelAnswers(false);
     const int delay = int(state.range(0));
     const QString address = delayedAddress(delay);
-    EchoEngine engine = makeEngine();
+    Engines engines;
     double measured = 0;
     for (auto _ : state) {
         qint32 roundTripTime = 0;
-        pingOnce(engine, address, &roundTripTime);
+        pingOnce(engines.echoes, address, &roundTripTime);
         measured += roundTripTime;
     }
     const double vexto = measured / double(state.iterations());
@@ -80,16 +86,16 @@ void BM_PingInjectedDelay(benchmark::State &state)
 void BM_SilentHostTimeOut(benchmark::State &state)
 {
     kernelAnswers(false);
-    EchoEngine engine = makeEngine();
+    Engines engines;
     double longest = 0;
     for (auto _ : state)
-        longest = std::max(longest, pingOnce(engine, kSilent));
+        longest = std::max(longest, pingOnce(engines.echoes, kSilent));
     state.counters["longest_wait_ms"] = longest;
 }
 
 } // namespace
 
-BENCHMARK(BM_PingAddressLoopback)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EchoLoopback)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PingInjectedDelay)->Arg(0)->Arg(5)->Arg(50)->Arg(150)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SilentHostTimeOut)->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -110,7 +116,7 @@ int main(int argc, char **argv)
     }
     setNetworkSysctl("net/ipv4/ping_group_range", "0 0");
     const Responder responder(behaviours);
-
+    QCoreApplication application(argc, argv); // the echoes' answers come through its event loop
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

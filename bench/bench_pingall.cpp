@@ -17,6 +17,7 @@
 #include "ping/asyncechoengine.h"
 #include "ping/echoengine.h"
 #include "ping/pingallrun.h"
+#include "support/echowait.h"
 #include "support/privatenetwork.h"
 #include "support/responder.h"
 #include "support/realprogram.h"
@@ -95,8 +96,9 @@ void BM_PingAllThousandServers(benchmark::State &state)
         state.SetIterationTime(wall / 1000);
     }
 
-    // The sequential engine over a tenth of the list, and Linux's ping per delay.
+    // One echo after the other over a tenth of the list, and Linux's ping per delay.
     EchoEngine engine([](const QString &warning) { std::cerr << warning.toStdString() << '\n'; });
+    AsyncEchoEngine oneAtATime(engine);
     QHash<int, double> sequential, iputils;
     QHash<int, int> counted;
     QElapsedTimer clock;
@@ -104,7 +106,7 @@ void BM_PingAllThousandServers(benchmark::State &state)
     for (int i = 0; i < kServers / 10; ++i) {
         EchoReply reply;
         std::memset(&reply, 0, sizeof reply);
-        engine.PingAddress(serverAddress(i), reply);
+        echoAndWait(oneAtATime, serverAddress(i), reply);
         if (delays[i] != 0) {
             sequential[delays[i]] += reply.roundTripTime;
             ++counted[delays[i]];

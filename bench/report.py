@@ -39,8 +39,8 @@ def main(paths):
     growth = ms(runs["BM_OpenListIntoTheView/100000"]) / ms(runs["BM_OpenListIntoTheView/1000"])
     row("open: 100,000 servers against 1,000", "", "", f"{growth:.0f} times (goal: at most 120)")
 
-    loopback = runs["BM_PingAddressLoopback"]
-    row("one PingAddress on loopback", f"{ms(loopback) * 1000:.0f} µs",
+    loopback = runs["BM_EchoLoopback"]
+    row("one echo on loopback, waited for", f"{ms(loopback) * 1000:.0f} µs",
         f"ping's round trip {loopback.get('iputils_rtt_ms', float('nan')):.3f} ms")
     for delay in (0, 5, 50, 150):
         run = runs[f"BM_PingInjectedDelay/{delay}"]
@@ -57,7 +57,7 @@ def main(paths):
         "goal: at most 1,000 ms")
     row("ping all: longest the window waited for its events", f"{thousand['longest_stall_ms']:.0f} ms", "",
         "goal: at most 20 ms")
-    row("ping all: measured times against the one-after-the-other engine's", "", "",
+    row("ping all: measured times against one echo after the other", "", "",
         f"at most {thousand['worst_against_sequential_ms']:.2f} ms apart (goal: within 1 ms)")
     row("ping all: measured times against ping's", "", "",
         f"at most {thousand.get('worst_against_iputils_ms', float('nan')):.2f} ms apart (goal: within 1 ms)")

@@ -18,9 +18,8 @@ class QSocketNotifier;
 // arrives. Echoes share a socket and are told apart by identifier and
 // sequence; a socket holds as many echoes in flight as it has sequences, and
 // more echoes open more sockets. Each echo has its own deadline on the steady
-// clock, all met by one timer. The records are those of
-// EchoEngine::PingAddress for the same packets; the engine's warning that
-// ICMP is not permitted is told once per run with it.
+// clock, all met by one timer. The engine's warning that ICMP is not
+// permitted is told once per run with it.
 class AsyncEchoEngine : public QObject
 {
     Q_OBJECT

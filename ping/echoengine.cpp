@@ -73,35 +73,3 @@ bool EchoEngine::SocketsInitialize()
     }
     return false;
 }
-
-bool EchoEngine::SocketsCleanup()
-{
-    return true;
-}
-
-void EchoEngine::echo(quint32 address, EchoReply &reply) const
-{
-    if (address == 0) {
-        // Linux would answer address 0 from this machine and show a host name as a live server.
-        fill(reply, {EchoStatus::BadDestination, 0, false, {}});
-        return;
-    }
-    const std::optional<Socket> socket = openSocket();
-    if (!socket) {
-        fill(reply, {EchoStatus::GeneralFailure, 0, false, {}});
-        return;
-    }
-    fill(reply, exchangeEcho(socket->descriptor, socket->kind, address, kPayload, kTimeout));
-    ::close(socket->descriptor);
-}
-
-std::optional<qint32> EchoEngine::PingAddress(const QString &address, EchoReply &reply)
-{
-    const std::optional<qint32> converted = AddressToLong(address);
-    if (!converted)
-        return std::nullopt;
-    SocketsInitialize();
-    echo(quint32(*converted), reply);
-    SocketsCleanup();
-    return reply.status == EchoStatus::Success ? reply.roundTripTime : -reply.status;
-}

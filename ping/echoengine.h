@@ -8,7 +8,9 @@
 #include <functional>
 #include <optional>
 
-// One ICMP echo to a dotted address at a time, on Linux's sockets.
+// What the ICMP echoes share on Linux's sockets: opening a socket, the warning
+// that ICMP is not permitted, and how an outcome fills a record. The echoes
+// themselves go through AsyncEchoEngine, which never waits.
 class EchoEngine
 {
 public:
@@ -27,14 +29,6 @@ public:
     // Linux has no socket layer to start: this checks that an ICMP socket can
     // be opened, and when neither kind can, says so once per run.
     bool SocketsInitialize();
-    // Nothing to stop on Linux.
-    bool SocketsCleanup();
-
-    // One echo request with the 9 bytes "Echo This", at most 200 ms of waiting.
-    // Fills the record and returns the round-trip time, or the negated status
-    // when the echo failed; nothing, and the record untouched, when the
-    // address is rejected.
-    std::optional<qint32> PingAddress(const QString &address, EchoReply &reply);
 
     struct Socket {
         int descriptor;
@@ -43,12 +37,10 @@ public:
     // A datagram ICMP socket, else a raw one where the datagram kind is refused.
     std::optional<Socket> openSocket() const;
 
-    // Writes an echo's outcome into the record as PingAddress does.
+    // Writes an echo's outcome into the record.
     static void fill(EchoReply &reply, const EchoOutcome &outcome);
 
 private:
-    void echo(quint32 address, EchoReply &reply) const;
-
     Messenger m_tell;
     SocketOpener m_open;
     bool m_toldNotPermitted = false;

@@ -60,14 +60,3 @@ constexpr qint32 GeneralFailure = 11050;
 
 // The code, "   [ ", the code's text and " ]": 11010 gives "11010   [ ip req timed out ]".
 QString EchoStatusText(qint32 status);
-
-// The high and the low byte of a 16-bit word.
-constexpr qint32 HiByte(qint16 word)
-{
-    return qint32((word / 256) & 0xFF);
-}
-
-constexpr qint32 LoByte(quint16 word)
-{
-    return qint32(word & 0xFF);
-}

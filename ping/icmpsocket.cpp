@@ -2,14 +2,12 @@
 
 #include "ping/echoreply.h"
 
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <ctime>
 #include <linux/errqueue.h>
 #include <linux/icmp.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -177,40 +175,4 @@ EchoOutcome outcomeOf(const IcmpArrival &arrival, EchoClock::time_point sent)
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(arrival.at - sent).count();
     const IcmpAnswer &answer = arrival.keyed.answer;
     return {answer.status, qint32(qMax<qint64>(elapsed, 0)), answer.status == EchoStatus::Success, answer};
-}
-
-EchoOutcome exchangeEcho(int socket, IcmpSocketKind kind, quint32 address, QByteArrayView payload,
-                         std::chrono::milliseconds timeout)
-{
-    QRandomGenerator *random = QRandomGenerator::global();
-    const quint16 identifier = quint16(random->bounded(1 << 16)); // the kernel sets a datagram socket's own
-    const quint16 sequence = quint16(random->bounded(1 << 16));
-    const EchoClock::time_point sent = EchoClock::now();
-    const EchoClock::time_point deadline = sent + timeout;
-    if (!sendEchoRequest(socket, address, identifier, sequence, payload))
-        return {statusForSendError(errno), 0, false, {}};
-
-    for (;;) {
-        const auto remaining = deadline - EchoClock::now();
-        if (remaining <= EchoClock::duration::zero())
-            return {EchoStatus::ReqTimedOut, 0, false, {}};
-        const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(remaining).count();
-        const timespec wait{time_t(nanoseconds / 1000000000), long(nanoseconds % 1000000000)};
-        pollfd watch{socket, POLLIN, 0};
-        const int ready = ::ppoll(&watch, 1, &wait, nullptr);
-        if (ready < 0 && errno != EINTR)
-            return {EchoStatus::GeneralFailure, 0, false, {}};
-        if (ready <= 0)
-            continue; // interrupted or timed out: the loop works out what remains
-        for (const bool errorQueue : {true, false}) {
-            if (!(watch.revents & (errorQueue ? POLLERR : POLLIN)))
-                continue;
-            IcmpArrival arrival;
-            IcmpRead read;
-            while ((read = readIcmpMessage(socket, kind, errorQueue, arrival)) != IcmpRead::Empty) {
-                if (read == IcmpRead::Answer && answers(arrival.keyed, kind, address, identifier, sequence))
-                    return outcomeOf(arrival, sent);
-            }
-        }
-    }
 }

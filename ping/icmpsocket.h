@@ -51,8 +51,3 @@ struct EchoOutcome {
 // The outcome of an answer to a request sent at sent.
 EchoOutcome outcomeOf(const IcmpArrival &arrival, EchoClock::time_point sent);
 
-// Sends one echo request with the payload to address (network order) on an
-// open socket and waits until timeout after the send for the answer. Packets
-// that are not ours never extend the wait.
-EchoOutcome exchangeEcho(int socket, IcmpSocketKind kind, quint32 address, QByteArrayView payload,
-                         std::chrono::milliseconds timeout);

@@ -34,7 +34,6 @@ protected:
     void markAnswered() { m_answered = true; }
     // Gives the answer, once.
     void finish();
-    bool isOut() const { return bool(m_done); }
 
     UdpSocket *m_socket;
 

@@ -30,7 +30,7 @@ private slots:
     void writes();
     void readsCutTo254Characters();
     void writeCreatesFile();
-    void writeToMissingDirectoryIsSilent();
+    void writeToAMissingFolderMakesIt();
     void failedWriteLeavesOldFileWhole();
     void valueRoundTripsExactly_data();
     void valueRoundTripsExactly();
@@ -75,7 +75,7 @@ void TestIniFile::reads()
     QFETCH(QString, value);
     const QString path = m_dir.filePath("read.ini");
     writeFile(path, contents);
-    QCOMPARE(ReadIniValue(path, section, key), value);
+    QCOMPARE(readSetting(path, section, key), value);
 }
 
 void TestIniFile::writes_data()
@@ -136,7 +136,7 @@ void TestIniFile::writes()
     QFETCH(QByteArray, after);
     const QString path = m_dir.filePath("write.ini");
     writeFile(path, before);
-    WriteIniValue(path, section, key, value);
+    writeSetting(path, section, key, value);
     QCOMPARE(readFile(path), after);
 }
 
@@ -144,29 +144,29 @@ void TestIniFile::readsCutTo254Characters()
 {
     const QString path = m_dir.filePath("long.ini");
     const QString longValue = QString(300, u'x');
-    WriteIniValue(path, "settings", "last", longValue);
-    QCOMPARE(ReadIniValue(path, "settings", "last"), longValue.left(254));
-    WriteIniValue(path, "settings", "last", longValue.left(254));
-    QCOMPARE(ReadIniValue(path, "settings", "last"), longValue.left(254));
+    writeSetting(path, "settings", "last", longValue);
+    QCOMPARE(readSetting(path, "settings", "last"), longValue.left(254));
+    writeSetting(path, "settings", "last", longValue.left(254));
+    QCOMPARE(readSetting(path, "settings", "last"), longValue.left(254));
 }
 
 void TestIniFile::writeCreatesFile()
 {
     const QString path = m_dir.filePath("created.ini");
-    QCOMPARE(ReadIniValue(path, "dir", "q2"), QString());
-    WriteIniValue(path, "dir", "q2", "/games/quake2");
-    WriteIniValue(path, "settings", "name", "p");
-    WriteIniValue(path, "dir", "q3", "/games/q3test");
+    QCOMPARE(readSetting(path, "dir", "q2"), QString());
+    writeSetting(path, "dir", "q2", "/games/quake2");
+    writeSetting(path, "settings", "name", "p");
+    writeSetting(path, "dir", "q3", "/games/q3test");
     QCOMPARE(readFile(path), QByteArray("[dir]\r\nq2=/games/quake2\r\nq3=/games/q3test\r\n"
                                         "[settings]\r\nname=p\r\n"));
 }
 
-void TestIniFile::writeToMissingDirectoryIsSilent()
+// A new account may have no ~/.config yet: the settings file makes its folder.
+void TestIniFile::writeToAMissingFolderMakesIt()
 {
     const QString path = m_dir.filePath("no/such/dir/vexto.ini");
-    WriteIniValue(path, "dir", "q2", "x");
-    QVERIFY(!QFile::exists(path));
-    QCOMPARE(ReadIniValue(path, "dir", "q2"), QString());
+    writeSetting(path, "dir", "q2", "x");
+    QCOMPARE(readSetting(path, "dir", "q2"), QStringLiteral("x"));
 }
 
 void TestIniFile::failedWriteLeavesOldFileWhole()
@@ -176,7 +176,7 @@ void TestIniFile::failedWriteLeavesOldFileWhole()
     writeFile(path, "[a]\r\nk=v\r\n");
     {
         const FileSizeLimit limit(12);
-        WriteIniValue(path, "a", "name", "a value that makes the file outgrow the limit");
+        writeSetting(path, "a", "name", "a value that makes the file outgrow the limit");
     }
     QCOMPARE(readFile(path), QByteArray("[a]\r\nk=v\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"vexto.ini"});
@@ -197,8 +197,8 @@ void TestIniFile::valueRoundTripsExactly()
 {
     QFETCH(QString, value);
     const QString path = m_dir.filePath("roundtrip.ini");
-    WriteIniValue(path, "settings", "name", value);
-    QCOMPARE(ReadIniValue(path, "settings", "name"), value);
+    writeSetting(path, "settings", "name", value);
+    QCOMPARE(readSetting(path, "settings", "name"), value);
 }
 
 // vexto's own keys are UTF-8 alone: a value that is no UTF-8 is not offered,

@@ -113,7 +113,7 @@ void TestShutdown::exitWritesTheRunsValues()
 
     const QString file = fixture.files.paths().settingsFile;
     const auto stored = [&](const char *section, const char *key) {
-        return ReadIniValue(file, section, key);
+        return readSetting(file, section, key);
     };
     QCOMPARE(stored("settings", "foretext"), QStringLiteral("255"));
     QCOMPARE(stored("settings", "backlist"), QStringLiteral("16711680"));
@@ -172,7 +172,7 @@ void TestShutdown::configNamesOnlyWhileTicked()
     QCOMPARE(fixture.files.configNames(), configNames);
     // The program's own file never holds a config name.
     QVERIFY(!fixture.files.settings().contains("config name"));
-    QCOMPARE(ReadIniValue(fixture.files.paths().settingsFile, "settings", "quake2 config"),
+    QCOMPARE(readSetting(fixture.files.paths().settingsFile, "settings", "quake2 config"),
              quake2Ticked ? QStringLiteral("yes") : QStringLiteral("no"));
 }
 
@@ -293,7 +293,7 @@ void TestShutdown::listWithoutAFileAsksForOne()
     QCOMPARE(fixture.desktop.fileDialogs.first().fileName, QString());
     QCOMPARE(readFile(target), chosen ? kServerLines : QByteArray());
     // The file chosen is the one the next start's auto-load finds.
-    QCOMPARE(ReadIniValue(fixture.files.paths().settingsFile, "settings", "last"), chosen ? target : lastListPath);
+    QCOMPARE(readSetting(fixture.files.paths().settingsFile, "settings", "last"), chosen ? target : lastListPath);
     QVERIFY(fixture.desktop.shown.isEmpty());
     QCOMPARE(fixture.main->ui.ProgressBar1->value(), 0);
 }
@@ -434,7 +434,7 @@ void TestShutdown::sessionEndAsksOnlyWhereItCan()
     QVERIFY(!fixture.main->isVisible());
     QCOMPARE(fixture.desktop.fileDialogs.size(), canAsk ? 1 : 0);
     QCOMPARE(readFile(target), canAsk ? kServerLines : QByteArray());
-    QCOMPARE(ReadIniValue(fixture.files.paths().settingsFile, "settings", "times"), QStringLiteral("2"));
+    QCOMPARE(readSetting(fixture.files.paths().settingsFile, "settings", "times"), QStringLiteral("2"));
     QVERIFY(fixture.desktop.shown.isEmpty());
 }
 

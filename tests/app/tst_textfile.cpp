@@ -171,8 +171,8 @@ void TestTextFile::specialFilesAreNeitherReadNorReplaced()
     QVERIFY(isSpecialFile(path));
     QVERIFY(!readTextLines(path, 1 << 20));
     QVERIFY(!writeLinesAtomically(path, {"line"}));
-    QCOMPARE(ReadIniValue(path, "settings", "name"), QString());
-    WriteIniValue(path, "settings", "name", "p");
+    QCOMPARE(readSetting(path, "settings", "name"), QString());
+    writeSetting(path, "settings", "name", "p");
     QVERIFY(!ReadListFile(path).complete);
     QVERIFY(!WriteListFile(path, {{"home", "10.0.0.5", "27910", "?", "q2"}}));
 
@@ -192,7 +192,7 @@ void TestTextFile::writeThroughALinkReplacesItsTarget()
     const QString link = dir.filePath("vexto.ini");
     writeFile(target, "[settings]\r\nname=old\r\n");
     QVERIFY(QFile::link(target, link));
-    WriteIniValue(link, "settings", "name", "new");
+    writeSetting(link, "settings", "name", "new");
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readFile(target), QByteArray("[settings]\r\nname=new\r\n"));
 }
@@ -203,11 +203,11 @@ void TestTextFile::oversizedSettingsFileIsNoSettingsFile()
     const QString path = dir.filePath("vexto.ini");
     const QByteArray huge = "[settings]\r\nname=" + QByteArray((1 << 20) + 1, 'x') + "\r\n";
     writeFile(path, huge);
-    QCOMPARE(ReadIniValue(path, "settings", "name"), QString());
-    WriteIniValue(path, "settings", "times", "1");
+    QCOMPARE(readSetting(path, "settings", "name"), QString());
+    writeSetting(path, "settings", "times", "1");
     QCOMPARE(QFileInfo(path).size(), huge.size());
     writeFile(path, "[settings]\r\nname=" + QByteArray((1 << 20) - 64, 'x') + "\r\n");
-    QCOMPARE(ReadIniValue(path, "settings", "name").size(), 254); // just under the limit: read
+    QCOMPARE(readSetting(path, "settings", "name").size(), 254); // just under the limit: read
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

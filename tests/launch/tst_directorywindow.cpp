@@ -217,7 +217,7 @@ void TestDirectoryWindow::setStoresAtOnceAndShowsTheMainWindow()
     window->Command1->click();
     const QString chosen = m_games.filePath("quake2");
     QCOMPARE(which == GameDirectory::Quake2 ? main.state.quake2Dir : main.state.q3testDir, chosen);
-    QCOMPARE(ReadIniValue(m_fixture->files.paths().settingsFile, "dir", key), chosen);
+    QCOMPARE(readSetting(m_fixture->files.paths().settingsFile, "dir", key), chosen);
     QVERIFY(!window->isVisible());
     QVERIFY(main.isVisible());
 }

@@ -201,7 +201,7 @@ void TestListCommands::veryLongListPathAlwaysAsks()
     QVERIFY(longPath.size() > 254);
     Main &main = start();
     main.state.lastListPath = longPath;
-    WriteIniValue(m_fixture->files.paths().settingsFile, "settings", "last", longPath);
+    writeSetting(m_fixture->files.paths().settingsFile, "settings", "last", longPath);
     main.servers()->append({kA});
     m_fixture->desktop.fileAnswers = {longPath};
     main.ui.mnuupdate->trigger();

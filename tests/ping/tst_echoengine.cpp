@@ -6,6 +6,7 @@
 #include "ping/asyncechoengine.h"
 #include "ping/echoengine.h"
 #include "ping/pingerwindow.h"
+#include "support/echowait.h"
 #include "support/privatenetwork.h"
 #include "support/responder.h"
 #include "support/realprogram.h"
@@ -57,14 +58,10 @@ QString dotted(qint32 address)
         .arg(value & 0xFF).arg((value >> 8) & 0xFF).arg((value >> 16) & 0xFF).arg(value >> 24);
 }
 
-// The two ways to send an echo: PingAddress, which waits, and the
-// asynchronous engine, whose answer comes through the event loop.
-enum class Path { Waiting, Asynchronous };
-
 // An engine that opens only sockets of one kind, and counts what it opened.
 struct Engine {
-    explicit Engine(IcmpSocketKind only, Path path = Path::Waiting)
-        : Engine(path, [this, only](IcmpSocketKind kind) {
+    explicit Engine(IcmpSocketKind only)
+        : Engine([this, only](IcmpSocketKind kind) {
               if (kind != only) {
                   errno = EACCES;
                   return -1;
@@ -74,51 +71,32 @@ struct Engine {
           })
     {
     }
-    Engine(Path path, EchoEngine::SocketOpener open)
-        : engine([this](const QString &text) { warnings.append(text); }, std::move(open)), path(path)
+    explicit Engine(EchoEngine::SocketOpener open)
+        : engine([this](const QString &text) { warnings.append(text); }, std::move(open))
     {
     }
 
-    // One echo by the path under test, with PingAddress's result.
+    // One echo, waited for on the event loop: the round-trip time, or the
+    // negated status; nothing for an address the engine rejects.
     std::optional<qint32> ping(const QString &address, EchoReply &reply)
     {
-        if (path == Path::Waiting)
-            return engine.PingAddress(address, reply);
-        bool done = false;
-        if (!asynchronous.ping(address, reply, [&](const EchoReply &answered) {
-                reply = answered;
-                done = true;
-            }))
-            return std::nullopt;
-        // The answer never comes before the send returns.
-        if (done)
-            return -1;
-        QElapsedTimer clock;
-        clock.start();
-        while (!done && clock.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        if (!done)
-            return -2;
-        return reply.status == EchoStatus::Success ? reply.roundTripTime : -reply.status;
+        return echoAndWait(asynchronous, address, reply);
     }
 
     QStringList warnings;
     int opened = 0;
     EchoEngine engine;
-    Path path;
     AsyncEchoEngine asynchronous{engine};
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(IcmpSocketKind)
-Q_DECLARE_METATYPE(Path)
 
 class TestEchoEngine : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase_data();
     void initTestCase();
     void loopbackAnswers_data();
     void loopbackAnswers();
@@ -143,14 +121,6 @@ private:
     void requireNetwork();
     std::unique_ptr<Responder> m_responder;
 };
-
-// Every test runs on both paths: they give the same records for the same packets.
-void TestEchoEngine::initTestCase_data()
-{
-    QTest::addColumn<Path>("path");
-    QTest::newRow("waiting") << Path::Waiting;
-    QTest::newRow("asynchronous") << Path::Asynchronous;
-}
 
 void TestEchoEngine::initTestCase()
 {
@@ -205,8 +175,7 @@ void TestEchoEngine::loopbackAnswers()
             setNetworkSysctl("net/ipv4/icmp_echo_ignore_all", "1");
         QSKIP("echoes on this kind of ICMP socket are not checked: this user may not open one here");
     }
-    QFETCH_GLOBAL(Path, path);
-    Engine tested(kind, path);
+    Engine tested(kind);
     // A loaded machine may take a millisecond now and then: the best of three counts.
     EchoReply reply = clearedReply();
     std::optional<qint32> result;
@@ -222,12 +191,9 @@ void TestEchoEngine::loopbackAnswers()
     QCOMPARE(dotted(reply.replyAddress), QStringLiteral("127.0.0.1"));
     QCOMPARE(reply.dataSize, qint16(9));
     QCOMPARE(QByteArray(reply.data, 10), QByteArray("Echo This\0", 10));
-    // The pointer names the data of the record the engine filled: a copy handed
-    // through the event loop lives elsewhere.
-    if (tested.path == Path::Waiting)
-        QCOMPARE(reply.dataPointer, quint32(reinterpret_cast<quintptr>(reply.data)));
-    else
-        QVERIFY(reply.dataPointer != 0);
+    // The pointer names the data of the record the engine filled, which the
+    // event loop handed over as a copy.
+    QVERIFY(reply.dataPointer != 0);
     QVERIFY(reply.options.ttl > 0);
     QVERIFY(tested.warnings.isEmpty());
 }
@@ -255,8 +221,7 @@ void TestEchoEngine::inThePrivateNetwork()
     QFETCH(QString, address);
     QFETCH(int, status);
     QFETCH(QString, from);
-    QFETCH_GLOBAL(Path, path);
-    Engine tested(kind, path);
+    Engine tested(kind);
     EchoReply reply = clearedReply();
     std::memcpy(reply.data, "kept", 4);
     QElapsedTimer clock;
@@ -283,8 +248,7 @@ void TestEchoEngine::replyAfter47Milliseconds()
 {
     requireNetwork();
     QFETCH(IcmpSocketKind, kind);
-    QFETCH_GLOBAL(Path, path);
-    Engine tested(kind, path);
+    Engine tested(kind);
     EchoReply reply = clearedReply();
     const std::optional<qint32> result = tested.ping(kAnswers47, reply);
     QCOMPARE(reply.status, 0);
@@ -305,8 +269,7 @@ void TestEchoEngine::silentHostTimesOut()
 {
     requireNetwork();
     QFETCH(IcmpSocketKind, kind);
-    QFETCH_GLOBAL(Path, path);
-    Engine tested(kind, path);
+    Engine tested(kind);
     EchoReply reply = clearedReply();
     QElapsedTimer clock;
     clock.start();
@@ -322,8 +285,7 @@ void TestEchoEngine::addressZeroIsNeverSent()
 {
     for (const QString &address : {QStringLiteral("localhost"), QStringLiteral("q2.example.net"),
                                    QStringLiteral("0.0.0.0"), QString()}) {
-        QFETCH_GLOBAL(Path, path);
-        Engine tested(IcmpSocketKind::Datagram, path);
+        Engine tested(IcmpSocketKind::Datagram);
         EchoReply reply = clearedReply();
         reply.roundTripTime = 99;
         QCOMPARE(tested.ping(address, reply), std::optional<qint32>(-11018));
@@ -335,8 +297,7 @@ void TestEchoEngine::addressZeroIsNeverSent()
 
 void TestEchoEngine::rejectedAddressTouchesNothing()
 {
-    QFETCH_GLOBAL(Path, path);
-    Engine tested(IcmpSocketKind::Datagram, path);
+    Engine tested(IcmpSocketKind::Datagram);
     EchoReply reply = clearedReply();
     reply.status = 7;
     QCOMPARE(tested.ping(QStringLiteral("1.2.x.4"), reply), std::nullopt);
@@ -347,8 +308,7 @@ void TestEchoEngine::rejectedAddressTouchesNothing()
 
 void TestEchoEngine::forbiddenEchoIsToldOnce()
 {
-    QFETCH_GLOBAL(Path, path);
-    Engine tested(path, [](IcmpSocketKind) {
+    Engine tested([](IcmpSocketKind) {
         errno = EPERM;
         return -1;
     });
@@ -358,7 +318,6 @@ void TestEchoEngine::forbiddenEchoIsToldOnce()
         QCOMPARE(reply.status, 11050);
     }
     QVERIFY(!tested.engine.SocketsInitialize());
-    QVERIFY(tested.engine.SocketsCleanup());
     QCOMPARE(tested.warnings, QStringList{EchoEngine::kNotPermitted});
     QCOMPARE(EchoEngine::kNotPermitted,
              QStringLiteral("ICMP echo is not permitted for this user. Allow it with the sysctl "
@@ -381,8 +340,7 @@ void TestEchoEngine::oddRepliesAsTheKernelReadsThem()
 {
     requireNetwork();
     QFETCH(IcmpSocketKind, kind);
-    QFETCH_GLOBAL(Path, path);
-    Engine tested(kind, path);
+    Engine tested(kind);
     EchoReply reply = clearedReply();
     QCOMPARE(tested.ping(kBadChecksum, reply), std::optional<qint32>(-11010));
     QCOMPARE(reply.dataSize, qint16(0));
@@ -400,10 +358,7 @@ void TestEchoEngine::oddRepliesAsTheKernelReadsThem()
 void TestEchoEngine::manyEchoesAtOnceShareOneSocket()
 {
     requireNetwork();
-    QFETCH_GLOBAL(Path, path);
-    if (path == Path::Waiting)
-        QSKIP("only the asynchronous engine has echoes side by side");
-    Engine tested(IcmpSocketKind::Datagram, path);
+    Engine tested(IcmpSocketKind::Datagram);
     struct Expected {
         QString address;
         qint32 status;
@@ -454,10 +409,7 @@ void TestEchoEngine::manyEchoesAtOnceShareOneSocket()
 void TestEchoEngine::anotherEchosErrorIsNotThisOnes()
 {
     requireNetwork();
-    QFETCH_GLOBAL(Path, path);
-    if (path == Path::Waiting)
-        QSKIP("only the asynchronous engine has echoes side by side");
-    Engine tested(IcmpSocketKind::Datagram, path);
+    Engine tested(IcmpSocketKind::Datagram);
     QList<EchoReply> replies;
     const auto record = [&replies](const EchoReply &reply) { replies.append(reply); };
     QVERIFY(tested.asynchronous.ping(kUnreachable, clearedReply(), record));
@@ -477,10 +429,7 @@ void TestEchoEngine::anotherEchosErrorIsNotThisOnes()
 void TestEchoEngine::moreEchoesThanOneSocketHasSequences()
 {
     requireNetwork();
-    QFETCH_GLOBAL(Path, path);
-    if (path == Path::Waiting)
-        QSKIP("only the asynchronous engine has echoes side by side");
-    Engine tested(IcmpSocketKind::Datagram, path);
+    Engine tested(IcmpSocketKind::Datagram);
     constexpr int kSilentOnes = 1 << 16;
     // The silent echoes leave through a network card, where the responder never
     // reads them: however loaded the machine, it answers the ten at once. On
@@ -522,9 +471,6 @@ void TestEchoEngine::moreEchoesThanOneSocketHasSequences()
 void TestEchoEngine::windowWorksWhileASilentServerIsPinged()
 {
     requireNetwork();
-    QFETCH_GLOBAL(Path, path);
-    if (path == Path::Waiting)
-        QSKIP("the window's commands send without waiting");
     const RealProgram program;
     Main *main = program.main.get();
     main->servers()->append({QStringLiteral("silent"), kSilent, QStringLiteral("27910"), QStringLiteral("old"),
@@ -549,9 +495,6 @@ void TestEchoEngine::windowWorksWhileASilentServerIsPinged()
 void TestEchoEngine::thePingerWorksWhileASilentHostIsPinged()
 {
     requireNetwork();
-    QFETCH_GLOBAL(Path, path);
-    if (path == Path::Waiting)
-        QSKIP("the window sends without waiting");
     const RealProgram program;
     Main *main = program.main.get();
     main->ui.mnupinger->trigger();

@@ -17,7 +17,6 @@ private slots:
     void statusTexts_data();
     void statusTexts();
     void everyCodeHasItsText();
-    void bytesOfAWord();
     void fileExists_data();
     void fileExists();
 };
@@ -101,17 +100,6 @@ void TestPing1::everyCodeHasItsText()
     }
     QCOMPARE(EchoStatusText(11255), QStringLiteral("11255   [ ip pending ]"));
     QCOMPARE(EchoStatusText(11024), QStringLiteral("11024   [ unknown  msg returned ]"));
-}
-
-void TestPing1::bytesOfAWord()
-{
-    QCOMPARE(HiByte(257), 1);
-    QCOMPARE(LoByte(257), 1);
-    QCOMPARE(LoByte(258), 2);
-    QCOMPARE(HiByte(0x7FFF), 0x7F);
-    QCOMPARE(HiByte(-256), 0xFF); // -1 after truncation toward zero
-    QCOMPARE(HiByte(-255), 0);
-    QCOMPARE(LoByte(0xFFFF), 0xFF);
 }
 
 void TestPing1::fileExists_data()

@@ -1,5 +1,7 @@
 #include "support/testfiles.h"
 
+#include "app/settingsfile.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -55,4 +57,16 @@ QByteArray readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+QString readSetting(const QString &path, const QString &section, const QString &key)
+{
+    return SettingsFile(path).read({section, key});
+}
+
+void writeSetting(const QString &path, const QString &section, const QString &key, const QString &value)
+{
+    SettingsFile file(path);
+    file.write({section, key}, value);
+    file.save();
 }

@@ -26,6 +26,9 @@ private:
 };
 
 void writeFile(const QString &path, const QByteArray &contents);
+// A settings file's value, as the program reads it; and a value stored into it, at once.
+QString readSetting(const QString &path, const QString &section, const QString &key);
+void writeSetting(const QString &path, const QString &section, const QString &key, const QString &value);
 // A stand-in for a game program: an executable script that does nothing.
 void writeProgram(const QString &path, const QByteArray &script = "#!/bin/sh\nexit 0\n");
 QByteArray readFile(const QString &path);

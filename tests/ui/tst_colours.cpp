@@ -110,10 +110,10 @@ void TestColours::coloursSurviveARestart()
     main().ui.mnuforeground2->trigger();
     main().close();
     const QString file = m_fixture->files.paths().settingsFile;
-    QCOMPARE(ReadIniValue(file, "settings", "forelist"), QStringLiteral("255"));
-    QCOMPARE(ReadIniValue(file, "settings", "backtext"), QStringLiteral("16711680"));
-    QCOMPARE(ReadIniValue(file, "settings", "foretext"), QStringLiteral("65280"));
-    QCOMPARE(ReadIniValue(file, "settings", "backlist"), QStringLiteral("-2147483643"));
+    QCOMPARE(readSetting(file, "settings", "forelist"), QStringLiteral("255"));
+    QCOMPARE(readSetting(file, "settings", "backtext"), QStringLiteral("16711680"));
+    QCOMPARE(readSetting(file, "settings", "foretext"), QStringLiteral("65280"));
+    QCOMPARE(readSetting(file, "settings", "backlist"), QStringLiteral("-2147483643"));
 
     ScriptedDesktop desktop;
 
