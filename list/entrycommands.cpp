@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -87,10 +86,10 @@ QString addedPingText(const Measurement &measured)
 }
 
 // The last steps of the add, once the ping column's text is known.
-void finishAdd(Main &main, const QPersistentModelIndex &entry, const QString &ping, quint64 measurement)
+void finishAdd(Main &main, ServerListModel::EntryKey entry, const QString &ping, quint64 measurement)
 {
     main.raiseProgress(10);
-    main.servers()->writeMeasuredPing(entry, ping, measurement);
+    main.servers()->writeMeasuredPingOf(entry, ping, measurement);
     main.raiseProgress(20);
     main.raiseProgress(10);
     main.setProgress(0);
@@ -113,7 +112,7 @@ void AddServer(Main &main, ServerProbe &probe)
     main.raiseProgress(20);
 
     const auto unmeasured = [&main, row] {
-        finishAdd(main, main.servers()->followRow(row), QStringLiteral("?"), main.servers()->startMeasurement());
+        finishAdd(main, main.servers()->keyOfRow(row), QStringLiteral("?"), main.servers()->startMeasurement());
     };
     if (!ui.mnupingadd->isChecked())
         return unmeasured();
@@ -124,7 +123,7 @@ void AddServer(Main &main, ServerProbe &probe)
         if (!window || window->isClosing())
             return;
         window->raiseProgress(20);
-        finishAdd(*window, measuring.row, addedPingText(measured), measuring.number);
+        finishAdd(*window, measuring.entry, addedPingText(measured), measuring.number);
     }).has_value();
     if (!pinging) {
         main.raiseProgress(20); // an address the engine rejects is no reply

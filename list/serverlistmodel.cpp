@@ -104,10 +104,10 @@ void ServerListModel::setPing(int row, const QString &ping)
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
-void ServerListModel::writeMeasuredPing(const QPersistentModelIndex &row, const QString &ping, quint64 measurement)
+void ServerListModel::writeMeasuredPingOf(EntryKey entry, const QString &ping, quint64 measurement)
 {
-    if (row.isValid()) // else gone
-        writeMeasuredPing(row.row(), ping, measurement);
+    if (const int row = rowOfKey(entry); row >= 0) // else gone
+        writeMeasuredPing(row, ping, measurement);
 }
 
 void ServerListModel::writeMeasuredPing(int row, const QString &ping, quint64 measurement)

@@ -4,7 +4,6 @@
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QPersistentModelIndex>
 
 // The server list shown by the main window's list view: entries in insertion
 // order, never sorted, duplicates allowed. Rows count from 0 here; the
@@ -34,17 +33,15 @@ public:
     // measurement started later stands already.
     // Numbers a measurement about to start: later ones get larger numbers.
     quint64 startMeasurement() { return ++m_measurements; }
-    // A row, followed as rows come and go.
-    QPersistentModelIndex followRow(int row) const { return QPersistentModelIndex(index(row, PingColumn)); }
     // A number that stays with a row's entry as rows come and go, and is never
-    // given to another: what a long run keeps of each row, in place of a
-    // persistent index (which costs the model a table entry each).
+    // given to another: how re-ping, ping all and the notes know an entry
+    // (a persistent index would cost the model a table entry each).
     using EntryKey = quint32;
     EntryKey keyOfRow(int row) const { return m_keys.at(row); }
     // The row of the entry with the key, or -1 once it is gone.
     int rowOfKey(EntryKey key) const;
-    // Writes a measured ping into the row unless it is gone or a later measurement stands there.
-    void writeMeasuredPing(const QPersistentModelIndex &row, const QString &ping, quint64 measurement);
+    // Writes a measured ping into the entry's row unless it is gone or a later measurement stands there.
+    void writeMeasuredPingOf(EntryKey entry, const QString &ping, quint64 measurement);
     void writeMeasuredPing(int row, const QString &ping, quint64 measurement);
     // What the game server said of itself, the row's tool tip and its cells'
     // accessible description once it is known (each cell shows its own text

@@ -77,7 +77,7 @@ void PingAllRun::send()
         m_pace.sent();
         const int row = int(sent());
         const ServerEntry &entry = m_main.servers()->entries().at(row);
-        m_window.push_back({entry.address});
+        m_window.push_back({m_main.servers()->keyOfRow(row)});
         const quint64 number = m_main.servers()->startMeasurement();
         const QPointer<PingAllRun> run(this);
         const bool started = m_probe.measure(serverOf(entry), [run, row, number](const Measurement &measured) {
@@ -97,7 +97,7 @@ void PingAllRun::send()
 // the pace allows in what the slice leaves; all of them when the run fails.
 void PingAllRun::ask(bool all)
 {
-    const QList<ServerEntry> &entries = m_main.servers()->entries();
+    const ServerListModel &servers = *m_main.servers();
     for (qint64 allowed = m_askPace.allowed(); !m_ended && m_asked < sent() && (all || allowed > 0);
          --allowed) {
         if (!all && sliceIsSpent())
@@ -106,9 +106,9 @@ void PingAllRun::ask(bool all)
             return end();
         m_askPace.sent();
         const int row = int(m_asked++);
-        // A place that is gone, or holds another server now, is pinged anew or ends the run.
+        // A place that is gone, or holds another entry now, is pinged anew or ends the run.
         const Echo &echo = echoAt(row);
-        if (echo.state != Echo::Rejected && row < entries.size() && entries.at(row).address == echo.address)
+        if (echo.state != Echo::Rejected && row < servers.rowCount() && servers.keyOfRow(row) == echo.entry)
             askRowStatus(m_probe, *m_main.servers(), row);
     }
     forgetDone();
@@ -152,8 +152,8 @@ void PingAllRun::write()
         const QList<ServerEntry> &entries = m_main.servers()->entries();
         if (m_written >= entries.size())
             return fail(); // the run's place no longer exists
-        if (entries.at(m_written).address != echo.address) {
-            // Another server stands in this place now: ping it, and those after it, anew.
+        if (m_main.servers()->keyOfRow(int(m_written)) != echo.entry) {
+            // Another entry stands in this place now: ping it, and those after it, anew.
             m_window.resize(size_t(m_written - m_firstKept));
             m_asked = std::min(m_asked, sent());
             m_again = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pacing.h"
+#include "list/serverlistmodel.h"
 #include "net/serverprobe.h"
 
 #include <QList>
@@ -35,12 +36,12 @@ private:
     // What the run keeps of an entry until its text is written and its status
     // asked: little, as a run may hold thousands of them.
     struct Echo {
-        QString address; // shares the entry's text
+        ServerListModel::EntryKey entry; // the entry measured in this place
         quint32 measurement = 0; // the measurement's number, counted from the run's first
         qint16 roundTrip = -1;   // the ping column's time (under the one-second deadlines); -1 for no answer
         enum : quint8 { Out, Measured, Rejected } state = Out;
     };
-    static_assert(sizeof(Echo) <= 32);
+    static_assert(sizeof(Echo) <= 12);
 
     // Sends what the pacer allows and writes what it can in a slice; runs
     // again when a write finds another server in its place.

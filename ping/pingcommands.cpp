@@ -47,7 +47,7 @@ void RePing(Main &main, ServerProbe &probe)
         if (!window || window->isClosing())
             return;
         window->setProgress(50);
-        window->servers()->writeMeasuredPing(measuring.row, roundTripText(measured.roundTripTime()),
+        window->servers()->writeMeasuredPingOf(measuring.entry, roundTripText(measured.roundTripTime()),
                                              measuring.number);
         window->setProgress(75);
         window->setProgress(100);

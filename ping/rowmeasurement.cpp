@@ -21,7 +21,7 @@ void askRowStatus(ServerProbe &probe, ServerListModel &servers, int row)
 std::optional<RowMeasurement> measureRow(ServerProbe &probe, ServerListModel &servers, int row,
                 std::function<void(const RowMeasurement &row, const Measurement &measurement)> done)
 {
-    const RowMeasurement measuring{servers.followRow(row), servers.startMeasurement()};
+    const RowMeasurement measuring{servers.keyOfRow(row), servers.startMeasurement()};
     if (!probe.measure(serverOf(servers.entries().at(row)),
                        [measuring, done = std::move(done)](const Measurement &measured) { done(measuring, measured); }))
         return std::nullopt;

@@ -2,17 +2,16 @@
 
 #include "net/serverprobe.h"
 
-#include <QPersistentModelIndex>
+#include "list/serverlistmodel.h"
 
 #include <functional>
 #include <optional>
 
-class ServerListModel;
 
-// A measurement of the server in a list row: the row, followed as rows come
-// and go, and the number the list gave the measurement.
+// A measurement of the server in a list row: the row's entry, wherever it
+// goes as rows come and go, and the number the list gave the measurement.
 struct RowMeasurement {
-    QPersistentModelIndex row;
+    ServerListModel::EntryKey entry = 0;
     quint64 number = 0;
 };
 
