@@ -159,95 +159,168 @@ void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)
     QWidget::setTabOrder(Command2, ListView1);
 }
 
+namespace {
+
+// One line of the menus, in the order they are built: a menu opens and ends,
+// and holds items, options (checkable) and separators.
+struct MenuLine {
+    enum Kind { Menu, End, Item, Option, Separator } kind;
+    const char *name = nullptr; // the objectName; a separator needs none
+    const char *caption = nullptr;
+    QMenu *MainUi::*menu = nullptr;
+    QAction *MainUi::*action = nullptr;
+    QKeyCombination shortcut = {};
+    enum Flag { Hidden = 1, Disabled = 2, Checked = 4, FromEveryWindow = 8 };
+    int flags = 0;
+};
+
+MenuLine menuLine(const char *name, const char *caption, QMenu *MainUi::*member)
+{
+    return {MenuLine::Menu, name, caption, member};
+}
+MenuLine itemLine(const char *name, const char *caption, QAction *MainUi::*member, int flags = 0,
+              QKeyCombination shortcut = {})
+{
+    return {MenuLine::Item, name, caption, nullptr, member, shortcut, flags};
+}
+MenuLine optionLine(const char *name, const char *caption, QAction *MainUi::*member, int flags = 0)
+{
+    return {MenuLine::Option, name, caption, nullptr, member, {}, flags};
+}
+MenuLine separatorLine(QAction *MainUi::*member = nullptr, const char *name = nullptr, int flags = 0)
+{
+    return {MenuLine::Separator, name, nullptr, nullptr, member, {}, flags};
+}
+const MenuLine kEnd{MenuLine::End};
+
+// The menu bar, "list" to "help", and the tray icon's pop-up menu, which the bar never shows.
+const QList<MenuLine> &menuLines()
+{
+    using M = MainUi;
+    using F = MenuLine;
+    static const QList<MenuLine> lines{
+        menuLine("mnufile", "&list", &M::mnufile),
+        itemLine("mnunew", "new", &M::mnunew),
+        itemLine("mnuopen", "open", &M::mnuopen),
+        itemLine("mnuupdate", "save", &M::mnuupdate),
+        separatorLine(),
+        itemLine("mnucopyall", "copy file", &M::mnucopyall, F::Hidden | F::Disabled),
+        itemLine("mnnucopy", "copy ip", &M::mnnucopy),
+        separatorLine(),
+        itemLine("mnupinger", "advanced ping", &M::mnupinger),
+        itemLine("mnuserverinfo", "server info", &M::mnuserverinfo, 0, Qt::CTRL | Qt::Key_I),
+        itemLine("mnufindservers", "find servers", &M::mnufindservers, F::FromEveryWindow, Qt::CTRL | Qt::Key_F),
+        itemLine("mnureping", "re-ping", &M::mnureping, 0, Qt::CTRL | Qt::Key_P),
+        itemLine("mnupingall", "ping all", &M::mnupingall, 0, Qt::CTRL | Qt::Key_A),
+        separatorLine(),
+        itemLine("mnudelete", "delete", &M::mnudelete),
+        itemLine("mnuclear", "clear", &M::mnuclear),
+        separatorLine(),
+        itemLine("mnuconnect", "connect!", &M::mnuconnect),
+        kEnd,
+        menuLine("mnuoptions1", "&options", &M::mnuoptions1),
+        menuLine("mnuquake2opt", "quake 2", &M::mnuquake2opt),
+        itemLine("mnuq2dir", "set q2 directory", &M::mnuq2dir),
+        optionLine("mnuconfigselect", "config select", &M::mnuconfigselect),
+        kEnd,
+        menuLine("mnuq3opt", "q3test", &M::mnuq3opt),
+        itemLine("mnusetq3", "set q3test directory", &M::mnusetq3),
+        optionLine("mnuconfig3", "config select", &M::mnuconfig3, F::Disabled),
+        kEnd,
+        separatorLine(),
+        itemLine("mnuchangename", "change player name", &M::mnuchangename),
+        optionLine("mnualwaysontop", "always on top", &M::mnualwaysontop),
+        optionLine("mnulistlines", "list lines", &M::mnulistlines),
+        optionLine("mnuhighserve", "only highlight server name", &M::mnuhighserve),
+        optionLine("mnupingadd", "ping when added", &M::mnupingadd),
+        optionLine("mnuclearconfirm", "clear confirmation", &M::mnuclearconfirm),
+        optionLine("mnusplash", "show splash screen", &M::mnusplash),
+        separatorLine(),
+        optionLine("mnuclosecon", "close on connect", &M::mnuclosecon),
+        optionLine("mnuminiconnect", "minimize on connect", &M::mnuminiconnect),
+        separatorLine(),
+        optionLine("mnuautosave", "auto-save on exit", &M::mnuautosave, F::Checked),
+        optionLine("mnuautoload", "auto-load last list", &M::mnuautoload),
+        separatorLine(),
+        menuLine("mnulistcolors", "change list colors", &M::mnulistcolors),
+        itemLine("mnuforegroundcolor", "foreground", &M::mnuforegroundcolor),
+        itemLine("mnubackgroundcolor", "background", &M::mnubackgroundcolor),
+        kEnd,
+        menuLine("mnutextboxcolors", "change textbox colors", &M::mnutextboxcolors),
+        itemLine("mnuforeground2", "foreground", &M::mnuforeground2),
+        itemLine("mnuback2", "background", &M::mnuback2),
+        kEnd,
+        separatorLine(&M::mnubarline, "mnubarline", F::Hidden),
+        itemLine("mnuoptions", "options...", &M::mnuoptions, F::Hidden | F::Disabled),
+        kEnd,
+        menuLine("mnuthings", "&controls", &M::mnuthings),
+        itemLine("mnuminitray", "minimize to system tray", &M::mnuminitray),
+        itemLine("mnuminimizeme", "minimize", &M::mnuminimizeme),
+        itemLine("mnuexit", "exit", &M::mnuexit),
+        kEnd,
+        menuLine("mnuhelp", "&help", &M::mnuhelp),
+        itemLine("mnuhelpy0", "help!", &M::mnuhelpy0, F::FromEveryWindow, QKeyCombination(Qt::Key_F1)),
+        itemLine("mnustats", "statistics", &M::mnustats),
+        itemLine("mnuabout", "about...", &M::mnuabout),
+        kEnd,
+        menuLine("mnudravik", "jargon", &M::mnudravik),
+        itemLine("mnurestore", "restore", &M::mnurestore),
+        kEnd,
+    };
+    return lines;
+}
+
+void applyFlags(QAction *action, const MenuLine &line)
+{
+    if (line.flags & MenuLine::Hidden)
+        action->setVisible(false);
+    if (line.flags & MenuLine::Disabled)
+        action->setEnabled(false);
+    if (line.flags & MenuLine::Checked)
+        action->setChecked(true);
+    if (line.shortcut != QKeyCombination())
+        action->setShortcut(QKeySequence(line.shortcut));
+    if (line.flags & MenuLine::FromEveryWindow)
+        action->setShortcutContext(Qt::ApplicationShortcut); // help and find servers work from every window
+}
+
+} // namespace
+
 void MainUi::setupMenus(QMainWindow *window)
 {
     QMenuBar *bar = window->menuBar();
-
-    mnufile = submenu(window, "mnufile", QStringLiteral("&list"));
-    mnunew = item(mnufile, "mnunew", QStringLiteral("new"));
-    mnuopen = item(mnufile, "mnuopen", QStringLiteral("open"));
-    mnuupdate = item(mnufile, "mnuupdate", QStringLiteral("save"));
-    mnufile->addSeparator();
-    mnucopyall = item(mnufile, "mnucopyall", QStringLiteral("copy file"));
-    mnucopyall->setVisible(false);
-    mnucopyall->setEnabled(false);
-    mnnucopy = item(mnufile, "mnnucopy", QStringLiteral("copy ip"));
-    mnufile->addSeparator();
-    mnupinger = item(mnufile, "mnupinger", QStringLiteral("advanced ping"));
-    mnuserverinfo = item(mnufile, "mnuserverinfo", QStringLiteral("server info"));
-    mnuserverinfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    mnufindservers = item(mnufile, "mnufindservers", QStringLiteral("find servers"));
-    mnufindservers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    mnufindservers->setShortcutContext(Qt::ApplicationShortcut); // from every window, as help
-    mnureping = item(mnufile, "mnureping", QStringLiteral("re-ping"));
-    mnureping->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnupingall = item(mnufile, "mnupingall", QStringLiteral("ping all"));
-    mnupingall->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    mnufile->addSeparator();
-    mnudelete = item(mnufile, "mnudelete", QStringLiteral("delete"));
-    mnuclear = item(mnufile, "mnuclear", QStringLiteral("clear"));
-    mnufile->addSeparator();
-    mnuconnect = item(mnufile, "mnuconnect", QStringLiteral("connect!"));
-    bar->addMenu(mnufile);
-
-    mnuoptions1 = submenu(window, "mnuoptions1", QStringLiteral("&options"));
-    mnuquake2opt = submenu(mnuoptions1, "mnuquake2opt", QStringLiteral("quake 2"));
-    mnuq2dir = item(mnuquake2opt, "mnuq2dir", QStringLiteral("set q2 directory"));
-    mnuconfigselect = option(mnuquake2opt, "mnuconfigselect", QStringLiteral("config select"));
-    mnuoptions1->addMenu(mnuquake2opt);
-    mnuq3opt = submenu(mnuoptions1, "mnuq3opt", QStringLiteral("q3test"));
-    mnusetq3 = item(mnuq3opt, "mnusetq3", QStringLiteral("set q3test directory"));
-    mnuconfig3 = option(mnuq3opt, "mnuconfig3", QStringLiteral("config select"));
-    mnuconfig3->setEnabled(false);
-    mnuoptions1->addMenu(mnuq3opt);
-    mnuoptions1->addSeparator();
-    mnuchangename = item(mnuoptions1, "mnuchangename", QStringLiteral("change player name"));
-    mnualwaysontop = option(mnuoptions1, "mnualwaysontop", QStringLiteral("always on top"));
-    mnulistlines = option(mnuoptions1, "mnulistlines", QStringLiteral("list lines"));
-    mnuhighserve = option(mnuoptions1, "mnuhighserve", QStringLiteral("only highlight server name"));
-    mnupingadd = option(mnuoptions1, "mnupingadd", QStringLiteral("ping when added"));
-    mnuclearconfirm = option(mnuoptions1, "mnuclearconfirm", QStringLiteral("clear confirmation"));
-    mnusplash = option(mnuoptions1, "mnusplash", QStringLiteral("show splash screen"));
-    mnuoptions1->addSeparator();
-    mnuclosecon = option(mnuoptions1, "mnuclosecon", QStringLiteral("close on connect"));
-    mnuminiconnect = option(mnuoptions1, "mnuminiconnect", QStringLiteral("minimize on connect"));
-    mnuoptions1->addSeparator();
-    mnuautosave = option(mnuoptions1, "mnuautosave", QStringLiteral("auto-save on exit"));
-    mnuautosave->setChecked(true);
-    mnuautoload = option(mnuoptions1, "mnuautoload", QStringLiteral("auto-load last list"));
-    mnuoptions1->addSeparator();
-    mnulistcolors = submenu(mnuoptions1, "mnulistcolors", QStringLiteral("change list colors"));
-    mnuforegroundcolor = item(mnulistcolors, "mnuforegroundcolor", QStringLiteral("foreground"));
-    mnubackgroundcolor = item(mnulistcolors, "mnubackgroundcolor", QStringLiteral("background"));
-    mnuoptions1->addMenu(mnulistcolors);
-    mnutextboxcolors = submenu(mnuoptions1, "mnutextboxcolors", QStringLiteral("change textbox colors"));
-    mnuforeground2 = item(mnutextboxcolors, "mnuforeground2", QStringLiteral("foreground"));
-    mnuback2 = item(mnutextboxcolors, "mnuback2", QStringLiteral("background"));
-    mnuoptions1->addMenu(mnutextboxcolors);
-    mnubarline = mnuoptions1->addSeparator();
-    mnubarline->setObjectName(QStringLiteral("mnubarline"));
-    mnubarline->setVisible(false);
-    mnuoptions = item(mnuoptions1, "mnuoptions", QStringLiteral("options..."));
-    mnuoptions->setVisible(false);
-    mnuoptions->setEnabled(false);
-    bar->addMenu(mnuoptions1);
-
-    mnuthings = submenu(window, "mnuthings", QStringLiteral("&controls"));
-    mnuminitray = item(mnuthings, "mnuminitray", QStringLiteral("minimize to system tray"));
-    mnuminimizeme = item(mnuthings, "mnuminimizeme", QStringLiteral("minimize"));
-    mnuexit = item(mnuthings, "mnuexit", QStringLiteral("exit"));
-    bar->addMenu(mnuthings);
-
-    mnuhelp = submenu(window, "mnuhelp", QStringLiteral("&help"));
-    mnuhelpy0 = item(mnuhelp, "mnuhelpy0", QStringLiteral("help!"));
-    mnuhelpy0->setShortcut(QKeySequence(Qt::Key_F1));
-    mnuhelpy0->setShortcutContext(Qt::ApplicationShortcut);
-    mnustats = item(mnuhelp, "mnustats", QStringLiteral("statistics"));
-    mnuabout = item(mnuhelp, "mnuabout", QStringLiteral("about..."));
-    bar->addMenu(mnuhelp);
-
-    // Never shown in the menu bar: the tray icon's pop-up menu.
-    mnudravik = submenu(window, "mnudravik", QStringLiteral("jargon"));
-    mnurestore = item(mnudravik, "mnurestore", QStringLiteral("restore"));
-    bar->addMenu(mnudravik)->setVisible(false);
+    QList<QMenu *> open; // the menus being filled, innermost last
+    for (const MenuLine &line : menuLines()) {
+        QAction *action = nullptr;
+        switch (line.kind) {
+        case MenuLine::Menu:
+            open.append(this->*line.menu = submenu(open.isEmpty() ? static_cast<QWidget *>(window) : open.last(),
+                                                   line.name, QString::fromLatin1(line.caption)));
+            continue;
+        case MenuLine::End: {
+            QMenu *done = open.takeLast();
+            if (!open.isEmpty())
+                open.last()->addMenu(done);
+            else if (done == mnudravik)
+                bar->addMenu(done)->setVisible(false); // the tray icon's pop-up menu
+            else
+                bar->addMenu(done);
+            continue;
+        }
+        case MenuLine::Item:
+            action = item(open.last(), line.name, QString::fromLatin1(line.caption));
+            break;
+        case MenuLine::Option:
+            action = option(open.last(), line.name, QString::fromLatin1(line.caption));
+            break;
+        case MenuLine::Separator:
+            action = open.last()->addSeparator();
+            if (line.name)
+                action->setObjectName(QString::fromLatin1(line.name));
+            break;
+        }
+        if (line.action)
+            this->*line.action = action;
+        applyFlags(action, line);
+    }
 }
