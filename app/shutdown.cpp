@@ -1,6 +1,7 @@
 #include "app/shutdown.h"
 
 #include "app/mainwindow.h"
+#include "app/optionkeys.h"
 #include "app/settingskeys.h"
 #include "ui/controlcolours.h"
 
@@ -43,8 +44,8 @@ void WriteSettingsAtExit(Main &main)
     const MainUi &ui = main.ui;
     const AppState &state = main.state;
     SettingsFile &settings = main.settings();
-    const auto writeFlag = [&](const IniKey &key, const QAction *option) {
-        settings.write(key, flagText(option->isChecked()));
+    const auto writeFlag = [&](const IniKey &key) {
+        settings.write(key, flagText(optionStoredBy(ui, key)->isChecked()));
     };
     const auto step = [&] { main.raiseProgress(5); };
 
@@ -64,29 +65,29 @@ void WriteSettingsAtExit(Main &main)
     settings.write(Keys::playerName, state.playerName);
     settings.write(Keys::timesLoaded, state.timesLoaded);
     settings.write(Keys::gamesLaunched, state.gamesLaunched);
-    writeFlag(Keys::pingWhenAdded, ui.mnupingadd);
-    writeFlag(Keys::listLines, ui.mnulistlines);
-    writeFlag(Keys::quake2ConfigFlag, ui.mnuconfigselect);
-    if (ui.mnuconfigselect->isChecked())
+    writeFlag(Keys::pingWhenAdded);
+    writeFlag(Keys::listLines);
+    writeFlag(Keys::quake2ConfigFlag);
+    if (optionStoredBy(ui, Keys::quake2ConfigFlag)->isChecked())
         main.configNames().write(Keys::quake2ConfigName, state.quake2Config);
-    writeFlag(Keys::quake3ConfigFlag, ui.mnuconfig3);
-    if (ui.mnuconfig3->isChecked())
+    writeFlag(Keys::quake3ConfigFlag);
+    if (optionStoredBy(ui, Keys::quake3ConfigFlag)->isChecked())
         main.configNames().write(Keys::quake3ConfigName, state.q3testConfig);
     step();
-    writeFlag(Keys::clearConfirmation, ui.mnuclearconfirm);
+    writeFlag(Keys::clearConfirmation);
     step();
-    writeFlag(Keys::closeOnConnect, ui.mnuclosecon);
+    writeFlag(Keys::closeOnConnect);
     step();
-    writeFlag(Keys::minimizeOnConnect, ui.mnuminiconnect);
+    writeFlag(Keys::minimizeOnConnect);
     step();
-    writeFlag(Keys::autoLoadList, ui.mnuautoload);
+    writeFlag(Keys::autoLoadList);
     step();
-    writeFlag(Keys::autoSaveList, ui.mnuautosave);
+    writeFlag(Keys::autoSaveList);
     step();
-    writeFlag(Keys::splash, ui.mnusplash);
-    writeFlag(Keys::highlightServer, ui.mnuhighserve);
+    writeFlag(Keys::splash);
+    writeFlag(Keys::highlightServer);
     WriteListPathAtExit(main);
     step();
-    writeFlag(Keys::stayOnTop, ui.mnualwaysontop);
+    writeFlag(Keys::stayOnTop);
     step();
 }

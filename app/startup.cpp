@@ -3,6 +3,7 @@
 #include "app/counter.h"
 #include "app/inifile.h"
 #include "app/mainwindow.h"
+#include "app/optionkeys.h"
 #include "app/settingskeys.h"
 #include "app/stayontop.h"
 #include "app/twips.h"
@@ -30,10 +31,13 @@ bool readsYes(Main &main, const IniKey &key)
     return main.settings().read(key) == Keys::yes;
 }
 
-void tickWhenYes(Main &main, const IniKey &key, QAction *option)
+// Ticks the option the key stores when it reads "yes"; whether it did.
+bool tickWhenYes(Main &main, const IniKey &key)
 {
-    if (readsYes(main, key))
-        option->setChecked(true);
+    if (!readsYes(main, key))
+        return false;
+    optionStoredBy(main.ui, key)->setChecked(true);
+    return true;
 }
 
 void greetNewPlayer(Main &main)
@@ -105,43 +109,32 @@ bool RunStartupSequence(Main &main)
     ui.Combo1->addItems({QStringLiteral("quake2"), QStringLiteral("q3test")});
     ui.Combo1->setCurrentIndex(0);
 
-    if (readsYes(main, Keys::splash)) {
+    if (tickWhenYes(main, Keys::splash)) {
         main.hide();
         main.openSplash();
-        ui.mnusplash->setChecked(true);
     }
 
     const QRect divider = ui.Frame1->geometry();
     ui.Frame1->setGeometry(divider.x(), divider.y(), main.screen()->geometry().width(), twips(50));
 
-    if (readsYes(main, Keys::listLines)) {
-        ui.mnulistlines->setChecked(true);
+    if (tickWhenYes(main, Keys::listLines))
         main.setGridLines(true);
-    }
-    if (readsYes(main, Keys::highlightServer)) {
-        ui.mnuhighserve->setChecked(true);
+    if (tickWhenYes(main, Keys::highlightServer))
         main.setFullRowSelect(false);
-    }
-    tickWhenYes(main, Keys::pingWhenAdded, ui.mnupingadd);
-    tickWhenYes(main, Keys::clearConfirmation, ui.mnuclearconfirm);
-    tickWhenYes(main, Keys::autoLoadList, ui.mnuautoload);
-    if (readsYes(main, Keys::stayOnTop)) {
-        ui.mnualwaysontop->setChecked(true);
+    tickWhenYes(main, Keys::pingWhenAdded);
+    tickWhenYes(main, Keys::clearConfirmation);
+    tickWhenYes(main, Keys::autoLoadList);
+    if (tickWhenYes(main, Keys::stayOnTop))
         SetStayOnTop(&main, 1);
-    }
-    tickWhenYes(main, Keys::closeOnConnect, ui.mnuclosecon);
-    tickWhenYes(main, Keys::minimizeOnConnect, ui.mnuminiconnect);
+    tickWhenYes(main, Keys::closeOnConnect);
+    tickWhenYes(main, Keys::minimizeOnConnect);
     // The one option that is on by default: only a stored "no" turns it off.
     if (settings.read(Keys::autoSaveList) == Keys::no)
-        ui.mnuautosave->setChecked(false);
-    if (readsYes(main, Keys::quake2ConfigFlag)) {
-        ui.mnuconfigselect->setChecked(true);
+        optionStoredBy(ui, Keys::autoSaveList)->setChecked(false);
+    if (tickWhenYes(main, Keys::quake2ConfigFlag))
         state.quake2Config = main.configNames().read(Keys::quake2ConfigName);
-    }
-    if (readsYes(main, Keys::quake3ConfigFlag)) {
-        ui.mnuconfig3->setChecked(true);
+    if (tickWhenYes(main, Keys::quake3ConfigFlag))
         state.q3testConfig = main.configNames().read(Keys::quake3ConfigName);
-    }
 
     state.quake2Dir = settings.read(Keys::quake2Dir);
     state.q3testDir = settings.read(Keys::q3testDir);

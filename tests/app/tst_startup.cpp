@@ -1,3 +1,4 @@
+#include "app/optionkeys.h"
 #include "app/startup.h"
 #include "app/stayontop.h"
 #include "support/mainfixture.h"
@@ -61,6 +62,8 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 private slots:
+    void eachOptionKeyTicksItsOwnOption_data();
+    void eachOptionKeyTicksItsOwnOption();
     void settingsFilesGiveTheirState_data();
     void settingsFilesGiveTheirState();
     void fillsTheGameSelector();
@@ -349,6 +352,39 @@ void TestStartup::firstRunIsRememberedAtTheNextStart()
     QCOMPARE(main.state.timesLoaded, QStringLiteral("2"));
     QCOMPARE(checkedOptions(main), (QStringList{"mnulistlines", "mnupingadd"}));
     QVERIFY(main.gridLines());
+}
+
+void TestStartup::eachOptionKeyTicksItsOwnOption_data()
+{
+    QTest::addColumn<int>("index"); // in optionKeys()
+    for (int i = 0; i < optionKeys().size(); ++i)
+        QTest::newRow(qPrintable(optionKeys().at(i).key->key)) << i;
+}
+
+// A key of the options table ticks its own option and no other, and the exit
+// writes it back from that option: "no" where it is unticked.
+void TestStartup::eachOptionKeyTicksItsOwnOption()
+{
+    QFETCH(int, index);
+    const OptionKey &tested = optionKeys().at(index);
+    const bool onByDefault = tested.key == &Keys::autoSaveList;
+    const QByteArray stored = onByDefault ? "no" : "yes";
+    MainFixture fixture;
+    fixture.files.writeSettings(QByteArray(MainFixture::kSettled) + "[" + tested.key->section.toUtf8() + "]\r\n"
+                                + tested.key->key.toUtf8() + "=" + stored + "\r\n[options]\r\nauto save list="
+                                + (onByDefault ? "no" : "yes") + "\r\n");
+    fixture.files.writeConfigNames("[settings]\r\nq2 config name=a.cfg\r\nq3 config name=b.cfg\r\n");
+    Main &main = fixture.started();
+    for (const OptionKey &other : optionKeys()) {
+        const bool expected = other.key == tested.key ? !onByDefault : other.key == &Keys::autoSaveList && !onByDefault;
+        QVERIFY2((main.ui.*other.option)->isChecked() == expected, qPrintable(other.key->key));
+    }
+    main.ui.mnuautosave->setChecked(false); // no save dialog at the exit
+    if (!onByDefault)
+        (main.ui.*tested.option)->setChecked(true);
+    main.close();
+    QCOMPARE(readSetting(fixture.files.paths().settingsFile, tested.key->section, tested.key->key),
+             QString::fromLatin1(onByDefault ? "no" : "yes"));
 }
 
 QTEST_MAIN(TestStartup)
