@@ -141,8 +141,10 @@ void TestRealGameServer::serverInfoShowsWhatQstatReports()
         }
         if (before.isEmpty() || playersOf(before, false) != playersOf(after, false))
             continue; // a bot joined meanwhile
-        // A loaded machine may have qstat read a reply without its player lines.
-        if (playersOf(before, false).size() != before.first().value(5).toInt())
+        // A loaded machine may have qstat time out, or read a reply without its player lines.
+        const QStringList &said = before.first();
+        if (said.size() < 6 || QStringList{"TIMEOUT", "DOWN", "ERROR"}.contains(said.value(2))
+            || playersOf(before, false).size() != said.value(5).toInt())
             continue;
         const QStringList &line = before.first();
         QCOMPARE(info->hostName->text(), line[2]);
