@@ -20,11 +20,15 @@ if [ -z "${VEXTO_PRIVATE_NETWORK:-}" ]; then
   VEXTO_PRIVATE_NETWORK=without-mounts exec unshare --net "${userns[@]}" "$0" "$@"
 fi
 ip link set lo up
-# X servers pick their display by the sockets they can make: abstract ones are
-# the namespace's own, and a folder of sockets of our own keeps the X servers
-# of other tests from replacing ours, and ours theirs. Without a mount
-# namespace the display is one that Xvfb finds free.
-[ "$VEXTO_PRIVATE_NETWORK" != with-mounts ] || { mkdir -p /tmp/.X11-unix && mount -t tmpfs tmpfs /tmp/.X11-unix; }
+# X servers pick their display by the lock files in /tmp and the sockets they
+# can make: abstract ones are the namespace's own, and a /tmp of our own keeps
+# the X servers of other tests from taking or removing our display's lock and
+# socket, and ours theirs. Without a mount namespace the display is one that
+# Xvfb finds free.
+if [ "$VEXTO_PRIVATE_NETWORK" = with-mounts ] && [ -z "${VEXTO_PRIVATE_TMP:-}" ]; then
+  mount -t tmpfs tmpfs /tmp && mkdir -m 1777 /tmp/.X11-unix
+  export VEXTO_PRIVATE_TMP=yes
+fi
 
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
