@@ -174,9 +174,9 @@ struct MenuLine {
     int flags = 0;
 };
 
-MenuLine menuLine(const char *name, const char *caption, QMenu *MainUi::*member)
+MenuLine menuLine(const char *name, const char *caption, QMenu *MainUi::*member, int flags = 0)
 {
-    return {MenuLine::Menu, name, caption, member};
+    return {MenuLine::Menu, name, caption, member, nullptr, {}, flags};
 }
 MenuLine itemLine(const char *name, const char *caption, QAction *MainUi::*member, int flags = 0,
               QKeyCombination shortcut = {})
@@ -263,7 +263,7 @@ const QList<MenuLine> &menuLines()
         itemLine("mnustats", "statistics", &M::mnustats),
         itemLine("mnuabout", "about...", &M::mnuabout),
         kEnd,
-        menuLine("mnudravik", "jargon", &M::mnudravik),
+        menuLine("mnudravik", "jargon", &M::mnudravik, F::Hidden), // the tray icon's pop-up menu
         itemLine("mnurestore", "restore", &M::mnurestore),
         kEnd,
     };
@@ -289,32 +289,34 @@ void applyFlags(QAction *action, const MenuLine &line)
 void MainUi::setupMenus(QMainWindow *window)
 {
     QMenuBar *bar = window->menuBar();
-    QList<QMenu *> open; // the menus being filled, innermost last
+    struct Open {
+        QMenu *menu;
+        const MenuLine *line;
+    };
+    QList<Open> open; // the menus being filled, innermost last
     for (const MenuLine &line : menuLines()) {
         QAction *action = nullptr;
         switch (line.kind) {
-        case MenuLine::Menu:
-            open.append(this->*line.menu = submenu(open.isEmpty() ? static_cast<QWidget *>(window) : open.last(),
-                                                   line.name, QString::fromLatin1(line.caption)));
+        case MenuLine::Menu: {
+            QWidget *owner = open.isEmpty() ? static_cast<QWidget *>(window) : open.last().menu;
+            open.append({this->*line.menu = submenu(owner, line.name, QString::fromLatin1(line.caption)), &line});
             continue;
+        }
         case MenuLine::End: {
-            QMenu *done = open.takeLast();
-            if (!open.isEmpty())
-                open.last()->addMenu(done);
-            else if (done == mnudravik)
-                bar->addMenu(done)->setVisible(false); // the tray icon's pop-up menu
-            else
-                bar->addMenu(done);
+            const Open done = open.takeLast();
+            QAction *entry = open.isEmpty() ? bar->addMenu(done.menu) : open.last().menu->addMenu(done.menu);
+            if (done.line->flags & MenuLine::Hidden)
+                entry->setVisible(false);
             continue;
         }
         case MenuLine::Item:
-            action = item(open.last(), line.name, QString::fromLatin1(line.caption));
+            action = item(open.last().menu, line.name, QString::fromLatin1(line.caption));
             break;
         case MenuLine::Option:
-            action = option(open.last(), line.name, QString::fromLatin1(line.caption));
+            action = option(open.last().menu, line.name, QString::fromLatin1(line.caption));
             break;
         case MenuLine::Separator:
-            action = open.last()->addSeparator();
+            action = open.last().menu->addSeparator();
             if (line.name)
                 action->setObjectName(QString::fromLatin1(line.name));
             break;

@@ -10,9 +10,9 @@
 // A settings file, read once, when it is first asked, and written back whole
 // and atomically only when save() is called after a change: a run opens it
 // once and writes it once. Every line, section and blank line the program
-// does not know is kept in its place, and every line it does not change keeps its bytes. A file that is no settings file (over
-// 1 MiB, a FIFO, a device) reads as empty and is never written, as a failed
-// write is silent.
+// does not know is kept in its place, and every line it does not change
+// keeps its bytes. A file that is no settings file (over 1 MiB, a FIFO, a
+// device) reads as empty and is never written.
 class SettingsFile
 {
 public:

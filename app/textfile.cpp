@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -195,27 +196,6 @@ bool openRegularFile(QFile &file)
     return true;
 }
 
-std::optional<QStringList> readTextLines(const QString &path, qint64 largestFile)
-{
-    QFile file(path);
-    if (!file.exists())
-        return QStringList();
-    if (!openRegularFile(file) || file.size() > largestFile)
-        return std::nullopt;
-    return readTextLines(file);
-}
-
-std::optional<QStringList> readTextLines(QIODevice &device)
-{
-    LineReader reader(device);
-    QStringList lines;
-    while (const std::optional<QString> line = reader.next())
-        lines.append(*line);
-    if (reader.failed())
-        return std::nullopt;
-    return lines;
-}
-
 std::optional<QList<QByteArray>> readByteLines(const QString &path, qint64 largestFile)
 {
     QFile file(path);
@@ -266,24 +246,29 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *erro
     return file.commit() || failed(file.errorString());
 }
 
+// Every line followed by CRLF, a text line as UTF-8.
+template<typename Lines>
+QByteArray crlfLines(const Lines &lines)
+{
+    QByteArray bytes;
+    for (const auto &line : lines) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(line)>, QString>)
+            bytes += line.toUtf8();
+        else
+            bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
 } // namespace
 
 bool writeLinesAtomically(const QString &path, const QStringList &lines, QString *error)
 {
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
-    }
-    return writeAtomically(path, bytes, error);
+    return writeAtomically(path, crlfLines(lines), error);
 }
 
 bool writeByteLinesAtomically(const QString &path, const QList<QByteArray> &lines, QString *error)
 {
-    QByteArray bytes;
-    for (const QByteArray &line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    return writeAtomically(path, bytes, error);
+    return writeAtomically(path, crlfLines(lines), error);
 }

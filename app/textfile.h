@@ -69,15 +69,11 @@ bool isSpecialFile(const QString &path);
 // blocking on anything else; false otherwise.
 bool openRegularFile(QFile &file);
 
-// Every line of a file; nothing when it cannot be read, is no regular file or
-// is larger than largestFile bytes. A missing file has no lines.
-std::optional<QStringList> readTextLines(const QString &path, qint64 largestFile);
-std::optional<QStringList> readTextLines(QIODevice &device);
-
 // The lines of a text as their bytes, undecoded, split as LineReader splits
 // them (the first keeps a byte order mark).
 QList<QByteArray> splitByteLines(const QByteArray &bytes);
-// Every line of a file so; nothing as readTextLines.
+// Every line of a file so; nothing when it cannot be read, is no regular file
+// or is larger than largestFile bytes. A missing file has no lines.
 std::optional<QList<QByteArray>> readByteLines(const QString &path, qint64 largestFile);
 
 // Writes every line followed by CRLF. The old file stays whole until the new

@@ -24,43 +24,38 @@ namespace {
 class SideWindowShortcuts : public QObject
 {
 public:
-    explicit SideWindowShortcuts(QWidget *window) : QObject(window)
+    explicit SideWindowShortcuts(QWidget *window)
+        : QObject(window), m_owner(window->parentWidget() ? window->parentWidget()->window() : nullptr)
     {
+        if (!m_owner)
+            return;
         window->installEventFilter(this);
         // An application shortcut needs a shown window among its action's: the
         // directory windows hide the main window while they are open.
-        if (const QWidget *owner = ownerOf(window)) {
-            for (QAction *action : owner->findChildren<QAction *>()) {
-                if (action->shortcutContext() == Qt::ApplicationShortcut && !action->shortcuts().isEmpty())
-                    window->addAction(action);
-            }
+        for (QAction *action : m_owner->findChildren<QAction *>()) {
+            if (action->shortcutContext() == Qt::ApplicationShortcut && !action->shortcuts().isEmpty())
+                window->addAction(action);
         }
     }
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::ShortcutOverride && isOwnersWindowShortcut(watched, *static_cast<QKeyEvent *>(event)))
+        if (event->type() == QEvent::ShortcutOverride && isOwnersWindowShortcut(*static_cast<QKeyEvent *>(event)))
             event->accept();
         return false;
     }
 
 private:
-    static const QWidget *ownerOf(const QWidget *window)
+    bool isOwnersWindowShortcut(const QKeyEvent &key) const
     {
-        return window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    }
-
-    static bool isOwnersWindowShortcut(QObject *watched, const QKeyEvent &key)
-    {
-        const QWidget *owner = ownerOf(qobject_cast<QWidget *>(watched));
-        if (!owner)
-            return false;
         const QKeySequence pressed(key.keyCombination());
-        const QList<QAction *> actions = owner->findChildren<QAction *>();
+        const QList<QAction *> actions = m_owner->findChildren<QAction *>();
         return std::any_of(actions.cbegin(), actions.cend(), [&pressed](const QAction *action) {
             return action->shortcutContext() == Qt::WindowShortcut && action->shortcuts().contains(pressed);
         });
     }
+
+    const QWidget *m_owner;
 };
 
 } // namespace

@@ -13,6 +13,20 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+// Every line the reader gives, to its end; nothing where it failed.
+std::optional<QStringList> linesOf(QIODevice &device)
+{
+    LineReader reader(device);
+    QStringList lines;
+    while (const std::optional<QString> line = reader.next())
+        lines.append(*line);
+    return reader.failed() ? std::nullopt : std::optional(lines);
+}
+
+} // namespace
+
 class TestTextFile : public QObject
 {
     Q_OBJECT
@@ -89,7 +103,7 @@ void TestTextFile::readsLineByLine()
     QFETCH(QStringList, lines);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QCOMPARE(readTextLines(buffer), std::optional<QStringList>(lines));
+    QCOMPARE(linesOf(buffer), std::optional<QStringList>(lines));
 }
 
 void TestTextFile::crlfAcrossTheReadBufferIsOneBreak()
@@ -110,7 +124,7 @@ void TestTextFile::shortLinesThatComeAgainShareTheirText()
     QByteArray bytes("27910\r\nname one\r\n27910\r\n27960\r\n27910\r\n");
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    const QStringList lines = *readTextLines(buffer);
+    const QStringList lines = *linesOf(buffer);
     QCOMPARE(lines, (QStringList{"27910", "name one", "27910", "27960", "27910"}));
     QCOMPARE(lines[2].constData(), lines[0].constData());
     QCOMPARE(lines[4].constData(), lines[0].constData());
@@ -169,7 +183,7 @@ void TestTextFile::specialFilesAreNeitherReadNorReplaced()
         QVERIFY(QFile::link(fifo, path));
 
     QVERIFY(isSpecialFile(path));
-    QVERIFY(!readTextLines(path, 1 << 20));
+    QVERIFY(!readByteLines(path, 1 << 20));
     QVERIFY(!writeLinesAtomically(path, {"line"}));
     QCOMPARE(readSetting(path, "settings", "name"), QString());
     writeSetting(path, "settings", "name", "p");
@@ -181,7 +195,7 @@ void TestTextFile::specialFilesAreNeitherReadNorReplaced()
     QVERIFY(S_ISFIFO(status.st_mode));
     QCOMPARE(QFileInfo(path).isSymLink(), throughALink);
     // A device reads as no file at all.
-    QVERIFY(!readTextLines(QStringLiteral("/dev/zero"), 1 << 20));
+    QVERIFY(!readByteLines(QStringLiteral("/dev/zero"), 1 << 20));
     QVERIFY(!ReadListFile(QStringLiteral("/dev/zero")).complete);
 }
 

@@ -34,15 +34,21 @@ cmake --install "$build" --prefix "$program" >/dev/null
 mkdir -p "$root/config"
 
 # An X server on a free display, which Xvfb picks itself.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$root/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$root/display" >"$root/xvfb.log" 2>&1 &
 others+=($!)
-wait_until 10 test -s "$root/display" || true
+if ! wait_until 10 test -s "$root/display"; then
+  echo "FAIL: the X server did not start"
+  tail -n 20 "$root/xvfb.log"
+  exit 1
+fi
 export DISPLAY=":$(cat "$root/display")"
 wait_until 10 xdotool getdisplaygeometry >/dev/null 2>&1 || true
 
 fail() {
   echo "FAIL: $*"
   tail -n 30 "$root/vexto.log" 2>/dev/null || true
+  echo "the X server on $DISPLAY said:"
+  tail -n 10 "$root/xvfb.log" 2>/dev/null || true
   exit 1
 }
 

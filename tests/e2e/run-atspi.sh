@@ -24,12 +24,9 @@ if [ -z "${VEXTO_PRIVATE_NETWORK:-}" ]; then
   why=$(unshare --net "${userns[@]}" true 2>&1) || { echo "skipped: no network namespace can be made here ($why)"; exit 77; }
   VEXTO_PRIVATE_NETWORK=yes exec unshare --net "${userns[@]}" "$0" "$@"
 fi
-if [ -z "${VEXTO_SESSION_BUS:-}" ]; then
-  ip link set lo up
-  # The echo on loopback is permitted here, for every group.
-  echo "0 2147483647" >/proc/sys/net/ipv4/ping_group_range
-  VEXTO_SESSION_BUS=yes exec dbus-run-session -- "$0" "$@"
-fi
+ip link set lo up
+# The echo on loopback is permitted here, for every group.
+echo "0 2147483647" >/proc/sys/net/ipv4/ping_group_range
 
 # shellcheck source=common.sh
 . "$here/common.sh"
