@@ -2,9 +2,9 @@
 #include "app/program.h"
 #include "app/qtdesktop.h"
 #include "app/sessionend.h"
-#include "app/windowsystem.h"
+#include "widgets/windowsystem.h"
 #include "net/networkprobe.h"
-#include "ui/programicon.h"
+#include "widgets/programicon.h"
 
 #include <QApplication>
 

@@ -1,14 +1,14 @@
 #include "app/mainui.h"
 
 #include "list/serverlistdelegate.h"
-#include "app/singlelinefield.h"
-#include "app/twips.h"
-#include "app/typinglimit.h"
-#include "list/serverlistmodel.h"
-#include "ui/accessibility.h"
-#include "ui/controls.h"
-#include "ui/fonts.h"
-#include "ui/plainheaderview.h"
+#include "widgets/singlelinefield.h"
+#include "base/twips.h"
+#include "widgets/typinglimit.h"
+#include "run/serverlistmodel.h"
+#include "widgets/accessibility.h"
+#include "widgets/controls.h"
+#include "widgets/fonts.h"
+#include "widgets/plainheaderview.h"
 
 #include <QComboBox>
 #include <QFrame>

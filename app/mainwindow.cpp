@@ -1,9 +1,9 @@
 #include "app/mainwindow.h"
 
-#include "app/sidewindows.h"
-#include "app/twips.h"
-#include "app/version.h"
-#include "list/serverlistmodel.h"
+#include "run/sidewindows.h"
+#include "base/twips.h"
+#include "base/version.h"
+#include "run/serverlistmodel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/appstate.h"
-#include "app/commondialog.h"
-#include "app/desktop.h"
+#include "run/appstate.h"
+#include "run/commondialog.h"
+#include "run/desktop.h"
 #include "app/mainui.h"
-#include "app/modalboxrule.h"
-#include "app/settingsfile.h"
-#include "app/settingspaths.h"
-#include "launch/games.h"
+#include "widgets/modalboxrule.h"
+#include "run/settingsfile.h"
+#include "run/settingspaths.h"
+#include "games/games.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/mainui.h"
-#include "app/settingskeys.h"
+#include "run/settingskeys.h"
 
 #include <QList>
 

@@ -13,9 +13,9 @@
 #include "query/serverinfowindow.h"
 #include "ui/aboutstats.h"
 #include "ui/colourcommands.h"
-#include "ui/cursorblink.h"
+#include "widgets/cursorblink.h"
 #include "ui/optiontoggles.h"
-#include "ui/programicon.h"
+#include "widgets/programicon.h"
 #include "ui/traycommands.h"
 
 #include <QAction>

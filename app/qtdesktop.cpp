@@ -1,6 +1,6 @@
 #include "app/qtdesktop.h"
 
-#include "app/textfile.h"
+#include "base/textfile.h"
 
 #include <QClipboard>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/desktop.h"
+#include "run/desktop.h"
 
 // The desktop as Qt's widgets and services offer it.
 class QtDesktop final : public Desktop

@@ -2,8 +2,8 @@
 
 #include "app/mainwindow.h"
 #include "app/optionkeys.h"
-#include "app/settingskeys.h"
-#include "ui/controlcolours.h"
+#include "run/settingskeys.h"
+#include "widgets/controlcolours.h"
 
 #include <QAction>
 #include <QLineEdit>

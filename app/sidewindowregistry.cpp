@@ -7,7 +7,7 @@
 #include "query/findserverswindow.h"
 #include "query/serverinfowindow.h"
 #include "ui/helpwindow.h"
-#include "ui/sidewindow.h"
+#include "widgets/sidewindow.h"
 #include "ui/splashwindow.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/sidewindows.h"
-#include "list/serverentry.h"
+#include "run/sidewindows.h"
+#include "run/serverentry.h"
 
 #include <QPointer>
 

@@ -1,14 +1,14 @@
 #include "app/startup.h"
 
-#include "app/counter.h"
-#include "app/inifile.h"
+#include "base/counter.h"
+#include "base/inifile.h"
 #include "app/mainwindow.h"
 #include "app/optionkeys.h"
-#include "app/settingskeys.h"
-#include "app/stayontop.h"
-#include "app/twips.h"
-#include "app/version.h"
-#include "ui/controlcolours.h"
+#include "run/settingskeys.h"
+#include "widgets/stayontop.h"
+#include "base/twips.h"
+#include "base/version.h"
+#include "widgets/controlcolours.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "app/mainwindow.h"
 #include "query/findserverswindow.h"
 #include "support/realprogram.h"
-#include "ui/cursorblink.h"
+#include "widgets/cursorblink.h"
 #include "gameservers.h"
 
 #include <benchmark/benchmark.h>

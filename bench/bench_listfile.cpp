@@ -2,8 +2,8 @@
 // open going into a list view as the program's does, against a plain loop
 // that only reads the same file's lines.
 
-#include "list/listfile.h"
-#include "list/serverlistmodel.h"
+#include "run/listfile.h"
+#include "run/serverlistmodel.h"
 
 #include <benchmark/benchmark.h>
 

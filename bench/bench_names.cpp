@@ -8,7 +8,7 @@
 #include "app/mainwindow.h"
 #include "app/program.h"
 #include "app/qtdesktop.h"
-#include "list/serverlistmodel.h"
+#include "run/serverlistmodel.h"
 #include "net/networkprobe.h"
 #include "ping/pingallrun.h"
 #include "support/privatenameserver.h"

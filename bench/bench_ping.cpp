@@ -5,8 +5,8 @@
 // own; no packet leaves the machine.
 
 #include "iputilsping.h"
-#include "ping/asyncechoengine.h"
-#include "ping/echoengine.h"
+#include "echo/asyncechoengine.h"
+#include "echo/echoengine.h"
 #include "support/echowait.h"
 #include "support/privatenetwork.h"
 #include "support/responder.h"

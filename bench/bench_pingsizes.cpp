@@ -11,9 +11,9 @@
 // 100.64.0.0/16 goes to a black hole: no packet leaves the machine.
 
 #include "app/mainwindow.h"
-#include "app/pacing.h"
-#include "list/serverlistmodel.h"
-#include "ping/addresstolong.h"
+#include "base/pacing.h"
+#include "run/serverlistmodel.h"
+#include "base/addresstolong.h"
 #include "ping/pingallrun.h"
 #include "support/blackhole.h"
 #include "support/privatenetwork.h"

@@ -3,7 +3,7 @@
 // side by side with qstat (quakestat -f) on the same list in the same run. No
 // packet leaves the machine.
 
-#include "query/statusquery.h"
+#include "protocol/statusquery.h"
 #include "gameservers.h"
 #include "qstat.h"
 

@@ -4,7 +4,7 @@
 // iteration starts a probe process that ends once its window is exposed; it
 // needs a display (bench/run-all starts Xvfb).
 
-#include "list/listfile.h"
+#include "run/listfile.h"
 
 #include <benchmark/benchmark.h>
 

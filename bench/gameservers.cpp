@@ -1,6 +1,6 @@
 #include "gameservers.h"
 
-#include "ping/addresstolong.h"
+#include "base/addresstolong.h"
 #include "support/privatenetwork.h"
 #include "support/testmaster.h"
 

@@ -17,8 +17,8 @@
 #include <QWidget>
 #elif defined(VEXTO_PROBE_WINDOW)
 #include "app/mainui.h"
-#include "list/serverlistmodel.h"
-#include "ui/programicon.h"
+#include "run/serverlistmodel.h"
+#include "widgets/programicon.h"
 
 #include <QComboBox>
 #include <QMainWindow>
@@ -27,7 +27,7 @@
 #include "app/program.h"
 #include "app/qtdesktop.h"
 #include "net/networkprobe.h"
-#include "ui/programicon.h"
+#include "widgets/programicon.h"
 #endif
 
 int main(int argc, char *argv[])

@@ -1,6 +1,6 @@
 // AddressToLong against a plain reference of its rules, on any text.
 
-#include "ping/addresstolong.h"
+#include "base/addresstolong.h"
 
 #include <QStringList>
 

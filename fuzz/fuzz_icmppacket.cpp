@@ -1,8 +1,8 @@
 // The echo's reply parser on any packet of any length: never a crash, and an
 // answer only with a status the echo knows.
 
-#include "ping/echoreply.h"
-#include "ping/icmppacket.h"
+#include "echo/echoreply.h"
+#include "echo/icmppacket.h"
 
 #include <cstdlib>
 

@@ -3,8 +3,8 @@
 // NUL), and every line the write did not replace survives, byte for byte, in
 // its order.
 
-#include "app/inifile.h"
-#include "app/textfile.h"
+#include "base/inifile.h"
+#include "base/textfile.h"
 
 #include <cstdlib>
 

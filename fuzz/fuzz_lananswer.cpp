@@ -1,8 +1,8 @@
 // An answer of any bytes to the LAN's broadcast, for both games: reading it
 // never crashes nor hangs, and one taken as Quake 2's is a status reply.
 
-#include "query/lansearch.h"
-#include "query/serverstatus.h"
+#include "protocol/lansearch.h"
+#include "protocol/serverstatus.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 // A list file of any bytes: reading it never crashes nor hangs, and what it
 // keeps is never more than the file held, each field one line of text.
 
-#include "app/controlcharacters.h"
-#include "list/listfile.h"
+#include "base/controlcharacters.h"
+#include "run/listfile.h"
 
 #include <QBuffer>
 

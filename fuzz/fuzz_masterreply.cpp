@@ -2,7 +2,7 @@
 // crashes nor hangs, keeps only listable servers, and a listing stays within
 // its limit.
 
-#include "query/masterlist.h"
+#include "protocol/masterlist.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // A game server's reply of any bytes: parsing it never crashes nor hangs, and
 // what it keeps stays within the limits, whatever the game.
 
-#include "query/serverstatus.h"
+#include "protocol/serverstatus.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
 #include "launch/configchooser.h"
 
 #include "app/mainwindow.h"
-#include "app/twips.h"
+#include "base/twips.h"
 #include "launch/directorybrowser.h"
-#include "ui/fonts.h"
-#include "ui/sidewindow.h"
+#include "widgets/fonts.h"
+#include "widgets/sidewindow.h"
 
 #include <QDir>
 #include <QListWidget>

@@ -1,12 +1,12 @@
 #include "launch/connect.h"
 
-#include "app/controlcharacters.h"
-#include "app/counter.h"
+#include "base/controlcharacters.h"
+#include "base/counter.h"
 #include "app/mainwindow.h"
-#include "app/textfile.h"
+#include "base/textfile.h"
 #include "launch/gameprograms.h"
-#include "list/serverlistmodel.h"
-#include "ping/fileexists.h"
+#include "run/serverlistmodel.h"
+#include "base/fileexists.h"
 
 #include <QAction>
 #include <QFile>

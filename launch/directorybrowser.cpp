@@ -1,6 +1,6 @@
 #include "launch/directorybrowser.h"
 
-#include "ui/accessibility.h"
+#include "widgets/accessibility.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "launch/directorywindow.h"
 
 #include "app/mainwindow.h"
-#include "app/settingskeys.h"
-#include "app/twips.h"
+#include "run/settingskeys.h"
+#include "base/twips.h"
 #include "launch/directorybrowser.h"
 #include "launch/gameprograms.h"
-#include "ui/controls.h"
-#include "ui/sidewindow.h"
+#include "widgets/controls.h"
+#include "widgets/sidewindow.h"
 
 #include <QCloseEvent>
 #include <QPushButton>

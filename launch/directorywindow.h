@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launch/games.h"
+#include "games/games.h"
 
 #include <QString>
 #include <QWidget>

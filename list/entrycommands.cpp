@@ -1,10 +1,10 @@
 #include "list/entrycommands.h"
 
 #include "app/mainwindow.h"
-#include "app/twips.h"
-#include "app/typinglimit.h"
-#include "list/serverlistmodel.h"
-#include "ping/rowmeasurement.h"
+#include "base/twips.h"
+#include "widgets/typinglimit.h"
+#include "run/serverlistmodel.h"
+#include "run/rowmeasurement.h"
 
 #include <QAction>
 #include <QComboBox>

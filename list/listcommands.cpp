@@ -1,9 +1,9 @@
 #include "list/listcommands.h"
 
 #include "app/mainwindow.h"
-#include "app/settingskeys.h"
-#include "list/listfile.h"
-#include "list/serverlistmodel.h"
+#include "run/settingskeys.h"
+#include "run/listfile.h"
+#include "run/serverlistmodel.h"
 
 #include <QAction>
 

@@ -1,6 +1,6 @@
 #include "list/serverlistdelegate.h"
 
-#include "list/serverlistmodel.h"
+#include "run/serverlistmodel.h"
 
 #include <QPainter>
 

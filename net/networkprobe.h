@@ -2,8 +2,8 @@
 
 #include "net/nameresolver.h"
 #include "net/serverprobe.h"
-#include "ping/asyncechoengine.h"
-#include "ping/echoengine.h"
+#include "echo/asyncechoengine.h"
+#include "echo/echoengine.h"
 
 #include <QObject>
 

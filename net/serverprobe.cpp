@@ -1,8 +1,8 @@
 #include "net/serverprobe.h"
 
 #include "net/hostname.h"
-#include "query/serveraddress.h"
-#include "query/statusnote.h"
+#include "base/serveraddress.h"
+#include "protocol/statusnote.h"
 
 #include <QCoreApplication>
 

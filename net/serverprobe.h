@@ -1,9 +1,9 @@
 #pragma once
 
-#include "list/serverentry.h"
-#include "ping/echoreply.h"
-#include "query/masterlist.h"
-#include "query/statusquery.h"
+#include "run/serverentry.h"
+#include "echo/echoreply.h"
+#include "protocol/masterlist.h"
+#include "protocol/statusquery.h"
 
 #include <QHash>
 #include <QString>

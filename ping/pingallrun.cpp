@@ -1,9 +1,9 @@
 #include "ping/pingallrun.h"
 
 #include "app/mainwindow.h"
-#include "list/serverlistmodel.h"
+#include "run/serverlistmodel.h"
 #include "ping/pingtext.h"
-#include "ping/rowmeasurement.h"
+#include "run/rowmeasurement.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/pacing.h"
-#include "list/serverlistmodel.h"
+#include "base/pacing.h"
+#include "run/serverlistmodel.h"
 #include "net/serverprobe.h"
 
 #include <QList>

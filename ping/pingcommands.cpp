@@ -1,10 +1,10 @@
 #include "ping/pingcommands.h"
 
 #include "app/mainwindow.h"
-#include "list/serverlistmodel.h"
+#include "run/serverlistmodel.h"
 #include "ping/pingallrun.h"
 #include "ping/pingtext.h"
-#include "ping/rowmeasurement.h"
+#include "run/rowmeasurement.h"
 
 #include <QAction>
 #include <QPointer>

@@ -1,16 +1,16 @@
 #include "ping/pingerwindow.h"
 
 #include "app/mainwindow.h"
-#include "app/singlelinefield.h"
-#include "app/twips.h"
+#include "widgets/singlelinefield.h"
+#include "base/twips.h"
 #include "net/hostname.h"
 #include "net/serverprobe.h"
-#include "ping/echoreply.h"
-#include "query/serveraddress.h"
-#include "ui/accessibility.h"
-#include "ui/controls.h"
-#include "ui/fonts.h"
-#include "ui/sidewindow.h"
+#include "echo/echoreply.h"
+#include "base/serveraddress.h"
+#include "widgets/accessibility.h"
+#include "widgets/controls.h"
+#include "widgets/fonts.h"
+#include "widgets/sidewindow.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,16 +1,16 @@
 #include "query/findserverswindow.h"
 
-#include "app/controlcharacters.h"
+#include "base/controlcharacters.h"
 #include "app/mainwindow.h"
-#include "app/plaintext.h"
-#include "app/settingskeys.h"
-#include "list/serverlistmodel.h"
+#include "base/plaintext.h"
+#include "run/settingskeys.h"
+#include "run/serverlistmodel.h"
 #include "net/serverprobe.h"
 #include "query/serverfinder.h"
-#include "query/statusquery.h"
-#include "ui/accessibility.h"
-#include "ui/sidewindow.h"
-#include "ui/texttable.h"
+#include "protocol/statusquery.h"
+#include "widgets/accessibility.h"
+#include "widgets/sidewindow.h"
+#include "widgets/texttable.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "list/serverentry.h"
-#include "query/masterlist.h"
-#include "query/serverstatus.h"
+#include "run/serverentry.h"
+#include "protocol/masterlist.h"
+#include "protocol/serverstatus.h"
 
 #include <QList>
 #include <QStringList>

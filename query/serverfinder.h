@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/pacing.h"
-#include "query/masterlist.h"
-#include "query/serverstatus.h"
+#include "base/pacing.h"
+#include "protocol/masterlist.h"
+#include "protocol/serverstatus.h"
 
 #include <QList>
 #include <QObject>

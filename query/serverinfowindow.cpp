@@ -1,13 +1,13 @@
 #include "query/serverinfowindow.h"
 
 #include "app/mainwindow.h"
-#include "list/serverlistmodel.h"
+#include "run/serverlistmodel.h"
 #include "net/serverprobe.h"
-#include "query/statusnote.h"
-#include "query/statusquery.h"
-#include "ui/elidedlabel.h"
-#include "ui/sidewindow.h"
-#include "ui/texttable.h"
+#include "protocol/statusnote.h"
+#include "protocol/statusquery.h"
+#include "widgets/elidedlabel.h"
+#include "widgets/sidewindow.h"
+#include "widgets/texttable.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "list/serverentry.h"
+#include "run/serverentry.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "ui/aboutstats.h"
 
 #include "app/mainwindow.h"
-#include "app/version.h"
-#include "list/serverlistmodel.h"
+#include "base/version.h"
+#include "run/serverlistmodel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ui/colourcommands.h"
 
 #include "app/mainwindow.h"
-#include "ui/controlcolours.h"
+#include "widgets/controlcolours.h"
 
 #include <QAction>
 #include <QTableView>

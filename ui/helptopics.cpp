@@ -1,6 +1,6 @@
 #include "ui/helptopics.h"
 
-#include "app/version.h"
+#include "base/version.h"
 
 // The help texts keep their double spaces, their quotes and their spelling.
 

@@ -1,12 +1,12 @@
 #include "ui/helpwindow.h"
 
 #include "app/mainwindow.h"
-#include "app/textfile.h"
-#include "app/twips.h"
-#include "ui/controlcolours.h"
-#include "ui/fonts.h"
+#include "base/textfile.h"
+#include "base/twips.h"
+#include "widgets/controlcolours.h"
+#include "widgets/fonts.h"
 #include "ui/helptopics.h"
-#include "ui/sidewindow.h"
+#include "widgets/sidewindow.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #include "ui/optiontoggles.h"
 
 #include "app/mainwindow.h"
-#include "app/stayontop.h"
+#include "widgets/stayontop.h"
 
 #include <QAction>
 

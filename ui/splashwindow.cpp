@@ -1,12 +1,12 @@
 #include "ui/splashwindow.h"
 
 #include "app/mainwindow.h"
-#include "app/stayontop.h"
-#include "app/twips.h"
-#include "app/version.h"
-#include "ui/accessibility.h"
-#include "ui/fonts.h"
-#include "ui/sidewindow.h"
+#include "widgets/stayontop.h"
+#include "base/twips.h"
+#include "base/version.h"
+#include "widgets/accessibility.h"
+#include "widgets/fonts.h"
+#include "widgets/sidewindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>

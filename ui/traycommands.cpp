@@ -1,9 +1,9 @@
 #include "ui/traycommands.h"
 
 #include "app/mainwindow.h"
-#include "app/twips.h"
-#include "app/windowsystem.h"
-#include "ui/programicon.h"
+#include "base/twips.h"
+#include "widgets/windowsystem.h"
+#include "widgets/programicon.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,9 +1,9 @@
-#include "app/textfile.h"
-#include "app/stayontop.h"
-#include "app/twips.h"
-#include "app/typinglimit.h"
-#include "app/windowsystem.h"
-#include "list/serverlistmodel.h"
+#include "base/textfile.h"
+#include "widgets/stayontop.h"
+#include "base/twips.h"
+#include "widgets/typinglimit.h"
+#include "widgets/windowsystem.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 
 #include <QAbstractItemModelTester>

@@ -1,8 +1,8 @@
-#include "app/inifile.h"
+#include "base/inifile.h"
 #include "app/sessionend.h"
-#include "list/serverlistmodel.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
-#include "ui/controlcolours.h"
+#include "widgets/controlcolours.h"
 
 #include <QAction>
 #include <QComboBox>

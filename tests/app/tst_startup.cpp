@@ -1,8 +1,8 @@
 #include "app/optionkeys.h"
 #include "app/startup.h"
-#include "app/stayontop.h"
+#include "widgets/stayontop.h"
 #include "support/mainfixture.h"
-#include "ui/controlcolours.h"
+#include "widgets/controlcolours.h"
 #include "ui/splashwindow.h"
 
 #include <QAction>

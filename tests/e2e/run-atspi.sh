@@ -39,7 +39,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 others+=($!)
 
 # A game server of our own: every question gets the recorded status reply.
-reply="$here/../query/fixtures/openarena-getstatus-reply.bin"
+reply="$here/../protocol/fixtures/openarena-getstatus-reply.bin"
 /usr/bin/python3 - "$reply" "$root/port" <<'SERVER' &
 import socket, sys
 reply = open(sys.argv[1], "rb").read()
@@ -52,7 +52,7 @@ while True:
 SERVER
 others+=($!)
 wait_until 10 test -s "$root/port" || fail "the game server did not start"
-host_name=$(head -n 1 "$here/../query/fixtures/openarena-quakestat.txt" | cut -d, -f3)
+host_name=$(head -n 1 "$here/../protocol/fixtures/openarena-quakestat.txt" | cut -d, -f3)
 
 printf 'arena\r\n127.0.0.1\r\n?\r\n%s\r\nq3\r\nby name\r\nlocalhost\r\n?\r\n%s\r\nq3\r\n' \
   "$(cat "$root/port")" "$(cat "$root/port")" >"$root/servers.vxt"

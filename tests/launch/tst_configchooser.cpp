@@ -1,6 +1,6 @@
-#include "app/stayontop.h"
-#include "app/twips.h"
-#include "list/serverlistmodel.h"
+#include "widgets/stayontop.h"
+#include "base/twips.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "app/qtdesktop.h"
 #include "net/networkprobe.h"
-#include "app/stayontop.h"
-#include "list/serverlistmodel.h"
+#include "widgets/stayontop.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "app/inifile.h"
+#include "base/inifile.h"
 #include "app/qtdesktop.h"
-#include "app/stayontop.h"
-#include "app/twips.h"
+#include "widgets/stayontop.h"
+#include "base/twips.h"
 #include "support/mainfixture.h"
 #include "support/privatenetwork.h"
 

@@ -1,6 +1,6 @@
-#include "app/inifile.h"
-#include "app/stayontop.h"
-#include "list/serverlistmodel.h"
+#include "base/inifile.h"
+#include "widgets/stayontop.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "support/outsidetext.h"
 

@@ -1,7 +1,7 @@
-#include "app/stayontop.h"
-#include "app/twips.h"
-#include "ping/addresstolong.h"
-#include "list/serverlistmodel.h"
+#include "widgets/stayontop.h"
+#include "base/twips.h"
+#include "base/addresstolong.h"
+#include "run/serverlistmodel.h"
 #include "ping/pingerwindow.h"
 #include "support/mainfixture.h"
 

@@ -10,7 +10,7 @@
 // `nsenter`, dnsmasq or openarena-server is missing.
 
 #include "app/mainwindow.h"
-#include "list/serverlistmodel.h"
+#include "run/serverlistmodel.h"
 #include "query/findserverswindow.h"
 #include "support/privatenamesmain.h"
 #include "support/realprogram.h"

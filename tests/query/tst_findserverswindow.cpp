@@ -1,5 +1,5 @@
-#include "app/plaintext.h"
-#include "list/serverlistmodel.h"
+#include "base/plaintext.h"
+#include "run/serverlistmodel.h"
 #include "query/findserverswindow.h"
 #include "support/mainfixture.h"
 #include "support/tabletext.h"

@@ -1,10 +1,10 @@
-#include "app/stayontop.h"
-#include "list/serverlistmodel.h"
+#include "widgets/stayontop.h"
+#include "run/serverlistmodel.h"
 #include "query/serverinfowindow.h"
 #include "support/mainfixture.h"
 #include "support/outsidetext.h"
 #include "support/tabletext.h"
-#include "ui/elidedlabel.h"
+#include "widgets/elidedlabel.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,9 +1,9 @@
 // The shape of the product code, read off its #include lines and the
-// subsystem folders' CMake files: no include loop between units (a .cpp with
-// its .h), widget-free sources that include only widget-free ones, a main
-// window that knows no feature but through widget-free headers, the real
-// desktop and probe made by the program alone, and program services handed
-// over rather than looked up by name.
+// subsystem folders' CMake files: folders in layers that include only the
+// layers below them, no include loop between units (a .cpp with its .h),
+// widget-free sources that include only widget-free ones, the composition
+// root known to main() alone, the real desktop and probe made by the program
+// alone, and program services handed over rather than looked up by name.
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,7 +17,43 @@
 
 namespace {
 
-const QStringList kSubsystems{"app", "list", "ping", "launch", "ui", "query", "net"};
+// The folders in layers, from the top down. A file includes files of its own
+// folder and of the layers below its own: never of a layer above, nor of
+// another folder of its own layer.
+const QList<QStringList> kLayers{
+    {"app"},                                   // the shell and the composition root
+    {"list", "launch", "ping", "query", "ui"}, // the windows and commands
+    {"widgets"},                               // what the windows are built of
+    {"run"},                                   // settings, state, the list, the desktop seam
+    {"net"},                                   // the probe
+    {"protocol", "echo"},                      // the games' protocols and the echo engines
+    {"games"},                                 // the table of games
+    {"base"},                                  // transport and text pieces: nothing of vexto
+};
+
+QStringList subsystems()
+{
+    QStringList folders;
+    for (const QStringList &layer : kLayers)
+        folders += layer;
+    return folders;
+}
+
+const QStringList kSubsystems = subsystems();
+
+int layerOf(const QString &folder)
+{
+    for (qsizetype layer = 0; layer < kLayers.size(); ++layer) {
+        if (kLayers.at(layer).contains(folder))
+            return int(layer);
+    }
+    return -1;
+}
+
+QString folderOf(const QString &file)
+{
+    return file.section(u'/', 0, 0);
+}
 
 QString sourceRoot()
 {
@@ -118,12 +154,41 @@ class TestIncludes : public QObject
 {
     Q_OBJECT
 private slots:
+    void foldersIncludeOnlyTheLayersBelow();
     void noIncludeLoopBetweenUnits();
     void widgetFreeSourcesIncludeOnlyWidgetFreeOnes();
-    void mainWindowKnowsNoFeature();
+    void onlyMainKnowsTheCompositionRoot();
     void theProgramAloneMakesTheRealDesktopAndProbe();
     void servicesAreHandedOverNotLookedUp();
 };
+
+void TestIncludes::foldersIncludeOnlyTheLayersBelow()
+{
+    const QHash<QString, QStringList> includes = includesOfEveryFile();
+    QStringList wrong;
+    QHash<QString, QSet<QString>> folders;
+    for (auto file = includes.cbegin(); file != includes.cend(); ++file) {
+        const QString folder = folderOf(file.key());
+        for (const QString &included : file.value()) {
+            const QString below = folderOf(included);
+            if (!includes.contains(included) || below == folder)
+                continue;
+            folders[folder].insert(below);
+            if (layerOf(below) <= layerOf(folder))
+                wrong.append(file.key() + QStringLiteral(" includes ") + included);
+        }
+    }
+    QStringList loops;
+    for (const QStringList &loop : includeLoops(folders))
+        loops.append(loop.join(QStringLiteral(" <-> ")));
+    wrong.sort();
+    for (const QString &loop : std::as_const(loops))
+        qWarning().noquote() << "folder loop:" << loop;
+    for (const QString &include : std::as_const(wrong))
+        qWarning().noquote() << "against the layers:" << include;
+    QVERIFY2(loops.isEmpty() && wrong.isEmpty(),
+             qPrintable(QStringLiteral("%1 folder loops, %2 includes against the layers").arg(loops.size()).arg(wrong.size())));
+}
 
 void TestIncludes::noIncludeLoopBetweenUnits()
 {
@@ -148,7 +213,7 @@ void TestIncludes::widgetFreeSourcesIncludeOnlyWidgetFreeOnes()
 {
     const QHash<QString, QStringList> includes = includesOfEveryFile();
     const QSet<QString> widgetFree = widgetFreeFiles();
-    QVERIFY(widgetFree.contains(QStringLiteral("app/inifile.cpp")));
+    QVERIFY(widgetFree.contains(QStringLiteral("base/inifile.cpp")));
     QStringList wrong;
     for (const QString &file : widgetFree) {
         QVERIFY2(includes.contains(file), qPrintable(file + QStringLiteral(" is listed but does not exist")));
@@ -160,19 +225,9 @@ void TestIncludes::widgetFreeSourcesIncludeOnlyWidgetFreeOnes()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
 }
 
-void TestIncludes::mainWindowKnowsNoFeature()
+void TestIncludes::onlyMainKnowsTheCompositionRoot()
 {
     const QHash<QString, QStringList> includes = includesOfEveryFile();
-    const QSet<QString> widgetFree = widgetFreeFiles();
-    QStringList wrong;
-    for (const QString &file : {QStringLiteral("app/mainwindow.h"), QStringLiteral("app/mainwindow.cpp")}) {
-        for (const QString &included : includes.value(file)) {
-            if (!included.startsWith(QLatin1String("app/")) && !widgetFree.contains(included))
-                wrong.append(file + QStringLiteral(" includes ") + included);
-        }
-    }
-    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
-    // The composition root is the one file that knows every part.
     for (auto file = includes.cbegin(); file != includes.cend(); ++file) {
         if (file.key() != QLatin1String("app/main.cpp") && file.key() != QLatin1String("app/program.cpp"))
             QVERIFY2(!file.value().contains(QStringLiteral("app/program.h")), qPrintable(file.key()));
@@ -190,7 +245,7 @@ void TestIncludes::theProgramAloneMakesTheRealDesktopAndProbe()
         }
     }
     // The desktop seam asks no network: that is the probe's.
-    const QString desktop = readAll(sourceRoot() + QStringLiteral("/app/desktop.h"));
+    const QString desktop = readAll(sourceRoot() + QStringLiteral("/run/desktop.h"));
     for (const char *network : {"Echo", "Query", "ping", "status"})
         QVERIFY2(!desktop.contains(QLatin1String(network)), network);
 }

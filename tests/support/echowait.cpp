@@ -1,6 +1,6 @@
 #include "support/echowait.h"
 
-#include "ping/asyncechoengine.h"
+#include "echo/asyncechoengine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

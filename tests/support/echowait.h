@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ping/echoreply.h"
+#include "echo/echoreply.h"
 
 #include <QString>
 

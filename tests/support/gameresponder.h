@@ -1,6 +1,6 @@
 #pragma once
 
-#include "query/serverstatus.h"
+#include "protocol/serverstatus.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ping/addresstolong.h"
-#include "ping/icmppacket.h"
+#include "base/addresstolong.h"
+#include "echo/icmppacket.h"
 
 #include <QByteArray>
 #include <QString>

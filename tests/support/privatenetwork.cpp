@@ -1,6 +1,6 @@
 #include "support/privatenetwork.h"
 
-#include "ping/addresstolong.h"
+#include "base/addresstolong.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "support/responder.h"
 
-#include "ping/icmpsocket.h"
+#include "echo/icmpsocket.h"
 #include "support/packets.h"
 
 #include <algorithm>

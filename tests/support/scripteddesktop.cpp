@@ -1,6 +1,6 @@
 #include "support/scripteddesktop.h"
 
-#include "app/stayontop.h"
+#include "widgets/stayontop.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "support/scriptedprobe.h"
 
-#include "ping/addresstolong.h"
+#include "base/addresstolong.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #include "support/testfiles.h"
 
-#include "app/settingsfile.h"
+#include "run/settingsfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settingspaths.h"
+#include "run/settingspaths.h"
 
 #include <QByteArray>
 #include <QString>

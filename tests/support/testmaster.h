@@ -1,6 +1,6 @@
 #pragma once
 
-#include "query/masterlist.h"
+#include "protocol/masterlist.h"
 
 #include <QHostAddress>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "support/udpgameresponder.h"
 
-#include "ping/receiveddatagram.h"
+#include "base/receiveddatagram.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "app/stayontop.h"
-#include "list/serverlistmodel.h"
+#include "widgets/stayontop.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 
 #include <QAction>

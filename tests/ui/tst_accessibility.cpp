@@ -1,5 +1,5 @@
 #include "launch/configchooser.h"
-#include "list/serverlistmodel.h"
+#include "run/serverlistmodel.h"
 #include "launch/directorywindow.h"
 #include "ping/pingerwindow.h"
 #include "support/mainfixture.h"

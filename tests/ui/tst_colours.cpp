@@ -1,6 +1,6 @@
-#include "app/inifile.h"
+#include "base/inifile.h"
 #include "support/mainfixture.h"
-#include "ui/controlcolours.h"
+#include "widgets/controlcolours.h"
 
 #include <QAction>
 #include <QComboBox>

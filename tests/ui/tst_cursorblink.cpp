@@ -1,7 +1,7 @@
 // The text cursor rests after a quiet while and blinks again at the next key
 // or click, at the desktop's own rate.
 
-#include "ui/cursorblink.h"
+#include "widgets/cursorblink.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "app/stayontop.h"
-#include "app/twips.h"
+#include "widgets/stayontop.h"
+#include "base/twips.h"
 #include "support/mainfixture.h"
 #include "ui/helptopics.h"
 #include "ui/helpwindow.h"
 
-#include "app/textfile.h"
+#include "base/textfile.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -1,7 +1,7 @@
-#include "app/stayontop.h"
-#include "list/serverlistmodel.h"
+#include "widgets/stayontop.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
-#include "ui/controlcolours.h"
+#include "widgets/controlcolours.h"
 
 #include <QAction>
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 // focused table or field; "help!" (F1) and "find servers" (Ctrl+F) work from
 // every window.
 
-#include "list/serverlistmodel.h"
+#include "run/serverlistmodel.h"
 #include "ping/pingerwindow.h"
 #include "support/mainfixture.h"
 #include "ui/helpwindow.h"

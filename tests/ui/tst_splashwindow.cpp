@@ -1,5 +1,5 @@
-#include "app/stayontop.h"
-#include "app/twips.h"
+#include "widgets/stayontop.h"
+#include "base/twips.h"
 #include "support/mainfixture.h"
 #include "ui/splashwindow.h"
 

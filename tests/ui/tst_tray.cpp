@@ -1,4 +1,4 @@
-#include "list/serverlistmodel.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "ui/traycommands.h"
 

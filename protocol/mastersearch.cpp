@@ -1,0 +1,55 @@
+#include "protocol/mastersearch.h"
+
+#include "base/addresstolong.h"
+#include "base/serveraddress.h"
+
+#include <QtEndian>
+
+#include <iterator>
+
+MasterSearch::MasterSearch(QObject *parent) : DatagramSearch(UdpSocket::Broadcasts::Refused, parent)
+{
+}
+
+bool MasterSearch::search(const QString &address, quint16 port, QueryGame game, Done done)
+{
+    const std::optional<qint32> master = AddressToLong(address);
+    if (!master || !canBeServerAddress(quint32(*master)) || port == 0
+        || !start(std::move(done), kDeadline, isLoopbackAddress(quint32(*master))))
+        return false;
+    m_game = game;
+    m_master = quint32(*master);
+    m_port = port;
+    if (game == QueryGame::Quake3) {
+        for (const int protocol : kQuake3Protocols)
+            m_socket->sendTo(m_master, qToBigEndian(port), quake3MasterRequest(protocol));
+        m_awaited = int(std::size(kQuake3Protocols));
+    } else {
+        m_socket->sendTo(m_master, qToBigEndian(port), quake2MasterRequest());
+        m_awaited = 1;
+    }
+    return true;
+}
+
+void MasterSearch::take(QByteArrayView datagram, quint32 from, quint16 fromPort)
+{
+    if (from != m_master || qFromBigEndian(fromPort) != m_port)
+        return; // a stranger's
+    if (m_game == QueryGame::Quake3) {
+        const std::optional<MasterReply> reply = parseQuake3MasterReply(datagram);
+        if (!reply)
+            return;
+        markAnswered();
+        m_awaited -= reply->last ? 1 : 0;
+        add(reply->servers);
+    } else {
+        const std::optional<QList<ListedServer>> servers = parseQuake2MasterReply(datagram);
+        if (!servers)
+            return;
+        markAnswered();
+        m_awaited = 0;
+        add(*servers);
+    }
+    if (m_awaited <= 0)
+        finish();
+}
