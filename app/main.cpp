@@ -1,10 +1,10 @@
-#include "app/mainwindow.h"
 #include "app/program.h"
 #include "app/qtdesktop.h"
 #include "app/sessionend.h"
-#include "widgets/windowsystem.h"
+#include "app/shell.h"
 #include "net/networkprobe.h"
 #include "widgets/programicon.h"
+#include "widgets/windowsystem.h"
 
 #include <QApplication>
 
@@ -20,8 +20,8 @@ int main(int argc, char *argv[])
 
     QtDesktop desktop;
     NetworkProbe probe;
-    const std::unique_ptr<Main> window = composeProgram(desktop, probe, SettingsPaths::forThisProgram());
-    window->start();
-    EndWithTheSession(*window);
+    const std::unique_ptr<Shell> shell = composeProgram(desktop, probe, SettingsPaths::forThisProgram());
+    shell->start();
+    EndWithTheSession(*shell);
     return QApplication::exec();
 }

@@ -1,14 +1,14 @@
 #include "app/mainui.h"
 
-#include "list/serverlistdelegate.h"
-#include "widgets/singlelinefield.h"
 #include "base/twips.h"
-#include "widgets/typinglimit.h"
+#include "list/serverlistdelegate.h"
 #include "run/serverlistmodel.h"
 #include "widgets/accessibility.h"
 #include "widgets/controls.h"
 #include "widgets/fonts.h"
 #include "widgets/plainheaderview.h"
+#include "widgets/singlelinefield.h"
+#include "widgets/typinglimit.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "app/sessionend.h"
 
-#include "app/mainwindow.h"
+#include "app/shell.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -45,29 +45,29 @@ bool catchSignals()
 
 } // namespace
 
-void EndSessionNow(Main &main, bool canAsk)
+void EndSessionNow(Shell &shell, bool canAsk)
 {
-    main.setCanAsk(canAsk);
-    main.close();
+    shell.run.canAsk = canAsk;
+    shell.window.close();
     QCoreApplication::quit();
 }
 
-void EndWithTheSession(Main &main)
+void EndWithTheSession(Shell &shell)
 {
     if (catchSignals()) {
-        auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &main);
-        QObject::connect(notifier, &QSocketNotifier::activated, &main, [&main] {
+        auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &shell.window);
+        QObject::connect(notifier, &QSocketNotifier::activated, &shell.window, [&shell] {
             char numbers[16];
             while (::read(g_signalPipe[0], numbers, sizeof numbers) > 0) {
             }
             // A signal comes from outside the desktop: nobody may be there to answer a dialog.
-            EndSessionNow(main, false);
+            EndSessionNow(shell, false);
         });
     }
 #ifndef QT_NO_SESSIONMANAGER
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &main, [&main](QSessionManager &manager) {
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &shell.window, [&shell](QSessionManager &manager) {
         const bool canAsk = manager.allowsInteraction();
-        EndSessionNow(main, canAsk);
+        EndSessionNow(shell, canAsk);
         if (canAsk)
             manager.release();
     });

@@ -1,7 +1,7 @@
 #include "app/shutdown.h"
 
-#include "app/mainwindow.h"
 #include "app/optionkeys.h"
+#include "app/shell.h"
 #include "run/settingskeys.h"
 #include "widgets/controlcolours.h"
 
@@ -11,18 +11,18 @@
 
 #include <cstdio>
 
-void WriteListPathAtExit(Main &main)
+void WriteListPathAtExit(Shell &shell)
 {
-    main.settings().write(Keys::lastList, main.state.lastListPath);
+    shell.run.settings.write(Keys::lastList, shell.run.state.lastListPath);
 }
 
 // A settings file that cannot be written is told once, here: in a box where
 // the program may still ask, on standard error where it may not (a session
 // that ends without asking).
-void SaveSettingsFilesAtExit(Main &main)
+void SaveSettingsFilesAtExit(Shell &shell)
 {
     QStringList failures;
-    for (SettingsFile *file : {&main.settings(), &main.configNames()}) {
+    for (SettingsFile *file : {&shell.run.settings, &shell.run.configNames}) {
         QString failure;
         if (!file->save(&failure))
             failures.append(failure);
@@ -30,8 +30,8 @@ void SaveSettingsFilesAtExit(Main &main)
     if (failures.isEmpty())
         return;
     const QString text = QStringLiteral("an error occurred while saving the settings.");
-    if (main.canAsk()) {
-        main.message({text, QStringLiteral("error"), BoxIcon::Error, BoxButtons::Ok, failures.join(u'\n')});
+    if (shell.run.canAsk) {
+        shell.boxes.message({text, QStringLiteral("error"), BoxIcon::Error, BoxButtons::Ok, failures.join(u'\n')});
         return;
     }
     std::fprintf(stderr, "vexto: %s\n", qPrintable(text));
@@ -39,15 +39,15 @@ void SaveSettingsFilesAtExit(Main &main)
         std::fprintf(stderr, "vexto: %s\n", qPrintable(failure));
 }
 
-void WriteSettingsAtExit(Main &main)
+void WriteSettingsAtExit(Shell &shell)
 {
-    const MainUi &ui = main.ui;
-    const AppState &state = main.state;
-    SettingsFile &settings = main.settings();
+    const MainUi &ui = shell.window.ui;
+    const AppState &state = shell.run.state;
+    SettingsFile &settings = shell.run.settings;
     const auto writeFlag = [&](const IniKey &key) {
         settings.write(key, flagText(optionStoredBy(ui, key)->isChecked()));
     };
-    const auto step = [&] { main.raiseProgress(5); };
+    const auto step = [&] { shell.progress().raise(5); };
 
     // The entry controls share their colours; the address field speaks for them.
     settings.write(Keys::entryForeColour, oleColorToText(foreColour(ui.Text1)));
@@ -69,10 +69,10 @@ void WriteSettingsAtExit(Main &main)
     writeFlag(Keys::listLines);
     writeFlag(Keys::quake2ConfigFlag);
     if (optionStoredBy(ui, Keys::quake2ConfigFlag)->isChecked())
-        main.configNames().write(Keys::quake2ConfigName, state.quake2Config);
+        shell.run.configNames.write(Keys::quake2ConfigName, state.quake2Config);
     writeFlag(Keys::quake3ConfigFlag);
     if (optionStoredBy(ui, Keys::quake3ConfigFlag)->isChecked())
-        main.configNames().write(Keys::quake3ConfigName, state.q3testConfig);
+        shell.run.configNames.write(Keys::quake3ConfigName, state.q3testConfig);
     step();
     writeFlag(Keys::clearConfirmation);
     step();
@@ -86,7 +86,7 @@ void WriteSettingsAtExit(Main &main)
     step();
     writeFlag(Keys::splash);
     writeFlag(Keys::highlightServer);
-    WriteListPathAtExit(main);
+    WriteListPathAtExit(shell);
     step();
     writeFlag(Keys::stayOnTop);
     step();

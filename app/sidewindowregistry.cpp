@@ -1,15 +1,16 @@
 #include "app/sidewindowregistry.h"
 
-#include "app/mainwindow.h"
+#include "app/shell.h"
 #include "launch/configchooser.h"
 #include "launch/directorywindow.h"
 #include "ping/pingerwindow.h"
 #include "query/findserverswindow.h"
 #include "query/serverinfowindow.h"
 #include "ui/helpwindow.h"
-#include "widgets/sidewindow.h"
 #include "ui/splashwindow.h"
+#include "widgets/sidewindow.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <utility>
@@ -25,12 +26,12 @@ Window *openWindow(const QPointer<Window> &window)
 
 // Opens a side window, or brings it forward when it is up; its opening steps run once.
 template<typename Window, typename... Arguments>
-Window *openOrBringForward(QPointer<Window> &window, Main &main, Arguments &&...arguments)
+Window *openOrBringForward(QPointer<Window> &window, const SideWindowPlace &place, Arguments &&...arguments)
 {
     if (openWindow(window)) {
         bringForward(window);
     } else {
-        window = new Window(main, std::forward<Arguments>(arguments)...);
+        window = new Window(place, std::forward<Arguments>(arguments)...);
         window->open();
     }
     return window;
@@ -38,9 +39,15 @@ Window *openOrBringForward(QPointer<Window> &window, Main &main, Arguments &&...
 
 } // namespace
 
-SideWindowRegistry::SideWindowRegistry(Main &main, ServerProbe &probe, Join join)
-    : m_main(main), m_probe(probe), m_join(std::move(join))
+SideWindowRegistry::SideWindowRegistry(Shell &shell, ServerProbe &probe, Join join)
+    : m_shell(shell), m_probe(probe), m_join(std::move(join))
 {
+    Main *window = &shell.window;
+    const RunState *run = &shell.run;
+    m_place = {window, window->ui.mnualwaysontop, [window, run] {
+                   if (!run->closing)
+                       window->show();
+               }};
 }
 
 SplashWindow *SideWindowRegistry::splashWindow() const
@@ -71,7 +78,7 @@ ConfigChooser *SideWindowRegistry::configChooser(GameConfig which) const
 void SideWindowRegistry::openSplash()
 {
     if (!splashWindow())
-        m_splash = new SplashWindow(m_main);
+        m_splash = new SplashWindow(m_place);
     m_splash->open();
 }
 
@@ -83,32 +90,33 @@ void SideWindowRegistry::closeSplash()
 
 void SideWindowRegistry::openPinger()
 {
-    openOrBringForward(m_pinger, m_main, m_probe)->Text3->setText(m_main.ui.Text1->text());
+    openOrBringForward(m_pinger, m_place, m_probe)->Text3->setText(m_shell.window.ui.Text1->text());
 }
 
 void SideWindowRegistry::openHelp()
 {
-    openOrBringForward(m_help, m_main);
+    openOrBringForward(m_help, m_place);
 }
 
 DirectoryWindow *SideWindowRegistry::openDirectoryWindow(GameDirectory which)
 {
     return openOrBringForward(which == GameDirectory::Quake2 ? m_quake2Directory : m_q3testDirectory,
-                              m_main, which);
+                              m_place, m_shell.desktop, m_shell.run, which);
 }
 
 ConfigChooser *SideWindowRegistry::openConfigChooser(GameConfig which)
 {
-    return openOrBringForward(which == GameConfig::Quake2 ? m_quake2Config : m_q3testConfig, m_main,
-                              which);
+    return openOrBringForward(which == GameConfig::Quake2 ? m_quake2Config : m_q3testConfig, m_place,
+                              m_shell.desktop, m_shell.run.state, which);
 }
 
 ServerInfoWindow *SideWindowRegistry::openServerInfo()
 {
-    return openOrBringForward(m_serverInfo, m_main, m_probe);
+    return openOrBringForward(m_serverInfo, m_place, m_probe);
 }
 
 FindServersWindow *SideWindowRegistry::openFindServers()
 {
-    return openOrBringForward(m_findServers, m_main, m_probe, m_join);
+    return openOrBringForward(m_findServers, m_place, m_probe, m_shell.run.settings, m_shell.servers,
+                              m_shell.window.ui.Combo1->currentIndex(), m_join);
 }

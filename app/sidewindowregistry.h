@@ -1,23 +1,25 @@
 #pragma once
 
-#include "run/sidewindows.h"
 #include "run/serverentry.h"
+#include "run/sidewindows.h"
+#include "widgets/sidewindow.h"
 
 #include <QPointer>
 
 #include <functional>
 
-class Main;
+class Shell;
 class ServerProbe;
 
 // Opens the side windows over the main window, and finds those that are up.
+// Each is handed what it works on.
 class SideWindowRegistry : public SideWindows
 {
 public:
     // Joins a server that is not in the list (from find servers).
     using Join = std::function<void(const ServerEntry &server)>;
 
-    SideWindowRegistry(Main &main, ServerProbe &probe, Join join);
+    SideWindowRegistry(Shell &shell, ServerProbe &probe, Join join);
 
     SplashWindow *splashWindow() const override;
     PingerWindow *pingerWindow() const override;
@@ -35,7 +37,8 @@ public:
     FindServersWindow *openFindServers() override;
 
 private:
-    Main &m_main;
+    Shell &m_shell;
+    SideWindowPlace m_place;
     ServerProbe &m_probe; // for the windows that ask the network
     Join m_join;
     QPointer<SplashWindow> m_splash;

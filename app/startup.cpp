@@ -1,14 +1,14 @@
 #include "app/startup.h"
 
+#include "app/optionkeys.h"
+#include "app/shell.h"
 #include "base/counter.h"
 #include "base/inifile.h"
-#include "app/mainwindow.h"
-#include "app/optionkeys.h"
-#include "run/settingskeys.h"
-#include "widgets/stayontop.h"
 #include "base/twips.h"
 #include "base/version.h"
+#include "run/settingskeys.h"
 #include "widgets/controlcolours.h"
+#include "widgets/stayontop.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,63 +21,63 @@ namespace {
 const QString kNamePrompt = QStringLiteral("what would you like your player name to be?");
 const QString kNameTitle = QStringLiteral("insert player name");
 
-QString askPlayerName(Main &main)
+QString askPlayerName(Shell &shell)
 {
-    return main.desktop().askText(&main, {kNamePrompt, kNameTitle, main.state.playerName});
+    return shell.desktop.askText(&shell.window, {kNamePrompt, kNameTitle, shell.run.state.playerName});
 }
 
-bool readsYes(Main &main, const IniKey &key)
+bool readsYes(Shell &shell, const IniKey &key)
 {
-    return main.settings().read(key) == Keys::yes;
+    return shell.run.settings.read(key) == Keys::yes;
 }
 
 // Ticks the option the key stores when it reads "yes"; whether it did.
-bool tickWhenYes(Main &main, const IniKey &key)
+bool tickWhenYes(Shell &shell, const IniKey &key)
 {
-    if (!readsYes(main, key))
+    if (!readsYes(shell, key))
         return false;
-    optionStoredBy(main.ui, key)->setChecked(true);
+    optionStoredBy(shell.window.ui, key)->setChecked(true);
     return true;
 }
 
-void greetNewPlayer(Main &main)
+void greetNewPlayer(Shell &shell)
 {
-    const ModalBoxRule rule = main.leaveTopMostBand();
-    main.message({QStringLiteral("hello and welcome to vexto, please input your player name in "
+    const ModalBoxRule rule = shell.boxes.leaveTopMostBand();
+    shell.boxes.message({QStringLiteral("hello and welcome to vexto, please input your player name in "
                                  "the following dialog.")});
-    main.state.playerName = askPlayerName(main);
+    shell.run.state.playerName = askPlayerName(shell);
 }
 
-void askForUnsetDirectories(Main &main)
+void askForUnsetDirectories(Shell &shell)
 {
-    const ModalBoxRule rule = main.leaveTopMostBand();
-    const bool quake2Unset = main.state.quake2Dir.isEmpty();
-    const bool q3testUnset = main.state.q3testDir.isEmpty();
+    const ModalBoxRule rule = shell.boxes.leaveTopMostBand();
+    const bool quake2Unset = shell.run.state.quake2Dir.isEmpty();
+    const bool q3testUnset = shell.run.state.q3testDir.isEmpty();
     if (quake2Unset && q3testUnset) {
-        main.message({QStringLiteral("your quake2 and q3test directories are not set, the "
+        shell.boxes.message({QStringLiteral("your quake2 and q3test directories are not set, the "
                                      "following windows will help you do so.")});
-        main.closeSplash();
-        main.openDirectoryWindow(GameDirectory::Quake2);
-        main.openDirectoryWindow(GameDirectory::Q3Test);
+        shell.windows->closeSplash();
+        shell.windows->openDirectoryWindow(GameDirectory::Quake2);
+        shell.windows->openDirectoryWindow(GameDirectory::Q3Test);
     } else if (quake2Unset) {
-        main.closeSplash();
-        main.message({QStringLiteral("your quake 2 directory is not set, the following window "
+        shell.windows->closeSplash();
+        shell.boxes.message({QStringLiteral("your quake 2 directory is not set, the following window "
                                      "will assist you in setting it.")});
-        main.openDirectoryWindow(GameDirectory::Quake2);
+        shell.windows->openDirectoryWindow(GameDirectory::Quake2);
     } else if (q3testUnset) {
-        main.closeSplash();
-        main.message({QStringLiteral("your q3test directory is not set, the following window "
+        shell.windows->closeSplash();
+        shell.boxes.message({QStringLiteral("your q3test directory is not set, the following window "
                                      "will assist you in setting it.")});
-        main.openDirectoryWindow(GameDirectory::Q3Test);
+        shell.windows->openDirectoryWindow(GameDirectory::Q3Test);
     }
 }
 
 // Applies a stored colour to controls. A key that is missing or empty keeps
 // the controls' own colour; text that is not a number fails.
-bool applyStoredColour(const Main &main, const IniKey &key, const QList<QWidget *> &controls,
+bool applyStoredColour(const Shell &shell, const IniKey &key, const QList<QWidget *> &controls,
                        void (*setColour)(QWidget *, OleColor))
 {
-    const QString stored = main.settings().read(key);
+    const QString stored = shell.run.settings.read(key);
     if (stored.isEmpty())
         return true;
     const std::optional<OleColor> colour = oleColorFromText(stored);
@@ -88,53 +88,53 @@ bool applyStoredColour(const Main &main, const IniKey &key, const QList<QWidget 
     return true;
 }
 
-bool applyStoredColours(const Main &main)
+bool applyStoredColours(const Shell &shell)
 {
-    const QList<QWidget *> entries = main.entryControls();
-    const QList<QWidget *> list{main.ui.ListView1};
-    return applyStoredColour(main, Keys::entryForeColour, entries, setForeColour)
-        && applyStoredColour(main, Keys::entryBackColour, entries, setBackColour)
-        && applyStoredColour(main, Keys::listForeColour, list, setForeColour)
-        && applyStoredColour(main, Keys::listBackColour, list, setBackColour);
+    const QList<QWidget *> entries = shell.window.entryControls();
+    const QList<QWidget *> list{shell.window.ui.ListView1};
+    return applyStoredColour(shell, Keys::entryForeColour, entries, setForeColour)
+        && applyStoredColour(shell, Keys::entryBackColour, entries, setBackColour)
+        && applyStoredColour(shell, Keys::listForeColour, list, setForeColour)
+        && applyStoredColour(shell, Keys::listBackColour, list, setBackColour);
 }
 
 } // namespace
 
-bool RunStartupSequence(Main &main)
+bool RunStartupSequence(Shell &shell)
 {
-    MainUi &ui = main.ui;
-    AppState &state = main.state;
-    const SettingsFile &settings = main.settings();
+    MainUi &ui = shell.window.ui;
+    AppState &state = shell.run.state;
+    const SettingsFile &settings = shell.run.settings;
 
     ui.Combo1->addItems({QStringLiteral("quake2"), QStringLiteral("q3test")});
     ui.Combo1->setCurrentIndex(0);
 
-    if (tickWhenYes(main, Keys::splash)) {
-        main.hide();
-        main.openSplash();
+    if (tickWhenYes(shell, Keys::splash)) {
+        shell.window.hide();
+        shell.windows->openSplash();
     }
 
     const QRect divider = ui.Frame1->geometry();
-    ui.Frame1->setGeometry(divider.x(), divider.y(), main.screen()->geometry().width(), twips(50));
+    ui.Frame1->setGeometry(divider.x(), divider.y(), shell.window.screen()->geometry().width(), twips(50));
 
-    if (tickWhenYes(main, Keys::listLines))
-        main.setGridLines(true);
-    if (tickWhenYes(main, Keys::highlightServer))
-        main.setFullRowSelect(false);
-    tickWhenYes(main, Keys::pingWhenAdded);
-    tickWhenYes(main, Keys::clearConfirmation);
-    tickWhenYes(main, Keys::autoLoadList);
-    if (tickWhenYes(main, Keys::stayOnTop))
-        SetStayOnTop(&main, 1);
-    tickWhenYes(main, Keys::closeOnConnect);
-    tickWhenYes(main, Keys::minimizeOnConnect);
+    if (tickWhenYes(shell, Keys::listLines))
+        shell.window.setGridLines(true);
+    if (tickWhenYes(shell, Keys::highlightServer))
+        shell.window.setFullRowSelect(false);
+    tickWhenYes(shell, Keys::pingWhenAdded);
+    tickWhenYes(shell, Keys::clearConfirmation);
+    tickWhenYes(shell, Keys::autoLoadList);
+    if (tickWhenYes(shell, Keys::stayOnTop))
+        SetStayOnTop(&shell.window, 1);
+    tickWhenYes(shell, Keys::closeOnConnect);
+    tickWhenYes(shell, Keys::minimizeOnConnect);
     // The one option that is on by default: only a stored "no" turns it off.
     if (settings.read(Keys::autoSaveList) == Keys::no)
         optionStoredBy(ui, Keys::autoSaveList)->setChecked(false);
-    if (tickWhenYes(main, Keys::quake2ConfigFlag))
-        state.quake2Config = main.configNames().read(Keys::quake2ConfigName);
-    if (tickWhenYes(main, Keys::quake3ConfigFlag))
-        state.q3testConfig = main.configNames().read(Keys::quake3ConfigName);
+    if (tickWhenYes(shell, Keys::quake2ConfigFlag))
+        state.quake2Config = shell.run.configNames.read(Keys::quake2ConfigName);
+    if (tickWhenYes(shell, Keys::quake3ConfigFlag))
+        state.q3testConfig = shell.run.configNames.read(Keys::quake3ConfigName);
 
     state.quake2Dir = settings.read(Keys::quake2Dir);
     state.q3testDir = settings.read(Keys::q3testDir);
@@ -149,14 +149,14 @@ bool RunStartupSequence(Main &main)
     state.timesLoaded = *timesLoaded;
 
     if (state.playerName.isEmpty())
-        greetNewPlayer(main);
+        greetNewPlayer(shell);
 
     // Two blanks before the dash after start-up, one after a change of name.
-    main.setWindowTitle(QStringLiteral("| vexto ") + kVersion + QStringLiteral("  - ") + state.playerName);
+    shell.window.setWindowTitle(QStringLiteral("| vexto ") + kVersion + QStringLiteral("  - ") + state.playerName);
 
-    askForUnsetDirectories(main);
+    askForUnsetDirectories(shell);
 
-    if (!applyStoredColours(main))
+    if (!applyStoredColours(shell))
         return false;
 
     const QString storedListPath = settings.readWhole(Keys::lastList);
@@ -165,9 +165,10 @@ bool RunStartupSequence(Main &main)
     return true;
 }
 
-void ChangePlayerName(Main &main)
+void ChangePlayerName(Shell &shell)
 {
-    const ModalBoxRule rule = main.leaveTopMostBand();
-    main.state.playerName = askPlayerName(main);
-    main.setWindowTitle(QStringLiteral("| vexto ") + kVersion + QStringLiteral(" - ") + main.state.playerName);
+    const ModalBoxRule rule = shell.boxes.leaveTopMostBand();
+    shell.run.state.playerName = askPlayerName(shell);
+    shell.window.setWindowTitle(QStringLiteral("| vexto ") + kVersion + QStringLiteral(" - ")
+                                + shell.run.state.playerName);
 }

@@ -8,10 +8,10 @@
 // for its events. No packet leaves the machine.
 
 #include "app/mainwindow.h"
-#include "query/findserverswindow.h"
-#include "support/realprogram.h"
 #include "gameservers.h"
 #include "qstat.h"
+#include "query/findserverswindow.h"
+#include "support/realprogram.h"
 
 #include <benchmark/benchmark.h>
 

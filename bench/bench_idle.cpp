@@ -7,10 +7,10 @@
 // namespace: no packet leaves the machine.
 
 #include "app/mainwindow.h"
+#include "gameservers.h"
 #include "query/findserverswindow.h"
 #include "support/realprogram.h"
 #include "widgets/cursorblink.h"
-#include "gameservers.h"
 
 #include <benchmark/benchmark.h>
 

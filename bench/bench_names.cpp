@@ -8,13 +8,13 @@
 #include "app/mainwindow.h"
 #include "app/program.h"
 #include "app/qtdesktop.h"
-#include "run/serverlistmodel.h"
 #include "net/networkprobe.h"
 #include "ping/pingallrun.h"
+#include "run/serverlistmodel.h"
 #include "support/privatenameserver.h"
 #include "support/privatenetwork.h"
-#include "support/responder.h"
 #include "support/realprogram.h"
+#include "support/responder.h"
 #include "support/testfiles.h"
 
 #include "windowbenchmarks.h"
@@ -55,7 +55,7 @@ struct Run {
 Run pingAll(const std::function<QString(int)> &addressOf)
 {
     const RealProgram program;
-    Main *main = program.main.get();
+    Main *main = program.main;
     for (int i = 0; i < kServers; ++i)
         main->servers()->append({QStringLiteral("s%1").arg(i), addressOf(i), QStringLiteral("27910"), QStringLiteral("?"),
                                  QStringLiteral("q2")});

@@ -4,9 +4,9 @@
 // silent host takes to time out. Runs in a private network namespace of its
 // own; no packet leaves the machine.
 
-#include "iputilsping.h"
 #include "echo/asyncechoengine.h"
 #include "echo/echoengine.h"
+#include "iputilsping.h"
 #include "support/echowait.h"
 #include "support/privatenetwork.h"
 #include "support/responder.h"

@@ -10,17 +10,17 @@
 #include "app/mainwindow.h"
 #include "app/program.h"
 #include "app/qtdesktop.h"
-#include "net/networkprobe.h"
-#include "iputilsping.h"
-#include "stallwatch.h"
-#include "run/serverlistmodel.h"
 #include "echo/asyncechoengine.h"
 #include "echo/echoengine.h"
+#include "iputilsping.h"
+#include "net/networkprobe.h"
 #include "ping/pingallrun.h"
+#include "run/serverlistmodel.h"
+#include "stallwatch.h"
 #include "support/echowait.h"
 #include "support/privatenetwork.h"
-#include "support/responder.h"
 #include "support/realprogram.h"
+#include "support/responder.h"
 #include "support/testfiles.h"
 
 #include "windowbenchmarks.h"
@@ -77,7 +77,7 @@ double worstDifference(const QList<int> &measured, const QList<int> &delays, con
 void BM_PingAllThousandServers(benchmark::State &state)
 {
     const RealProgram program;
-    Main *main = program.main.get();
+    Main *main = program.main;
     QList<int> delays;
     for (int i = 0; i < kServers; ++i) {
         main->servers()->append({QStringLiteral("s%1").arg(i), serverAddress(i), QStringLiteral("27910"),

@@ -11,16 +11,16 @@
 // 100.64.0.0/16 goes to a black hole: no packet leaves the machine.
 
 #include "app/mainwindow.h"
-#include "base/pacing.h"
-#include "run/serverlistmodel.h"
 #include "base/addresstolong.h"
+#include "base/pacing.h"
 #include "ping/pingallrun.h"
+#include "run/serverlistmodel.h"
+#include "stallwatch.h"
 #include "support/blackhole.h"
 #include "support/privatenetwork.h"
 #include "support/realprogram.h"
 #include "support/responder.h"
 #include "support/udpgameresponder.h"
-#include "stallwatch.h"
 
 #include "windowbenchmarks.h"
 
@@ -99,7 +99,7 @@ void BM_PingAllSizes(benchmark::State &state)
 {
     const int count = int(state.range(0));
     const RealProgram program;
-    Main *main = program.main.get();
+    Main *main = program.main;
     QList<ServerEntry> entries;
     entries.reserve(count);
     for (int i = 0; i < count; ++i)

@@ -3,8 +3,8 @@
 // side by side with qstat (quakestat -f) on the same list in the same run. No
 // packet leaves the machine.
 
-#include "protocol/statusquery.h"
 #include "gameservers.h"
+#include "protocol/statusquery.h"
 #include "qstat.h"
 
 #include <benchmark/benchmark.h>

@@ -23,9 +23,9 @@
 #include <QComboBox>
 #include <QMainWindow>
 #else
-#include "app/mainwindow.h"
 #include "app/program.h"
 #include "app/qtdesktop.h"
+#include "app/shell.h"
 #include "net/networkprobe.h"
 #include "widgets/programicon.h"
 #endif
@@ -54,10 +54,10 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(programIcon());
     QtDesktop desktop;
     NetworkProbe probe;
-    const std::unique_ptr<Main> program =
+    const std::unique_ptr<Shell> program =
         composeProgram(desktop, probe, {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])});
-    Main &window = *program;
-    window.start();
+    Main &window = program->window;
+    program->start();
     if (argc > 3 && qstrcmp(argv[3], "exit") == 0) {
         if (!QTest::qWaitForWindowExposed(&window, 10000))
             return 1;

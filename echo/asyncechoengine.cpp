@@ -1,7 +1,7 @@
 #include "echo/asyncechoengine.h"
 
-#include "base/receivebuffer.h"
 #include "base/addresstolong.h"
+#include "base/receivebuffer.h"
 
 #include <QRandomGenerator>
 #include <QSocketNotifier>

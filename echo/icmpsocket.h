@@ -1,7 +1,7 @@
 #pragma once
 
-#include "echo/icmppacket.h"
 #include "base/receiveddatagram.h"
+#include "echo/icmppacket.h"
 
 #include <chrono>
 

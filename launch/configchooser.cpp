@@ -1,8 +1,8 @@
 #include "launch/configchooser.h"
 
-#include "app/mainwindow.h"
 #include "base/twips.h"
 #include "launch/directorybrowser.h"
+#include "run/appstate.h"
 #include "widgets/fonts.h"
 #include "widgets/sidewindow.h"
 
@@ -31,12 +31,12 @@ Design designOf(GameConfig which)
 
 } // namespace
 
-ConfigChooser::ConfigChooser(Main &main, GameConfig which)
-    : QWidget(&main), m_main(main), m_which(which)
+ConfigChooser::ConfigChooser(SideWindowPlace place, Desktop &desktop, AppState &state, GameConfig which)
+    : QWidget(place.owner), m_place(std::move(place)), m_state(state), m_which(which)
 {
     const Design design = designOf(which);
     setUpSideWindow(this, design.objectName, design.caption, design.clientSize, false);
-    m_browser = new DirectoryBrowser(this, main.desktop(), QStringLiteral("error: could not locate drive"),
+    m_browser = new DirectoryBrowser(this, desktop, QStringLiteral("error: could not locate drive"),
                                      twipsRect(120, 120, 1935, 330), twipsRect(120, 480, 1935, 2400));
     Drive1 = m_browser->Drive1;
     Dir1 = m_browser->Dir1;
@@ -64,7 +64,7 @@ ConfigChooser::ConfigChooser(Main &main, GameConfig which)
 
 void ConfigChooser::open()
 {
-    followAlwaysOnTop(this, m_main);
+    followAlwaysOnTop(this, m_place);
     // Nothing is preselected from the stored name.
     m_browser->start();
     if (m_which == GameConfig::Quake2) {
@@ -90,7 +90,7 @@ void ConfigChooser::listConfigFiles(const QString &directory)
 void ConfigChooser::choose()
 {
     const QListWidgetItem *selected = File1->currentItem();
-    m_main.state.*designOf(m_which).config =
+    m_state.*designOf(m_which).config =
         selected && selected->isSelected() ? selected->text() : QString();
     close();
 }

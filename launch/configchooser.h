@@ -1,11 +1,13 @@
 #pragma once
 
 #include "games/games.h"
+#include "widgets/sidewindow.h"
 
 #include <QWidget>
 
 class DirectoryBrowser;
-class Main;
+class Desktop;
+struct AppState;
 class QComboBox;
 class QListWidget;
 class QPushButton;
@@ -18,7 +20,7 @@ class ConfigChooser : public QWidget
 {
     Q_OBJECT
 public:
-    ConfigChooser(Main &main, GameConfig which);
+    ConfigChooser(SideWindowPlace place, Desktop &desktop, AppState &state, GameConfig which);
 
     // The opening steps, then shows the window.
     void open();
@@ -33,7 +35,8 @@ private:
     void listConfigFiles(const QString &directory);
     void choose();
 
-    Main &m_main;
+    SideWindowPlace m_place;
+    AppState &m_state;
     GameConfig m_which;
     DirectoryBrowser *m_browser;
 };

@@ -2,14 +2,18 @@
 
 #include "base/controlcharacters.h"
 #include "base/counter.h"
-#include "app/mainwindow.h"
+#include "base/fileexists.h"
 #include "base/textfile.h"
 #include "launch/gameprograms.h"
+#include "run/appstate.h"
+#include "run/desktop.h"
 #include "run/serverlistmodel.h"
-#include "base/fileexists.h"
+#include "widgets/progress.h"
+#include "widgets/windowboxes.h"
 
 #include <QAction>
 #include <QFile>
+#include <QWidget>
 
 #include <algorithm>
 #include <optional>
@@ -101,7 +105,7 @@ QStringList q3testArguments(const ServerEntry &entry, const QString &playerName)
 // The game's window would be normal, maximized with an extra config, or
 // minimized for Q3Test; a program started on Linux cannot be asked for a
 // window state, so the window manager places the game.
-std::optional<JoinFailure> startGame(Main &main, const QString &directory, GameDirectory game,
+std::optional<JoinFailure> startGame(Desktop &desktop, const QString &directory, GameDirectory game,
                                      const QStringList &arguments)
 {
     const QString program = findGameProgram(directory, game);
@@ -109,15 +113,15 @@ std::optional<JoinFailure> startGame(Main &main, const QString &directory, GameD
         return JoinFailure{JoinFailure::NoGameProgram, QStringLiteral("no game program in %1: %2")
                                                            .arg(directory, gameProgramNames(game).join(QStringLiteral(", ")))};
     }
-    if (!main.desktop().startProgram(program, arguments))
+    if (!desktop.startProgram(program, arguments))
         return JoinFailure{JoinFailure::ProgramNotStarted, program + QStringLiteral(" could not be started")};
     return std::nullopt;
 }
 
 // Joins the server; the cause where it failed, and nothing counted then.
-std::optional<JoinFailure> join(Main &main, const ServerEntry &entry)
+std::optional<JoinFailure> join(const ConnectParts &parts, const ServerEntry &entry)
 {
-    AppState &state = main.state;
+    AppState &state = parts.state;
     const bool q3test = entry.game == kQ3testTag;
     if (const std::optional<JoinFailure> failure = unsafeText(entry, state, q3test))
         return failure;
@@ -129,20 +133,20 @@ std::optional<JoinFailure> join(Main &main, const ServerEntry &entry)
     }
 
     if (q3test) {
-        if (const auto failure = startGame(main, state.q3testDir, GameDirectory::Q3Test, q3testArguments(entry, state.playerName)))
+        if (const auto failure = startGame(parts.desktop, state.q3testDir, GameDirectory::Q3Test, q3testArguments(entry, state.playerName)))
             return failure;
     } else {
         if (entry.game != kQuake2Tag)
             return JoinFailure{JoinFailure::NotAGame, QStringLiteral("the game \"%1\" is neither quake 2 nor q3test").arg(entry.game)};
         if (const std::optional<JoinFailure> failure = writeConnectConfig(config, entry, state.playerName))
             return failure;
-        if (main.ui.mnuminiconnect->isChecked())
-            main.showMinimized();
+        if (parts.minimizeOnConnect->isChecked())
+            parts.window->showMinimized();
         QStringList arguments{QStringLiteral("+set"), QStringLiteral("basedir"), state.quake2Dir,
                               QStringLiteral("+exec"), QStringLiteral("vexto.cfg")};
         if (!state.quake2Config.isEmpty())
             arguments << QStringLiteral("+exec") << state.quake2Config;
-        if (const auto failure = startGame(main, state.quake2Dir, GameDirectory::Quake2, arguments))
+        if (const auto failure = startGame(parts.desktop, state.quake2Dir, GameDirectory::Quake2, arguments))
             return failure;
     }
 
@@ -156,26 +160,26 @@ std::optional<JoinFailure> join(Main &main, const ServerEntry &entry)
 
 } // namespace
 
-void ConnectToServer(Main &main)
+void ConnectCommand::connectToServer()
 {
-    const int row = main.selectedRow();
+    const int row = selectedRow(m_parts.list);
     if (row < 0) {
-        main.messageUnderRule({QStringLiteral("no server selected!")});
+        m_parts.boxes.messageUnderRule({QStringLiteral("no server selected!")});
         return;
     }
-    const ServerEntry entry = main.servers()->entries().at(row); // a box on the way may change the list
-    ConnectToEntry(main, entry);
+    const ServerEntry entry = m_parts.servers.entries().at(row); // a box on the way may change the list
+    connectToEntry(entry);
 }
 
-void ConnectToEntry(Main &main, const ServerEntry &entry)
+void ConnectCommand::connectToEntry(const ServerEntry &entry)
 {
-    if (const std::optional<JoinFailure> failure = join(main, entry)) {
-        main.message({QStringLiteral("an error occurred, please retry!"), QStringLiteral("error"), BoxIcon::Error,
-                      BoxButtons::Ok, failure->detail});
+    if (const std::optional<JoinFailure> failure = join(m_parts, entry)) {
+        m_parts.boxes.message({QStringLiteral("an error occurred, please retry!"), QStringLiteral("error"),
+                               BoxIcon::Error, BoxButtons::Ok, failure->detail});
         return;
     }
-    if (main.ui.mnuminiconnect->isChecked())
-        main.showMinimized();
-    if (main.ui.mnuclosecon->isChecked())
-        main.close();
+    if (m_parts.minimizeOnConnect->isChecked())
+        m_parts.window->showMinimized();
+    if (m_parts.closeOnConnect->isChecked())
+        m_parts.window->close();
 }

@@ -2,7 +2,13 @@
 
 #include <QString>
 
-class Main;
+class Desktop;
+class QAction;
+class QTableView;
+class QWidget;
+class ServerListModel;
+class WindowBoxes;
+struct AppState;
 struct ServerEntry;
 
 // Why a join failed. The box says "an error occurred, please retry!" as it
@@ -20,11 +26,32 @@ struct JoinFailure {
     QString detail;
 };
 
-// Starts the game of a server so that it joins it: for Quake 2 through the
-// config file vexto.cfg in the game's baseq2 directory, for Q3Test on the
-// command line. Counts the launch, then minimizes or closes the main window
-// as the options say. The server need not be in the list.
-void ConnectToEntry(Main &main, const ServerEntry &entry);
+// What a join works on.
+struct ConnectParts {
+    AppState &state; // the directories, the player's name, the count of games launched
+    Desktop &desktop; // starts the game
+    WindowBoxes &boxes;
+    QWidget *window; // minimized or closed as the options say
+    const QAction *minimizeOnConnect;
+    const QAction *closeOnConnect;
+    const QTableView *list;
+    const ServerListModel &servers;
+};
 
-// Joins the list's selected server, or shows "no server selected!".
-void ConnectToServer(Main &main);
+// "connect": joins a server.
+class ConnectCommand
+{
+public:
+    explicit ConnectCommand(const ConnectParts &parts) : m_parts(parts) {}
+
+    // Starts the game of a server so that it joins it: for Quake 2 through the
+    // config file vexto.cfg in the game's baseq2 directory, for Q3Test on the
+    // command line. Counts the launch, then minimizes or closes the main window
+    // as the options say. The server need not be in the list.
+    void connectToEntry(const ServerEntry &entry);
+    // Joins the list's selected server, or shows "no server selected!".
+    void connectToServer();
+
+private:
+    ConnectParts m_parts;
+};

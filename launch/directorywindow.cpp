@@ -1,10 +1,10 @@
 #include "launch/directorywindow.h"
 
-#include "app/mainwindow.h"
-#include "run/settingskeys.h"
 #include "base/twips.h"
 #include "launch/directorybrowser.h"
 #include "launch/gameprograms.h"
+#include "run/runstate.h"
+#include "run/settingskeys.h"
 #include "widgets/controls.h"
 #include "widgets/sidewindow.h"
 
@@ -47,12 +47,12 @@ void showProgramHint(QTreeWidget *directories, QPushButton *set, GameDirectory w
 
 } // namespace
 
-DirectoryWindow::DirectoryWindow(Main &main, GameDirectory which)
-    : QWidget(&main), m_main(main), m_which(which)
+DirectoryWindow::DirectoryWindow(SideWindowPlace place, Desktop &desktop, RunState &run, GameDirectory which)
+    : QWidget(place.owner), m_place(std::move(place)), m_run(run), m_which(which)
 {
     const Design design = designOf(which);
     setUpSideWindow(this, design.objectName, design.caption, design.clientSize);
-    m_browser = new DirectoryBrowser(this, main.desktop(), design.driveError,
+    m_browser = new DirectoryBrowser(this, desktop, design.driveError,
                                      twipsRect(120, 120, 2295, 330), twipsRect(120, 480, 2295, 2730));
     Drive1 = m_browser->Drive1;
     Dir1 = m_browser->Dir1;
@@ -68,8 +68,8 @@ DirectoryWindow::DirectoryWindow(Main &main, GameDirectory which)
 
 void DirectoryWindow::open()
 {
-    followAlwaysOnTop(this, m_main);
-    m_main.hide();
+    followAlwaysOnTop(this, m_place);
+    m_place.owner->hide();
     // Nothing is preselected from the stored directory.
     m_browser->start();
     showCentred(this);
@@ -89,15 +89,15 @@ void DirectoryWindow::storeOpenDirectory()
 {
     const Design design = designOf(m_which);
     const QString directory = openDirectory();
-    m_main.state.*design.directory = directory;
+    m_run.state.*design.directory = directory;
     // The one setting written during the run, at once.
-    m_main.settings().write(design.key, directory);
-    m_main.settings().save();
+    m_run.settings.write(design.key, directory);
+    m_run.settings.save();
     close();
 }
 
 void DirectoryWindow::closeEvent(QCloseEvent *event)
 {
-    m_main.showAfterSideWindow();
+    m_place.showOwner();
     event->accept();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "games/games.h"
+#include "widgets/sidewindow.h"
 
 #include <QString>
 #include <QWidget>
 
 class DirectoryBrowser;
-class Main;
+class Desktop;
+struct RunState;
 class QComboBox;
 class QPushButton;
 class QTreeWidget;
@@ -19,7 +21,7 @@ class DirectoryWindow : public QWidget
 {
     Q_OBJECT
 public:
-    DirectoryWindow(Main &main, GameDirectory which);
+    DirectoryWindow(SideWindowPlace place, Desktop &desktop, RunState &run, GameDirectory which);
 
     // The opening steps, then shows the window centred on the screen.
     void open();
@@ -40,7 +42,8 @@ protected:
 private:
     void storeOpenDirectory();
 
-    Main &m_main;
+    SideWindowPlace m_place;
+    RunState &m_run;
     GameDirectory m_which;
     DirectoryBrowser *m_browser;
 };

@@ -1,9 +1,11 @@
 #include "list/listcommands.h"
 
-#include "app/mainwindow.h"
-#include "run/settingskeys.h"
+#include "run/commondialog.h"
 #include "run/listfile.h"
+#include "run/runstate.h"
 #include "run/serverlistmodel.h"
+#include "run/settingskeys.h"
+#include "widgets/windowboxes.h"
 
 #include <QAction>
 
@@ -14,188 +16,179 @@ const QString kOpenTitle = QStringLiteral("open quake server list");
 // A file name that names no file: what a file dialog holds when nothing was chosen.
 const QString kBarePattern = QStringLiteral("*.vxt");
 
+} // namespace
+
+ListCommands::ListCommands(const ListParts &parts, QObject *parent) : QObject(parent), m_parts(parts) {}
+
 // The list file that "save" and the exit write to, "" for none; a file the
 // user chose is replaced without the dialog from now on.
-void useListFile(Main &main, const QString &path)
+void ListCommands::useListFile(const QString &path)
 {
-    main.state.lastListPath = path;
-    main.state.listFileNeedsDialog = false;
+    m_parts.run.state.lastListPath = path;
+    m_parts.run.state.listFileNeedsDialog = false;
 }
 
-void tellSaveFailed(Main &main, const QString &target, const QString &why)
+void ListCommands::tellSaveFailed(const QString &target, const QString &why)
 {
-    main.message({QStringLiteral("an error occurred while saving the list, please try again."),
-                  QStringLiteral("error"), BoxIcon::Error, BoxButtons::Ok, target + QStringLiteral(": ") + why});
+    m_parts.boxes.message({QStringLiteral("an error occurred while saving the list, please try again."),
+                           QStringLiteral("error"), BoxIcon::Error, BoxButtons::Ok, target + QStringLiteral(": ") + why});
 }
 
-bool hasListFile(const Main &main)
+bool ListCommands::hasListFile() const
 {
-    return !main.state.lastListPath.isEmpty() && main.state.lastListPath != kBarePattern;
+    return !m_parts.run.state.lastListPath.isEmpty() && m_parts.run.state.lastListPath != kBarePattern;
 }
 
 // Whether the current list file is the one the settings file remembers; when
 // it is not, the save dialog asks.
-bool isRememberedList(Main &main)
+bool ListCommands::isRememberedList() const
 {
-    return hasListFile(main) && main.state.lastListPath == main.settings().read(Keys::lastList);
+    return hasListFile() && m_parts.run.state.lastListPath == m_parts.run.settings.read(Keys::lastList);
 }
 
-QString askSavePath(Main &main)
+QString ListCommands::askSavePath()
 {
-    if (!main.canAsk())
+    if (!m_parts.run.canAsk)
         return {};
-    main.CommonDialog1.title = kSaveTitle;
-    return main.CommonDialog1.showSave();
+    m_parts.dialog.title = kSaveTitle;
+    return m_parts.dialog.showSave();
 }
 
 // Writes the list; the bar moves as the file is prepared, created and written.
-bool writeList(Main &main, const QString &target, QString &why)
+bool ListCommands::writeList(const QString &target, QString &why)
 {
-    main.raiseProgress(10);
-    main.raiseProgress(10);
-    const bool written = WriteListFile(target, main.servers()->entries(), &why);
+    m_parts.progress.raise(10);
+    m_parts.progress.raise(10);
+    const bool written = WriteListFile(target, m_parts.servers.entries(), &why);
     if (written)
-        main.raiseProgress(20);
+        m_parts.progress.raise(20);
     return written;
 }
 
 // The save of "save", of "new" and of the exit; true when the list was
 // written. A failed or cancelled save keeps the list and the current list path.
-bool SaveList(Main &main)
+bool ListCommands::save()
 {
-    main.raiseProgress(5);
-    main.raiseProgress(5);
-    QString target = main.state.lastListPath;
-    if (!isRememberedList(main) || main.state.listFileNeedsDialog) {
-        main.raiseProgress(5);
-        target = askSavePath(main);
+    m_parts.progress.raise(5);
+    m_parts.progress.raise(5);
+    QString target = m_parts.run.state.lastListPath;
+    if (!isRememberedList() || m_parts.run.state.listFileNeedsDialog) {
+        m_parts.progress.raise(5);
+        target = askSavePath();
         if (target.isEmpty()) {
-            main.setProgress(0);
+            m_parts.progress.set(0);
             return false;
         }
-        main.raiseProgress(20);
+        m_parts.progress.raise(20);
     }
     QString why;
-    if (!writeList(main, target, why)) {
-        main.setProgress(0);
-        tellSaveFailed(main, target, why);
+    if (!writeList(target, why)) {
+        m_parts.progress.set(0);
+        tellSaveFailed(target, why);
         return false;
     }
-    useListFile(main, target);
-    main.raiseProgress(5);
+    useListFile(target);
+    m_parts.progress.raise(5);
     return true;
 }
 
-} // namespace
 
-void NewList(Main &main)
+void ListCommands::newList()
 {
-    if (main.servers()->rowCount() == 0) {
-        useListFile(main, QString());
+    if (m_parts.servers.rowCount() == 0) {
+        useListFile(QString());
         return;
     }
-    const BoxAnswer answer = main.messageUnderRule({QStringLiteral("save current list?"),
-                                                    QStringLiteral("save current list?"),
-                                                    BoxIcon::None, BoxButtons::YesNoCancel});
+    const BoxAnswer answer = m_parts.boxes.messageUnderRule(
+        {QStringLiteral("save current list?"), QStringLiteral("save current list?"), BoxIcon::None,
+         BoxButtons::YesNoCancel});
     if (answer == BoxAnswer::Yes) {
-        if (SaveList(main))
-            main.servers()->clear();
-        main.setProgress(0);
+        if (save())
+            m_parts.servers.clear();
+        m_parts.progress.set(0);
     } else if (answer == BoxAnswer::No) {
-        main.servers()->clear();
-        useListFile(main, QString());
+        m_parts.servers.clear();
+        useListFile(QString());
     }
 }
 
-void OpenList(Main &main)
+void ListCommands::openList()
 {
-    main.CommonDialog1.title = kOpenTitle;
-    const QString path = main.CommonDialog1.showOpen();
+    m_parts.dialog.title = kOpenTitle;
+    const QString path = m_parts.dialog.showOpen();
     if (path.isEmpty() || path == kBarePattern)
         return;
     const ListFileContents contents = ReadListFile(path);
-    main.servers()->append(contents.entries);
+    m_parts.servers.append(contents.entries);
     if (!contents.complete) {
-        main.setProgress(0);
-        main.message({QStringLiteral("an error occurred while reading the list file, some servers "
-                                     "may be missing."),
-                      QStringLiteral("error"), BoxIcon::Error});
+        m_parts.progress.set(0);
+        m_parts.boxes.message({QStringLiteral("an error occurred while reading the list file, some servers "
+                                              "may be missing."),
+                               QStringLiteral("error"), BoxIcon::Error});
         return;
     }
-    useListFile(main, path);
-    main.raiseProgress(60);
-    main.setProgress(0);
+    useListFile(path);
+    m_parts.progress.raise(60);
+    m_parts.progress.set(0);
 }
 
-void SaveListCommand(Main &main)
+void ListCommands::saveList()
 {
-    if (main.servers()->rowCount() == 0) {
-        main.messageUnderRule({QStringLiteral("no servers to save!"), QStringLiteral("error"), BoxIcon::Error});
+    if (m_parts.servers.rowCount() == 0) {
+        m_parts.boxes.messageUnderRule(
+            {QStringLiteral("no servers to save!"), QStringLiteral("error"), BoxIcon::Error});
         return;
     }
-    SaveList(main);
-    main.setProgress(0);
+    save();
+    m_parts.progress.set(0);
 }
 
-void CopyIp(Main &main)
+void ListCommands::copyIp()
 {
-    if (main.servers()->rowCount() == 0) {
-        main.messageUnderRule({QStringLiteral("no ip to copy!"), QStringLiteral("error"), BoxIcon::Error});
+    if (m_parts.servers.rowCount() == 0) {
+        m_parts.boxes.messageUnderRule({QStringLiteral("no ip to copy!"), QStringLiteral("error"), BoxIcon::Error});
         return;
     }
-    const int row = main.selectedRow();
+    const int row = selectedRow(m_parts.list);
     if (row < 0)
         return;
-    main.setProgress(100);
-    const ServerEntry &entry = main.servers()->entries().at(row);
-    main.desktop().setClipboardText(entry.address + u':' + entry.port);
-    main.setProgress(0);
+    m_parts.progress.set(100);
+    const ServerEntry &entry = m_parts.servers.entries().at(row);
+    m_parts.desktop.setClipboardText(entry.address + u':' + entry.port);
+    m_parts.progress.set(0);
 }
 
-void ClearList(Main &main)
+void ListCommands::clearList()
 {
-    if (main.servers()->rowCount() == 0)
+    if (m_parts.servers.rowCount() == 0)
         return;
-    if (main.ui.mnuclearconfirm->isChecked()
-        && main.message({QStringLiteral("do you really want to clear the whole list?"),
-                         QStringLiteral("list clear confirmation"), BoxIcon::None, BoxButtons::YesNo})
+    if (m_parts.confirmClear->isChecked()
+        && m_parts.boxes.message({QStringLiteral("do you really want to clear the whole list?"),
+                                  QStringLiteral("list clear confirmation"), BoxIcon::None, BoxButtons::YesNo})
                != BoxAnswer::Yes)
         return;
-    main.servers()->clear();
+    m_parts.servers.clear();
 }
 
-void AutoLoadLastList(Main &main)
+void ListCommands::autoLoadLastList()
 {
-    if (!main.ui.mnuautoload->isChecked() || main.state.lastListPath.isEmpty())
+    if (!m_parts.autoLoad->isChecked() || m_parts.run.state.lastListPath.isEmpty())
         return;
     // Silent, without the bar, and the current list path stays as it is.
-    const ListFileContents contents = ReadListFile(main.state.lastListPath);
-    main.servers()->append(contents.entries);
+    const ListFileContents contents = ReadListFile(m_parts.run.state.lastListPath);
+    m_parts.servers.append(contents.entries);
     if (!contents.complete)
-        main.state.listFileNeedsDialog = true;
+        m_parts.run.state.listFileNeedsDialog = true;
 }
 
-void SaveListAtExit(Main &main)
+void ListCommands::saveListAtExit()
 {
-    if (main.servers()->rowCount() == 0 || !main.ui.mnuautosave->isChecked())
+    if (m_parts.servers.rowCount() == 0 || !m_parts.autoSave->isChecked())
         return;
     // A list that never had a file goes on to the save dialog too, rather than being lost.
-    main.raiseProgress(5);
-    main.CommonDialog1.fileName = hasListFile(main) ? main.state.lastListPath : QString();
-    main.setProgress(0);
-    SaveList(main);
-    main.setProgress(0);
-}
-
-void ConnectListCommands(Main &main)
-{
-    const MainUi &ui = main.ui;
-    const auto command = [&main](QAction *action, void (*run)(Main &)) {
-        QObject::connect(action, &QAction::triggered, &main, [&main, run] { run(main); });
-    };
-    command(ui.mnunew, NewList);
-    command(ui.mnuopen, OpenList);
-    command(ui.mnuupdate, SaveListCommand);
-    command(ui.mnnucopy, CopyIp);
-    command(ui.mnuclear, ClearList);
+    m_parts.progress.raise(5);
+    m_parts.dialog.fileName = hasListFile() ? m_parts.run.state.lastListPath : QString();
+    m_parts.progress.set(0);
+    save();
+    m_parts.progress.set(0);
 }

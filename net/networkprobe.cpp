@@ -1,8 +1,8 @@
 #include "net/networkprobe.h"
 
+#include "base/serveraddress.h"
 #include "protocol/lansearch.h"
 #include "protocol/mastersearch.h"
-#include "base/serveraddress.h"
 
 #include <QtEndian>
 

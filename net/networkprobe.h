@@ -1,9 +1,9 @@
 #pragma once
 
-#include "net/nameresolver.h"
-#include "net/serverprobe.h"
 #include "echo/asyncechoengine.h"
 #include "echo/echoengine.h"
+#include "net/nameresolver.h"
+#include "net/serverprobe.h"
 
 #include <QObject>
 

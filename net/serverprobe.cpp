@@ -1,7 +1,7 @@
 #include "net/serverprobe.h"
 
-#include "net/hostname.h"
 #include "base/serveraddress.h"
+#include "net/hostname.h"
 #include "protocol/statusnote.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "run/serverentry.h"
 #include "echo/echoreply.h"
 #include "protocol/masterlist.h"
 #include "protocol/statusquery.h"
+#include "run/serverentry.h"
 
 #include <QHash>
 #include <QString>

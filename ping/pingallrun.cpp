@@ -1,15 +1,17 @@
 #include "ping/pingallrun.h"
 
-#include "app/mainwindow.h"
-#include "run/serverlistmodel.h"
 #include "ping/pingtext.h"
 #include "run/rowmeasurement.h"
+#include "run/runstate.h"
+#include "run/serverlistmodel.h"
+#include "widgets/windowboxes.h"
 
 #include <QPointer>
 
 #include <algorithm>
 
-PingAllRun::PingAllRun(Main &main, ServerProbe &probe) : QObject(&main), m_main(main), m_probe(probe)
+PingAllRun::PingAllRun(const PingParts &parts, QObject *parent)
+    : QObject(parent), m_parts(parts), m_servers(parts.servers)
 {
     makePacer(m_pacer);
     connect(&m_pacer, &QTimer::timeout, this, &PingAllRun::step);
@@ -17,7 +19,7 @@ PingAllRun::PingAllRun(Main &main, ServerProbe &probe) : QObject(&main), m_main(
 
 void PingAllRun::start()
 {
-    m_firstMeasurement = m_main.servers()->startMeasurement();
+    m_firstMeasurement = m_servers.startMeasurement();
     m_pace.start();
     m_askPace.start();
     step();
@@ -66,7 +68,7 @@ void PingAllRun::step()
 bool PingAllRun::moreToSend() const
 {
     const bool blocked = !m_window.empty() && m_window.back().state == Echo::Rejected;
-    return !m_pinged && !blocked && sent() < m_main.servers()->rowCount();
+    return !m_pinged && !blocked && sent() < m_servers.rowCount();
 }
 
 void PingAllRun::send()
@@ -76,11 +78,11 @@ void PingAllRun::send()
             return; // the pacer's next tick goes on
         m_pace.sent();
         const int row = int(sent());
-        const ServerEntry &entry = m_main.servers()->entries().at(row);
-        m_window.push_back({m_main.servers()->keyOfRow(row)});
-        const quint64 number = m_main.servers()->startMeasurement();
+        const ServerEntry &entry = m_servers.entries().at(row);
+        m_window.push_back({m_servers.keyOfRow(row)});
+        const quint64 number = m_servers.startMeasurement();
         const QPointer<PingAllRun> run(this);
-        const bool started = m_probe.measure(serverOf(entry), [run, row, number](const Measurement &measured) {
+        const bool started = m_parts.probe.measure(serverOf(entry), [run, row, number](const Measurement &measured) {
             if (run)
                 run->answered(row, number, measured);
         });
@@ -97,19 +99,19 @@ void PingAllRun::send()
 // the pace allows in what the slice leaves; all of them when the run fails.
 void PingAllRun::ask(bool all)
 {
-    const ServerListModel &servers = *m_main.servers();
+    const ServerListModel &servers = m_servers;
     for (qint64 allowed = m_askPace.allowed(); !m_ended && m_asked < sent() && (all || allowed > 0);
          --allowed) {
         if (!all && sliceIsSpent())
             return;
-        if (m_main.isClosing())
+        if (m_parts.run.closing)
             return end();
         m_askPace.sent();
         const int row = int(m_asked++);
         // A place that is gone, or holds another entry now, is pinged anew or ends the run.
         const Echo &echo = echoAt(row);
         if (echo.state != Echo::Rejected && row < servers.rowCount() && servers.keyOfRow(row) == echo.entry)
-            askRowStatus(m_probe, *m_main.servers(), row);
+            askRowStatus(m_parts.probe, m_servers, row);
     }
     forgetDone();
     if (m_pinged && m_asked == sent())
@@ -144,15 +146,15 @@ void PingAllRun::write()
             m_moreToWrite = true;
             return;
         }
-        if (m_main.isClosing())
+        if (m_parts.run.closing)
             return end(); // the window closed: touch nothing more
         const Echo &echo = echoAt(m_written);
         if (echo.state == Echo::Out)
             return; // its answer is still to come
-        const QList<ServerEntry> &entries = m_main.servers()->entries();
+        const QList<ServerEntry> &entries = m_servers.entries();
         if (m_written >= entries.size())
             return fail(); // the run's place no longer exists
-        if (m_main.servers()->keyOfRow(int(m_written)) != echo.entry) {
+        if (m_servers.keyOfRow(int(m_written)) != echo.entry) {
             // Another entry stands in this place now: ping it, and those after it, anew.
             m_window.resize(size_t(m_written - m_firstKept));
             m_asked = std::min(m_asked, sent());
@@ -162,11 +164,11 @@ void PingAllRun::write()
         if (echo.state == Echo::Rejected)
             return fail();
         const std::optional<qint32> time = echo.roundTrip < 0 ? std::nullopt : std::optional<qint32>(echo.roundTrip);
-        m_main.servers()->writeMeasuredPing(int(m_written), roundTripText(time), m_firstMeasurement + echo.measurement);
+        m_servers.writeMeasuredPing(int(m_written), roundTripText(time), m_firstMeasurement + echo.measurement);
         ++m_written;
         if (entries.size() == m_written) {
-            m_main.setProgress(100);
-            m_main.setProgress(0);
+            m_parts.progress.set(100);
+            m_parts.progress.set(0);
             m_pinged = true; // the statuses still to ask end the run
             return;
         }
@@ -177,8 +179,8 @@ void PingAllRun::fail()
 {
     ask(true);
     end();
-    m_main.message({QStringLiteral("an error occurred while pinging the servers, please try again."),
-                    QStringLiteral("error"), BoxIcon::Error});
+    m_parts.boxes.message({QStringLiteral("an error occurred while pinging the servers, please try again."),
+                           QStringLiteral("error"), BoxIcon::Error});
 }
 
 void PingAllRun::end()

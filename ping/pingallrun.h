@@ -1,8 +1,9 @@
 #pragma once
 
 #include "base/pacing.h"
-#include "run/serverlistmodel.h"
 #include "net/serverprobe.h"
+#include "ping/pingparts.h"
+#include "run/serverlistmodel.h"
 
 #include <QList>
 #include <QObject>
@@ -11,8 +12,6 @@
 
 #include <deque>
 #include <optional>
-
-class Main;
 
 // One "ping all": every entry from the first to the last, the echoes sent as
 // fast as the pacer allows with no limit on those out at once (a silent
@@ -29,7 +28,7 @@ class PingAllRun : public QObject
 {
     Q_OBJECT
 public:
-    PingAllRun(Main &main, ServerProbe &probe);
+    PingAllRun(const PingParts &parts, QObject *parent);
     void start();
 
 private:
@@ -59,8 +58,8 @@ private:
     void fail();
     void end();
 
-    Main &m_main;
-    ServerProbe &m_probe;
+    PingParts m_parts;
+    ServerListModel &m_servers;
     // The echoes sent and not yet done with (written and asked), by row from
     // m_firstKept on: a run of 100,000 keeps only those between.
     std::deque<Echo> m_window;

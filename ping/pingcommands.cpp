@@ -1,12 +1,12 @@
 #include "ping/pingcommands.h"
 
-#include "app/mainwindow.h"
-#include "run/serverlistmodel.h"
 #include "ping/pingallrun.h"
 #include "ping/pingtext.h"
 #include "run/rowmeasurement.h"
+#include "run/runstate.h"
+#include "run/serverlistmodel.h"
+#include "widgets/windowboxes.h"
 
-#include <QAction>
 #include <QPointer>
 #include <QTableView>
 
@@ -26,49 +26,46 @@ int firstVisibleRow(const QTableView *list)
 
 } // namespace
 
-void RePing(Main &main, ServerProbe &probe)
+PingCommands::PingCommands(const PingParts &parts, QObject *parent) : QObject(parent), m_parts(parts) {}
+
+void PingCommands::rePing()
 {
-    if (main.servers()->rowCount() == 0) {
-        main.messageUnderRule(errorBox("no server to ping!"));
+    if (m_parts.servers.rowCount() == 0) {
+        m_parts.boxes.messageUnderRule(errorBox("no server to ping!"));
         return;
     }
-    const auto trap = [&main] {
-        main.setProgress(0);
-        main.message(errorBox("an error occurred while pinging the server, please try again."));
+    const auto trap = [this] {
+        m_parts.progress.set(0);
+        m_parts.boxes.message(errorBox("an error occurred while pinging the server, please try again."));
     };
-    const int row = main.selectedRow();
+    const int row = selectedRow(m_parts.list);
     if (row < 0)
         return trap();
-    main.setProgress(25);
+    m_parts.progress.set(25);
     // The command runs on while its echo is out; the entry is followed if rows come and go.
-    const QPointer<Main> window(&main);
-    const std::optional<RowMeasurement> started = measureRow(probe, *main.servers(), row,
-                                    [window](const RowMeasurement &measuring, const Measurement &measured) {
-        if (!window || window->isClosing())
+    const QPointer<PingCommands> commands(this);
+    const std::optional<RowMeasurement> started = measureRow(m_parts.probe, m_parts.servers, row,
+                                    [commands](const RowMeasurement &measuring, const Measurement &measured) {
+        if (!commands || commands->m_parts.run.closing)
             return;
-        window->setProgress(50);
-        window->servers()->writeMeasuredPingOf(measuring.entry, roundTripText(measured.roundTripTime()),
-                                             measuring.number);
-        window->setProgress(75);
-        window->setProgress(100);
-        window->setProgress(0);
+        PingParts &parts = commands->m_parts;
+        parts.progress.set(50);
+        parts.servers.writeMeasuredPingOf(measuring.entry, roundTripText(measured.roundTripTime()),
+                                          measuring.number);
+        parts.progress.set(75);
+        parts.progress.set(100);
+        parts.progress.set(0);
     });
     if (!started)
         trap();
 }
 
-void PingAll(Main &main, ServerProbe &probe)
+void PingCommands::pingAll()
 {
-    if (main.servers()->rowCount() == 0) {
-        main.messageUnderRule(errorBox("no servers on list!"));
+    if (m_parts.servers.rowCount() == 0) {
+        m_parts.boxes.messageUnderRule(errorBox("no servers on list!"));
         return;
     }
-    main.selectRow(firstVisibleRow(main.ui.ListView1));
-    (new PingAllRun(main, probe))->start();
-}
-
-void ConnectPingCommands(Main &main, ServerProbe &probe)
-{
-    QObject::connect(main.ui.mnureping, &QAction::triggered, &main, [&main, &probe] { RePing(main, probe); });
-    QObject::connect(main.ui.mnupingall, &QAction::triggered, &main, [&main, &probe] { PingAll(main, probe); });
+    m_parts.list->selectRow(firstVisibleRow(m_parts.list));
+    (new PingAllRun(m_parts, this))->start();
 }

@@ -1,13 +1,23 @@
 #pragma once
 
-class Main;
-class ServerProbe;
+#include "ping/pingparts.h"
 
-// "re-ping": pings the selected server and writes its ping column when the
-// answer comes; the window works on meanwhile.
-void RePing(Main &main, ServerProbe &probe);
-// "ping all": pings every server from the first to the last, many at once,
-// and writes their ping column in list order (PingAllRun).
-void PingAll(Main &main, ServerProbe &probe);
+#include <QObject>
 
-void ConnectPingCommands(Main &main, ServerProbe &probe);
+// "re-ping" and "ping all".
+class PingCommands : public QObject
+{
+    Q_OBJECT
+public:
+    PingCommands(const PingParts &parts, QObject *parent);
+
+    // Pings the selected server and writes its ping column when the answer
+    // comes; the window works on meanwhile.
+    void rePing();
+    // Pings every server from the first to the last, many at once, and writes
+    // their ping column in list order (PingAllRun).
+    void pingAll();
+
+private:
+    PingParts m_parts;
+};

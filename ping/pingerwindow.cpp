@@ -1,16 +1,15 @@
 #include "ping/pingerwindow.h"
 
-#include "app/mainwindow.h"
-#include "widgets/singlelinefield.h"
+#include "base/serveraddress.h"
 #include "base/twips.h"
+#include "echo/echoreply.h"
 #include "net/hostname.h"
 #include "net/serverprobe.h"
-#include "echo/echoreply.h"
-#include "base/serveraddress.h"
 #include "widgets/accessibility.h"
 #include "widgets/controls.h"
 #include "widgets/fonts.h"
 #include "widgets/sidewindow.h"
+#include "widgets/singlelinefield.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -49,7 +48,8 @@ QString replyData(const EchoReply &reply)
 
 } // namespace
 
-PingerWindow::PingerWindow(Main &main, ServerProbe &probe) : QWidget(&main), m_main(main), m_probe(probe)
+PingerWindow::PingerWindow(SideWindowPlace place, ServerProbe &probe)
+    : QWidget(place.owner), m_place(std::move(place)), m_probe(probe)
 {
     setUpSideWindow(this, "Form1", QStringLiteral("pinger"), twipsSize(2910, 3975));
 
@@ -85,7 +85,7 @@ PingerWindow::PingerWindow(Main &main, ServerProbe &probe) : QWidget(&main), m_m
 
 void PingerWindow::open()
 {
-    openSideWindow(this, m_main, Text3);
+    openSideWindow(this, m_place, Text3);
 }
 
 void PingerWindow::ping()

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "widgets/sidewindow.h"
+
 #include <QWidget>
 
-class Main;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -18,7 +19,7 @@ class PingerWindow : public QWidget
 public:
     static constexpr int kResults = 6;
 
-    PingerWindow(Main &main, ServerProbe &probe);
+    PingerWindow(SideWindowPlace place, ServerProbe &probe);
 
     // The opening steps, then shows the window centred on the screen.
     void open();
@@ -39,7 +40,7 @@ private:
     void showReply(const EchoReply &reply);
     void showStatus(const QString &text);
 
-    Main &m_main;
+    SideWindowPlace m_place;
     ServerProbe &m_probe;
     quint64 m_asked = 0; // only the latest "ping!" is answered
 };

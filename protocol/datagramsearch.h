@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/deadlines.h"
-#include "protocol/masterlist.h"
 #include "base/udpsocket.h"
+#include "protocol/masterlist.h"
 
 #include <QByteArrayView>
 #include <QObject>

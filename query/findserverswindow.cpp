@@ -1,13 +1,14 @@
 #include "query/findserverswindow.h"
 
 #include "base/controlcharacters.h"
-#include "app/mainwindow.h"
 #include "base/plaintext.h"
-#include "run/settingskeys.h"
-#include "run/serverlistmodel.h"
 #include "net/serverprobe.h"
-#include "query/serverfinder.h"
 #include "protocol/statusquery.h"
+#include "query/serverfinder.h"
+#include "run/serverlistmodel.h"
+#include "run/serverlistmodel.h"
+#include "run/settingsfile.h"
+#include "run/settingskeys.h"
 #include "widgets/accessibility.h"
 #include "widgets/sidewindow.h"
 #include "widgets/texttable.h"
@@ -100,14 +101,16 @@ private:
     const FindServersWindow &m_window;
 };
 
-FindServersWindow::FindServersWindow(Main &main, ServerProbe &probe, Join join)
-    : QWidget(&main), m_main(main), m_probe(probe), m_join(std::move(join)), m_finder(new ServerFinder(probe, this))
+FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, SettingsFile &settings,
+                                     ServerListModel &list, int selectedGame, Join join)
+    : QWidget(place.owner), m_place(std::move(place)), m_settings(settings), m_list(list), m_probe(probe),
+      m_join(std::move(join)), m_finder(new ServerFinder(probe, this))
 {
     setUpSideWindow(this, "findServers", QStringLiteral("find servers"), QSize(640, 440));
 
     game = named<QComboBox>(this, "game");
     game->addItems({QStringLiteral("quake2"), QStringLiteral("q3test")});
-    game->setCurrentIndex(main.ui.Combo1->currentIndex() == 0 ? 0 : 1);
+    game->setCurrentIndex(selectedGame == 0 ? 0 : 1);
     master = named<QComboBox>(this, "master");
     master->setEditable(true);
     master->setInsertPolicy(QComboBox::NoInsert);
@@ -175,7 +178,7 @@ FindServersWindow::FindServersWindow(Main &main, ServerProbe &probe, Join join)
 
 void FindServersWindow::open()
 {
-    openSideWindow(this, m_main, master);
+    openSideWindow(this, m_place, master);
 }
 
 QueryGame FindServersWindow::chosenGame() const
@@ -187,7 +190,7 @@ QueryGame FindServersWindow::chosenGame() const
 void FindServersWindow::showMasters()
 {
     const QueryGame chosen = chosenGame();
-    const QString last = m_main.settings().read(masterKey(chosen));
+    const QString last = m_settings.read(masterKey(chosen));
     master->clear();
     master->addItems(m_probe.knownMasters(chosen) << ServerProbe::kLan);
     if (!last.isEmpty() && master->findText(last) < 0)
@@ -209,7 +212,7 @@ void FindServersWindow::find()
         state->setText(QStringLiteral("a master server is written host:port"));
         return;
     }
-    m_main.settings().write(masterKey(chosen), source);
+    m_settings.write(masterKey(chosen), source);
 }
 
 void FindServersWindow::answered(const ListedServer &server, const QueryResult &result)
@@ -304,7 +307,7 @@ QString FindServersWindow::playersOf(int row) const
 void FindServersWindow::addSelected()
 {
     QSet<QString> listed;
-    for (const ServerEntry &entry : m_main.servers()->entries())
+    for (const ServerEntry &entry : m_list.entries())
         listed.insert(serverOf(entry).key());
     QList<int> rows;
     for (int row = 0; row < servers->rowCount(); ++row) {
@@ -322,7 +325,7 @@ void FindServersWindow::addSelected()
             adding.append(entry);
         }
     }
-    m_main.servers()->append(adding);
+    m_list.append(adding);
     state->setText(addedText(adding.size(), rows.size() - adding.size()));
 }
 
@@ -353,9 +356,4 @@ bool FindServersWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void ShowFindServers(Main &main)
-{
-    main.openFindServers();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "run/serverentry.h"
 #include "protocol/masterlist.h"
 #include "protocol/serverstatus.h"
+#include "run/serverentry.h"
+#include "widgets/sidewindow.h"
 
 #include <QList>
 #include <QStringList>
@@ -11,7 +12,6 @@
 
 #include <functional>
 
-class Main;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -19,6 +19,8 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class ServerFinder;
+class ServerListModel;
+class SettingsFile;
 class ServerProbe;
 struct QueryResult;
 
@@ -36,7 +38,9 @@ public:
     // The columns of the servers table, left to right.
     enum Column { NameColumn, MapColumn, PlayersColumn, PingColumn, AddressColumn, ColumnCount };
 
-    FindServersWindow(Main &main, ServerProbe &probe, Join join);
+    // The window starts on the game that the main window's game selector shows.
+    FindServersWindow(SideWindowPlace place, ServerProbe &probe, SettingsFile &settings, ServerListModel &list,
+                      int selectedGame, Join join);
 
     // Shows the window centred, top-most with "always on top", with the focus on the master server.
     void open();
@@ -88,7 +92,9 @@ private:
     void enableAdding();
     void joinRow(int row);
 
-    Main &m_main;
+    SideWindowPlace m_place;
+    SettingsFile &m_settings;
+    ServerListModel &m_list;
     ServerProbe &m_probe;
     Join m_join;
     QueryGame m_searched{}; // the game of the latest search
@@ -97,6 +103,3 @@ private:
     qsizetype m_shown = 0;      // the answers in the table so far
     QTimer m_showing;           // answers come in bursts: the table takes them a batch at a time
 };
-
-// The "find servers" command: the window, opened or brought forward.
-void ShowFindServers(Main &main);

@@ -1,13 +1,15 @@
 #include "query/serverinfowindow.h"
 
-#include "app/mainwindow.h"
-#include "run/serverlistmodel.h"
 #include "net/serverprobe.h"
 #include "protocol/statusnote.h"
 #include "protocol/statusquery.h"
+#include "run/serverlistmodel.h"
+#include "run/sidewindows.h"
 #include "widgets/elidedlabel.h"
+#include "widgets/progress.h"
 #include "widgets/sidewindow.h"
 #include "widgets/texttable.h"
+#include "widgets/windowboxes.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -48,8 +50,8 @@ void fill(QTableWidget *view, const QList<QStringList> &rows)
 const QString ServerInfoWindow::kWaiting = QStringLiteral("waiting for the game server...");
 const QString ServerInfoWindow::kNoAnswer = QStringLiteral("no answer from the game server");
 
-ServerInfoWindow::ServerInfoWindow(Main &main, ServerProbe &probe)
-    : QWidget(&main), m_main(main), m_probe(probe)
+ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe)
+    : QWidget(place.owner), m_place(std::move(place)), m_probe(probe)
 {
     setUpSideWindow(this, "serverInfo", QStringLiteral("server info"), QSize(420, 480));
 
@@ -80,7 +82,7 @@ ServerInfoWindow::ServerInfoWindow(Main &main, ServerProbe &probe)
 
 void ServerInfoWindow::open()
 {
-    openSideWindow(this, m_main, refreshButton);
+    openSideWindow(this, m_place, refreshButton);
 }
 
 void ServerInfoWindow::showServer(const ServerEntry &server)
@@ -144,12 +146,13 @@ void ServerInfoWindow::showResult(const QueryResult &result)
     fill(ruleTable, ruleRows);
 }
 
-void ShowServerInfo(Main &main)
+void ShowServerInfo(const QTableView *list, const ServerListModel &servers, WindowBoxes &boxes,
+                    SideWindows &windows)
 {
-    const int row = main.selectedRow();
+    const int row = selectedRow(list);
     if (row < 0) {
-        main.messageUnderRule({QStringLiteral("no server selected!")});
+        boxes.messageUnderRule({QStringLiteral("no server selected!")});
         return;
     }
-    main.openServerInfo()->showServer(main.servers()->entries().at(row));
+    windows.openServerInfo()->showServer(servers.entries().at(row));
 }

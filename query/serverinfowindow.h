@@ -1,15 +1,19 @@
 #pragma once
 
 #include "run/serverentry.h"
+#include "widgets/sidewindow.h"
 
 #include <QWidget>
 
 class ElidedLabel;
-class Main;
 class QLabel;
 class QPushButton;
+class QTableView;
 class QTableWidget;
+class ServerListModel;
 class ServerProbe;
+class SideWindows;
+class WindowBoxes;
 struct QueryResult;
 
 // "server info": what a game server says of itself, asked with the game's own
@@ -23,7 +27,7 @@ public:
     static const QString kWaiting;
     static const QString kNoAnswer;
 
-    ServerInfoWindow(Main &main, ServerProbe &probe);
+    ServerInfoWindow(SideWindowPlace place, ServerProbe &probe);
 
     // Shows the window centred, top-most with "always on top", with the focus.
     void open();
@@ -45,7 +49,7 @@ private:
     void clear();
     void showResult(const QueryResult &result);
 
-    Main &m_main;
+    SideWindowPlace m_place;
     ServerProbe &m_probe;
     ServerEntry m_server;
     quint64 m_asked = 0; // only the answer to the latest question is shown
@@ -53,4 +57,5 @@ private:
 
 // The "server info" command: the window for the selected server, or the box
 // "no server selected!" as for connect.
-void ShowServerInfo(Main &main);
+void ShowServerInfo(const QTableView *list, const ServerListModel &servers, WindowBoxes &boxes,
+                    SideWindows &windows);

@@ -1,7 +1,7 @@
 #include "run/rowmeasurement.h"
 
-#include "run/serverlistmodel.h"
 #include "protocol/statusnote.h"
+#include "run/serverlistmodel.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "ui/aboutstats.h"
 
-#include "app/mainwindow.h"
 #include "base/version.h"
-#include "run/serverlistmodel.h"
+#include "run/appstate.h"
+#include "widgets/windowboxes.h"
 
 namespace {
 
@@ -10,20 +10,20 @@ const QChar kLineBreak = u'\r'; // a lone carriage return breaks a box's line
 
 } // namespace
 
-void ShowStatistics(Main &main)
+void ShowStatistics(const AppState &state, int servers, Desktop &desktop, WindowBoxes &boxes)
 {
-    const QDateTime now = main.desktop().now();
-    const QString text = QStringLiteral("statistics for ") + main.state.playerName + kLineBreak + kLineBreak
-                         + QStringLiteral("servers loaded: ") + QString::number(main.servers()->rowCount())
-                         + kLineBreak + QStringLiteral("times loaded: ") + main.state.timesLoaded + kLineBreak
+    const QDateTime now = desktop.now();
+    const QString text = QStringLiteral("statistics for ") + state.playerName + kLineBreak + kLineBreak
+                         + QStringLiteral("servers loaded: ") + QString::number(servers)
+                         + kLineBreak + QStringLiteral("times loaded: ") + state.timesLoaded + kLineBreak
                          + QStringLiteral("cpu time: ") + now.toString(QStringLiteral("HH:mm")) + kLineBreak
                          + QStringLiteral("cpu date: ") + now.toString(QStringLiteral("MM.dd.yyyy"))
                          + kLineBreak + QStringLiteral("games launched: ")
-                         + (main.state.gamesLaunched.isEmpty() ? QStringLiteral("0") : main.state.gamesLaunched);
-    main.messageUnderRule({text});
+                         + (state.gamesLaunched.isEmpty() ? QStringLiteral("0") : state.gamesLaunched);
+    boxes.messageUnderRule({text});
 }
 
-void ShowAbout(Main &main)
+void ShowAbout(WindowBoxes &boxes)
 {
     const QString text =
         QStringLiteral("vexto - a bookmark book for game servers") + kLineBreak
@@ -35,5 +35,5 @@ void ShowAbout(Main &main)
                          "and feature packed as server browsers, but it's meant to be simple.")
         + kLineBreak + kLineBreak
         + QStringLiteral("also, it can ping word addresses like \"q2.example.net\" now.");
-    main.message({text, QStringLiteral("vexto version ") + kAboutVersion, BoxIcon::Information});
+    boxes.message({text, QStringLiteral("vexto version ") + kAboutVersion, BoxIcon::Information});
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-class Main;
+class Desktop;
+class WindowBoxes;
+struct AppState;
 
 // The statistics box: the player, the list size, the counters, the time and the date.
-void ShowStatistics(Main &main);
+void ShowStatistics(const AppState &state, int servers, Desktop &desktop, WindowBoxes &boxes);
 // The about box.
-void ShowAbout(Main &main);
+void ShowAbout(WindowBoxes &boxes);

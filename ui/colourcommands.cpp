@@ -1,46 +1,48 @@
 #include "ui/colourcommands.h"
 
-#include "app/mainwindow.h"
+#include "run/commondialog.h"
 #include "widgets/controlcolours.h"
 
-#include <QAction>
-#include <QTableView>
-
-namespace {
-
-using SetColour = void (*)(QWidget *, OleColor);
-
-// A cancelled dialog changes nothing.
-void recolourList(Main &main, SetColour setColour)
+ColourCommands::ColourCommands(CommonDialog &dialog, QWidget *list, QList<QWidget *> entryControls, Progress progress)
+    : m_dialog(dialog), m_list(list), m_entryControls(std::move(entryControls)), m_progress(progress)
 {
-    if (const std::optional<OleColor> colour = main.CommonDialog1.showColor())
-        setColour(main.ui.ListView1, *colour);
 }
 
-void recolourEntries(Main &main, SetColour setColour)
+void ColourCommands::listText()
 {
-    const std::optional<OleColor> colour = main.CommonDialog1.showColor();
+    recolourList(setForeColour);
+}
+
+void ColourCommands::listBackground()
+{
+    recolourList(setBackColour);
+}
+
+void ColourCommands::entryText()
+{
+    recolourEntries(setForeColour);
+}
+
+void ColourCommands::entryBackground()
+{
+    recolourEntries(setBackColour);
+}
+
+void ColourCommands::recolourList(SetColour setColour)
+{
+    if (const std::optional<OleColor> colour = m_dialog.showColor())
+        setColour(m_list, *colour);
+}
+
+void ColourCommands::recolourEntries(SetColour setColour)
+{
+    const std::optional<OleColor> colour = m_dialog.showColor();
     if (!colour)
         return;
     int progress = 0;
-    for (QWidget *control : main.entryControls()) {
+    for (QWidget *control : m_entryControls) {
         setColour(control, *colour);
-        main.setProgress(progress += 25);
+        m_progress.set(progress += 25);
     }
-    main.setProgress(0);
-}
-
-} // namespace
-
-void ConnectColourCommands(Main &main)
-{
-    const MainUi &ui = main.ui;
-    const auto command = [&main](QAction *action, void (*recolour)(Main &, SetColour), SetColour setColour) {
-        QObject::connect(action, &QAction::triggered, &main,
-                         [&main, recolour, setColour] { recolour(main, setColour); });
-    };
-    command(ui.mnuforegroundcolor, recolourList, setForeColour);
-    command(ui.mnubackgroundcolor, recolourList, setBackColour);
-    command(ui.mnuforeground2, recolourEntries, setForeColour);
-    command(ui.mnuback2, recolourEntries, setBackColour);
+    m_progress.set(0);
 }

@@ -1,11 +1,10 @@
 #include "ui/helpwindow.h"
 
-#include "app/mainwindow.h"
 #include "base/textfile.h"
 #include "base/twips.h"
+#include "ui/helptopics.h"
 #include "widgets/controlcolours.h"
 #include "widgets/fonts.h"
-#include "ui/helptopics.h"
 #include "widgets/sidewindow.h"
 
 #include <QListWidget>
@@ -18,7 +17,7 @@ constexpr int kSystemColourInactiveBorder = 11;
 
 } // namespace
 
-HelpWindow::HelpWindow(Main &main) : QWidget(&main), m_main(main)
+HelpWindow::HelpWindow(SideWindowPlace place) : QWidget(place.owner), m_place(std::move(place))
 {
     setUpSideWindow(this, "Form3", QStringLiteral("vexto help"), twipsSize(3390, 3390), false);
     setAutoFillBackground(true);
@@ -57,5 +56,5 @@ void HelpWindow::open()
 {
     for (const HelpTopic &topic : helpTopics())
         List1->addItem(topic.title);
-    openSideWindow(this, m_main, List1);
+    openSideWindow(this, m_place, List1);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "widgets/sidewindow.h"
+
 #include <QWidget>
 
-class Main;
 class QListWidget;
 class QPlainTextEdit;
 
@@ -11,7 +12,7 @@ class HelpWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HelpWindow(Main &main);
+    explicit HelpWindow(SideWindowPlace place);
 
     // The opening steps, then shows the window centred on the screen.
     void open();
@@ -20,5 +21,5 @@ public:
     QPlainTextEdit *Text1;
 
 private:
-    Main &m_main;
+    SideWindowPlace m_place;
 };

@@ -1,18 +1,17 @@
 #include "ui/splashwindow.h"
 
-#include "app/mainwindow.h"
-#include "widgets/stayontop.h"
 #include "base/twips.h"
 #include "base/version.h"
 #include "widgets/accessibility.h"
 #include "widgets/fonts.h"
 #include "widgets/sidewindow.h"
+#include "widgets/stayontop.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
-SplashWindow::SplashWindow(Main &main) : QFrame(&main), m_main(main)
+SplashWindow::SplashWindow(SideWindowPlace place) : QFrame(place.owner), m_place(std::move(place))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
@@ -80,6 +79,6 @@ void SplashWindow::closeEvent(QCloseEvent *event)
     // Without the main window the program would run on with no window at all.
     if (!m_keepMainHidden) {
         hide();
-        m_main.showAfterSideWindow();
+        m_place.showOwner();
     }
 }

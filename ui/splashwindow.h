@@ -1,8 +1,9 @@
 #pragma once
 
+#include "widgets/sidewindow.h"
+
 #include <QFrame>
 
-class Main;
 class QLabel;
 
 // The splash (Form2): the program's artwork and its version line, top-most,
@@ -13,7 +14,7 @@ class SplashWindow : public QFrame
 {
     Q_OBJECT
 public:
-    explicit SplashWindow(Main &main);
+    explicit SplashWindow(SideWindowPlace place);
 
     // Shows the splash centred on the screen and top-most.
     void open();
@@ -28,6 +29,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    Main &m_main;
+    SideWindowPlace m_place;
     bool m_keepMainHidden = false;
 };

@@ -1,16 +1,18 @@
 #include "ui/traycommands.h"
 
-#include "app/mainwindow.h"
 #include "base/twips.h"
-#include "widgets/windowsystem.h"
+#include "run/desktop.h"
 #include "widgets/programicon.h"
+#include "widgets/windowsystem.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-Tray::Tray(Main &main) : QObject(&main), m_main(main)
+Tray::Tray(QMainWindow &window, Desktop &desktop, QMenu *menu, QAction *restoreItem)
+    : QObject(&window), m_main(window), m_desktop(desktop), m_menu(menu), m_restoreItem(restoreItem)
 {
 }
 
@@ -32,7 +34,7 @@ QSystemTrayIcon *Tray::icon()
 
 void Tray::minimizeToTray()
 {
-    if (!m_main.desktop().hasSystemTray()) {
+    if (!m_desktop.hasSystemTray()) {
         // Rather nothing than a window the user cannot bring back.
         if (minimizedWindowsComeBack())
             m_main.showMinimized();
@@ -57,16 +59,6 @@ void Tray::popUpMenu()
     // the menu keeps itself on the screen.
     const QSize screen = m_main.screen()->size();
     const QPoint point(screen.width() - twips(555), screen.height() - twips(555));
-    QMenu *menu = m_main.ui.mnudravik;
-    menu->setDefaultAction(m_main.ui.mnurestore);
-    menu->popup(m_main.centralWidget()->mapToGlobal(point));
-}
-
-void ConnectTrayCommands(Main &main)
-{
-    const MainUi &ui = main.ui;
-    auto *tray = new Tray(main);
-    QObject::connect(ui.mnuminitray, &QAction::triggered, tray, &Tray::minimizeToTray);
-    QObject::connect(ui.mnuminimizeme, &QAction::triggered, &main, [&main] { main.showMinimized(); });
-    QObject::connect(ui.mnurestore, &QAction::triggered, tray, &Tray::restore);
+    m_menu->setDefaultAction(m_restoreItem);
+    m_menu->popup(m_main.centralWidget()->mapToGlobal(point));
 }

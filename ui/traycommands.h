@@ -2,16 +2,19 @@
 
 #include <QObject>
 
-class Main;
+class Desktop;
+class QAction;
+class QMainWindow;
+class QMenu;
 class QSystemTrayIcon;
 
 // The "controls" menu's ways out of sight, and the tray icon's ways back. One
-// per main window, which owns it.
+// per main window, which owns it; its menu pops up from the tray icon.
 class Tray : public QObject
 {
     Q_OBJECT
 public:
-    explicit Tray(Main &main);
+    Tray(QMainWindow &window, Desktop &desktop, QMenu *menu, QAction *restoreItem);
 
     // The tray icon TrayIcon1, made when it is first needed: it costs a
     // connection to the desktop that most runs never use.
@@ -26,9 +29,9 @@ public:
     void popUpMenu();
 
 private:
-    Main &m_main;
+    QMainWindow &m_main;
+    Desktop &m_desktop;
+    QMenu *m_menu;
+    QAction *m_restoreItem;
     QSystemTrayIcon *m_icon = nullptr;
 };
-
-// Makes the window's tray and wires the "controls" menu's items to it.
-void ConnectTrayCommands(Main &main);

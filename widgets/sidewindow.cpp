@@ -1,8 +1,7 @@
 #include "widgets/sidewindow.h"
 
-#include "app/mainwindow.h"
-#include "widgets/stayontop.h"
 #include "widgets/accessibility.h"
+#include "widgets/stayontop.h"
 
 #include <QAction>
 
@@ -90,15 +89,15 @@ void bringForward(QWidget *window)
     window->activateWindow();
 }
 
-void followAlwaysOnTop(QWidget *window, const Main &main)
+void followAlwaysOnTop(QWidget *window, const SideWindowPlace &place)
 {
-    if (main.ui.mnualwaysontop->isChecked())
+    if (place.alwaysOnTop->isChecked())
         SetStayOnTop(window, 1);
 }
 
-void openSideWindow(QWidget *window, const Main &main, QWidget *focus)
+void openSideWindow(QWidget *window, const SideWindowPlace &place, QWidget *focus)
 {
-    followAlwaysOnTop(window, main);
+    followAlwaysOnTop(window, place);
     showCentred(window);
     bringForward(window);
     focus->setFocus();

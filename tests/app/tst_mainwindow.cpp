@@ -1,10 +1,10 @@
 #include "base/textfile.h"
-#include "widgets/stayontop.h"
 #include "base/twips.h"
-#include "widgets/typinglimit.h"
-#include "widgets/windowsystem.h"
 #include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
+#include "widgets/stayontop.h"
+#include "widgets/typinglimit.h"
+#include "widgets/windowsystem.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -355,20 +355,20 @@ void TestMainWindow::modalBoxRuleRestoresTheBand()
     main.ui.mnualwaysontop->setChecked(alwaysOnTop);
     SetStayOnTop(&main, alwaysOnTop ? 1 : 0);
 
-    main.messageUnderRule({QStringLiteral("one box")});
+    fixture.shell->boxes.messageUnderRule({QStringLiteral("one box")});
     QCOMPARE(isStayOnTop(&main), alwaysOnTop);
 
     // A command that ends early inside the bracket returns the window all the same.
     const auto endsEarly = [&] {
-        const ModalBoxRule rule = main.leaveTopMostBand();
-        if (main.message({QStringLiteral("first of two")}) == BoxAnswer::Ok)
+        const ModalBoxRule rule = fixture.shell->boxes.leaveTopMostBand();
+        if (fixture.shell->boxes.message({QStringLiteral("first of two")}) == BoxAnswer::Ok)
             return;
-        main.message({QStringLiteral("never shown")});
+        fixture.shell->boxes.message({QStringLiteral("never shown")});
     };
     endsEarly();
     QCOMPARE(isStayOnTop(&main), alwaysOnTop);
 
-    main.message({QStringLiteral("plain box")});
+    fixture.shell->boxes.message({QStringLiteral("plain box")});
     QCOMPARE(fixture.desktop.shownTexts(), (QStringList{"one box", "first of two", "plain box"}));
     QCOMPARE(fixture.desktop.shown[0].ownerTopMost, false);
     QCOMPARE(fixture.desktop.shown[1].ownerTopMost, false);

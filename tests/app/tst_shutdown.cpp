@@ -1,5 +1,5 @@
-#include "base/inifile.h"
 #include "app/sessionend.h"
+#include "base/inifile.h"
 #include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "widgets/controlcolours.h"
@@ -102,8 +102,8 @@ void TestShutdown::exitWritesTheRunsValues()
     MainFixture fixture;
     fixture.files.writeSettings(MainFixture::kSettled);
     Main &main = fixture.started();
-    main.state.gamesLaunched = QStringLiteral("41");
-    main.state.lastListPath = QStringLiteral("/lists/a list.vxt");
+    fixture.run().state.gamesLaunched = QStringLiteral("41");
+    fixture.run().state.lastListPath = QStringLiteral("/lists/a list.vxt");
     setForeColour(main.ui.Text1, 255);
     setBackColour(main.ui.ListView1, 16711680);
     main.ui.mnualwaysontop->trigger();
@@ -166,8 +166,8 @@ void TestShutdown::configNamesOnlyWhileTicked()
     Main &main = fixture.started();
     main.ui.mnuconfigselect->setChecked(quake2Ticked);
     main.ui.mnuconfig3->setChecked(quake3Ticked);
-    main.state.quake2Config = QStringLiteral("mine.cfg");
-    main.state.q3testConfig = QStringLiteral("q3.cfg");
+    fixture.run().state.quake2Config = QStringLiteral("mine.cfg");
+    fixture.run().state.q3testConfig = QStringLiteral("q3.cfg");
     main.close();
     QCOMPARE(fixture.files.configNames(), configNames);
     // The program's own file never holds a config name.
@@ -219,7 +219,7 @@ void TestShutdown::exitClosesEveryWindowOnce()
     MainFixture fixture;
     fixture.files.writeSettings("[settings]\r\nname=p\r\ntimes=1\r\n[dir]\r\nq2=/q2\r\n");
     Main &main = fixture.started();
-    DirectoryWindow *q3 = main.directoryWindow(GameDirectory::Q3Test);
+    DirectoryWindow *q3 = fixture.windows().directoryWindow(GameDirectory::Q3Test);
     QVERIFY(q3);
     main.show(); // as if the window had been brought back
     const BarRecorder bar(main);
@@ -283,7 +283,7 @@ void TestShutdown::listWithoutAFileAsksForOne()
     QFETCH(QString, lastListPath);
     QFETCH(bool, chosen);
     ListFixture fixture;
-    fixture.main->state.lastListPath = lastListPath;
+    fixture.run().state.lastListPath = lastListPath;
     fixture.main->servers()->append(kServer);
     const QString target = fixture.files.dir() + QStringLiteral("/chosen.vxt");
     fixture.desktop.fileAnswers = {chosen ? target : QString()};
@@ -333,7 +333,7 @@ void TestShutdown::aFailedSettingsWriteIsTold()
     QVERIFY(said.open());
     const int standardError = ::dup(2);
     ::dup2(said.handle(), 2);
-    EndSessionNow(*fixture.main, canAsk);
+    EndSessionNow(*fixture.shell, canAsk);
     ::dup2(standardError, 2);
     ::close(standardError);
     const QString detail = settings + QStringLiteral(": not a regular file");
@@ -353,7 +353,7 @@ void TestShutdown::veryLongListPathFillsTheDialog()
 {
     ListFixture fixture;
     const QString longPath = fixture.files.dir() + u'/' + QString(260, u'x') + QStringLiteral(".vxt");
-    fixture.main->state.lastListPath = longPath;
+    fixture.run().state.lastListPath = longPath;
     fixture.main->servers()->append(kServer);
     fixture.main->close();
     QCOMPARE(fixture.desktop.fileDialogs.size(), 1);
@@ -403,7 +403,7 @@ void TestShutdown::cutListPathIsNeverWritten()
     fixture.files.writeSettings(QByteArray(MainFixture::kSettled) + "[settings]\r\nlast=" + longPath.toUtf8()
                                 + "\r\n");
     Main &main = fixture.started();
-    QCOMPARE(main.state.lastListPath, cutPath);
+    QCOMPARE(fixture.run().state.lastListPath, cutPath);
     main.servers()->append(kServer);
     fixture.desktop.fileAnswers = {QString(), QString()};
     main.ui.mnuupdate->trigger();
@@ -426,11 +426,11 @@ void TestShutdown::sessionEndAsksOnlyWhereItCan()
 {
     QFETCH(bool, canAsk);
     ListFixture fixture;
-    fixture.main->state.lastListPath.clear();
+    fixture.run().state.lastListPath.clear();
     fixture.main->servers()->append(kServer);
     const QString target = fixture.files.dir() + QStringLiteral("/chosen.vxt");
     fixture.desktop.fileAnswers = {target};
-    EndSessionNow(*fixture.main, canAsk);
+    EndSessionNow(*fixture.shell, canAsk);
     QVERIFY(!fixture.main->isVisible());
     QCOMPARE(fixture.desktop.fileDialogs.size(), canAsk ? 1 : 0);
     QCOMPARE(readFile(target), canAsk ? kServerLines : QByteArray());

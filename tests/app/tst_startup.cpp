@@ -1,9 +1,9 @@
 #include "app/optionkeys.h"
 #include "app/startup.h"
-#include "widgets/stayontop.h"
 #include "support/mainfixture.h"
-#include "widgets/controlcolours.h"
 #include "ui/splashwindow.h"
+#include "widgets/controlcolours.h"
+#include "widgets/stayontop.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -44,14 +44,14 @@ QStringList stateFields(const AppState &state)
             state.gamesLaunched, state.lastListPath, state.quake2Config, state.q3testConfig};
 }
 
-QStringList openSideWindows(Main &main)
+QStringList openSideWindows(SideWindows &windows)
 {
     QStringList open;
-    if (main.splashWindow())
+    if (windows.splashWindow())
         open.append("Form2");
-    if (main.directoryWindow(GameDirectory::Quake2))
+    if (windows.directoryWindow(GameDirectory::Quake2))
         open.append("Form7");
-    if (main.directoryWindow(GameDirectory::Q3Test))
+    if (windows.directoryWindow(GameDirectory::Q3Test))
         open.append("Form8");
     return open;
 }
@@ -173,7 +173,7 @@ void TestStartup::settingsFilesGiveTheirState()
     Main &main = fixture.started();
 
     QCOMPARE(checkedOptions(main), checked);
-    QCOMPARE(stateFields(main.state), state);
+    QCOMPARE(stateFields(fixture.run().state), state);
     QCOMPARE(main.windowTitle(), title);
     QCOMPARE(fixture.desktop.shownTexts(), boxes);
     for (const ScriptedDesktop::Shown &box : std::as_const(fixture.desktop.shown)) {
@@ -182,7 +182,7 @@ void TestStartup::settingsFilesGiveTheirState()
         QCOMPARE(box.buttons, BoxButtons::Ok);
         QCOMPARE(box.owner.data(), &main);
     }
-    QCOMPARE(openSideWindows(main), windows);
+    QCOMPARE(openSideWindows(fixture.windows()), windows);
     // The main window shows once no side window keeps it hidden.
     QCOMPARE(main.isVisible(), windows.isEmpty());
     // The start-up writes nothing.
@@ -255,7 +255,7 @@ void TestStartup::storedColours()
     }
     QCOMPARE(foreColour(main.ui.ListView1), expected[2]);
     QCOMPARE(backColour(main.ui.ListView1), expected[3]);
-    QCOMPARE(main.state.lastListPath, last);
+    QCOMPARE(fixture.run().state.lastListPath, last);
     if (expected[0] == 255)
         QCOMPARE(main.ui.Text2->palette().color(QPalette::Text), QColor(255, 0, 0));
 }
@@ -280,7 +280,7 @@ void TestStartup::boxesStandOutOfTheTopMostBand()
         QVERIFY2(!box.ownerTopMost, qPrintable(box.text));
     QCOMPARE(isStayOnTop(&main), stayOnTop);
     // The directory window decides its own band when it opens.
-    QCOMPARE(isStayOnTop(main.directoryWindow(GameDirectory::Quake2)), stayOnTop);
+    QCOMPARE(isStayOnTop(fixture.windows().directoryWindow(GameDirectory::Quake2)), stayOnTop);
 }
 
 void TestStartup::splashStaysUntilDirectoriesAreAsked()
@@ -289,12 +289,12 @@ void TestStartup::splashStaysUntilDirectoriesAreAsked()
     fixture.files.writeSettings("[settings]\r\nname=p\r\ntimes=1\r\n[options]\r\nsplash=yes\r\n");
     Main &main = fixture.started();
     // The directory step closed the splash without showing the main window.
-    QVERIFY(!main.splashWindow());
+    QVERIFY(!fixture.windows().splashWindow());
     QVERIFY(!main.isVisible());
-    QVERIFY(main.directoryWindow(GameDirectory::Quake2)->isVisible());
-    main.directoryWindow(GameDirectory::Quake2)->close();
+    QVERIFY(fixture.windows().directoryWindow(GameDirectory::Quake2)->isVisible());
+    fixture.windows().directoryWindow(GameDirectory::Quake2)->close();
     QVERIFY(main.isVisible()); // the first directory window to close shows the main window
-    QVERIFY(main.directoryWindow(GameDirectory::Q3Test)->isVisible());
+    QVERIFY(fixture.windows().directoryWindow(GameDirectory::Q3Test)->isVisible());
 }
 
 void TestStartup::changePlayerNameHasOneBlankBeforeTheDash()
@@ -304,7 +304,7 @@ void TestStartup::changePlayerNameHasOneBlankBeforeTheDash()
     Main &main = fixture.started();
     fixture.desktop.inputAnswers = {"renamed"};
     main.ui.mnuchangename->trigger();
-    QCOMPARE(main.state.playerName, QStringLiteral("renamed"));
+    QCOMPARE(fixture.run().state.playerName, QStringLiteral("renamed"));
     QCOMPARE(main.windowTitle(), QStringLiteral("| vexto 0.99 - renamed"));
     QCOMPARE(fixture.desktop.shown.last().text, kPrompt);
     QCOMPARE(fixture.desktop.shown.last().title, QStringLiteral("insert player name"));
@@ -313,7 +313,7 @@ void TestStartup::changePlayerNameHasOneBlankBeforeTheDash()
     QVERIFY(isStayOnTop(&main));
 
     main.ui.mnuchangename->trigger(); // cancelled: the empty name is accepted
-    QCOMPARE(main.state.playerName, QString());
+    QCOMPARE(fixture.run().state.playerName, QString());
     QCOMPARE(main.windowTitle(), QStringLiteral("| vexto 0.99 - "));
 }
 
@@ -325,12 +325,12 @@ void TestStartup::firstRunIsRememberedAtTheNextStart()
         ScriptedDesktop desktop;
         ScriptedProbe probe;
         desktop.inputAnswers = {"newcomer"};
-        const std::unique_ptr<Main> program = composeProgram(desktop, probe, files.paths());
-        Main &main = *program;
-        main.start();
+        const std::unique_ptr<Shell> program = composeProgram(desktop, probe, files.paths());
+        Main &main = program->window;
+        program->start();
         QCOMPARE(desktop.shownTexts(), (QStringList{kWelcome, kPrompt, kBothDirectories}));
         for (GameDirectory which : {GameDirectory::Quake2, GameDirectory::Q3Test}) {
-            DirectoryWindow *window = main.directoryWindow(which);
+            DirectoryWindow *window = program->windows->directoryWindow(which);
             window->showDirectory(games.path());
             window->Command1->click();
         }
@@ -342,14 +342,14 @@ void TestStartup::firstRunIsRememberedAtTheNextStart()
     }
     ScriptedDesktop desktop;
     ScriptedProbe probe;
-    const std::unique_ptr<Main> program = composeProgram(desktop, probe, files.paths());
-    Main &main = *program;
-    main.start();
+    const std::unique_ptr<Shell> program = composeProgram(desktop, probe, files.paths());
+    Main &main = program->window;
+    program->start();
     QCOMPARE(desktop.shownTexts(), QStringList());
     QCOMPARE(main.windowTitle(), QStringLiteral("| vexto 0.99  - newcomer"));
-    QCOMPARE(main.state.quake2Dir, games.path());
-    QCOMPARE(main.state.q3testDir, games.path());
-    QCOMPARE(main.state.timesLoaded, QStringLiteral("2"));
+    QCOMPARE(program->run.state.quake2Dir, games.path());
+    QCOMPARE(program->run.state.q3testDir, games.path());
+    QCOMPARE(program->run.state.timesLoaded, QStringLiteral("2"));
     QCOMPARE(checkedOptions(main), (QStringList{"mnulistlines", "mnupingadd"}));
     QVERIFY(main.gridLines());
 }

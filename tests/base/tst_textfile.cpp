@@ -1,8 +1,8 @@
 #include "base/inifile.h"
 #include "base/textfile.h"
 #include "run/listfile.h"
-#include "support/testfiles.h"
 #include "support/filesizelimit.h"
+#include "support/testfiles.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,17 +1,18 @@
 #include "app/mainwindow.h"
 #include "app/program.h"
 #include "app/qtdesktop.h"
-#include "net/networkprobe.h"
-#include "run/serverlistmodel.h"
 #include "echo/asyncechoengine.h"
 #include "echo/echoengine.h"
+#include "net/networkprobe.h"
 #include "ping/pingerwindow.h"
+#include "run/serverlistmodel.h"
 #include "support/echowait.h"
 #include "support/privatenetwork.h"
-#include "support/responder.h"
 #include "support/realprogram.h"
+#include "support/responder.h"
 #include "support/testfiles.h"
 
+#include <QTableView>
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -472,10 +473,10 @@ void TestEchoEngine::windowWorksWhileASilentServerIsPinged()
 {
     requireNetwork();
     const RealProgram program;
-    Main *main = program.main.get();
+    Main *main = program.main;
     main->servers()->append({QStringLiteral("silent"), kSilent, QStringLiteral("27910"), QStringLiteral("old"),
                              QStringLiteral("q2")});
-    main->selectRow(0);
+    main->ui.ListView1->selectRow(0);
     bool handled = false;
     QTimer::singleShot(0, this, [&] { handled = true; });
     QElapsedTimer clock;
@@ -496,7 +497,7 @@ void TestEchoEngine::thePingerWorksWhileASilentHostIsPinged()
 {
     requireNetwork();
     const RealProgram program;
-    Main *main = program.main.get();
+    Main *main = program.main;
     main->ui.mnupinger->trigger();
     PingerWindow *pinger = main->findChild<PingerWindow *>();
     QVERIFY(pinger);

@@ -1,5 +1,5 @@
-#include "support/packets.h"
 #include "echo/echoreply.h"
+#include "support/packets.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "base/addresstolong.h"
-#include "echo/echoreply.h"
 #include "base/fileexists.h"
+#include "echo/echoreply.h"
 #include "support/testfiles.h"
 
 #include <QDir>

@@ -1,8 +1,9 @@
-#include "widgets/stayontop.h"
 #include "base/twips.h"
 #include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
+#include "widgets/stayontop.h"
 
+#include <QTableView>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -74,7 +75,7 @@ void TestConfigChooser::choosersAsDesigned()
     QFETCH(QString, caption);
     QFETCH(QSize, size);
     QFETCH(int, buttonTop);
-    ConfigChooser *chooser = main().openConfigChooser(which);
+    ConfigChooser *chooser = m_fixture->windows().openConfigChooser(which);
     QCOMPARE(chooser->objectName(), name);
     QCOMPARE(chooser->windowTitle(), caption);
     QCOMPARE(chooser->size(), size);
@@ -94,33 +95,33 @@ void TestConfigChooser::choosersAsDesigned()
 
 void TestConfigChooser::tickingOpensTheChooser()
 {
-    main().state.quake2Config = QStringLiteral("kept.cfg");
+    m_fixture->run().state.quake2Config = QStringLiteral("kept.cfg");
     main().ui.mnuconfigselect->trigger();
     QVERIFY(main().ui.mnuconfigselect->isChecked()); // at once, before anything is chosen
-    ConfigChooser *chooser = main().configChooser(GameConfig::Quake2);
+    ConfigChooser *chooser = m_fixture->windows().configChooser(GameConfig::Quake2);
     QVERIFY(chooser);
     chooser->close(); // the close box
     QVERIFY(main().ui.mnuconfigselect->isChecked());
-    QCOMPARE(main().state.quake2Config, QStringLiteral("kept.cfg"));
+    QCOMPARE(m_fixture->run().state.quake2Config, QStringLiteral("kept.cfg"));
 }
 
 void TestConfigChooser::untickingOnlyClearsTheMark()
 {
     main().ui.mnuconfigselect->trigger();
-    ConfigChooser *chooser = main().configChooser(GameConfig::Quake2);
-    main().state.quake2Config = QStringLiteral("kept.cfg");
+    ConfigChooser *chooser = m_fixture->windows().configChooser(GameConfig::Quake2);
+    m_fixture->run().state.quake2Config = QStringLiteral("kept.cfg");
     main().ui.mnuconfigselect->trigger();
     QVERIFY(!main().ui.mnuconfigselect->isChecked());
-    QCOMPARE(main().state.quake2Config, QStringLiteral("kept.cfg"));
-    QCOMPARE(main().configChooser(GameConfig::Quake2), chooser); // still open
+    QCOMPARE(m_fixture->run().state.quake2Config, QStringLiteral("kept.cfg"));
+    QCOMPARE(m_fixture->windows().configChooser(GameConfig::Quake2), chooser); // still open
     // Ticking again brings the open chooser forward.
     main().ui.mnuconfigselect->trigger();
-    QCOMPARE(main().configChooser(GameConfig::Quake2), chooser);
+    QCOMPARE(m_fixture->windows().configChooser(GameConfig::Quake2), chooser);
 }
 
 void TestConfigChooser::listsOnlyConfigFiles()
 {
-    ConfigChooser *chooser = main().openConfigChooser(GameConfig::Quake2);
+    ConfigChooser *chooser = m_fixture->windows().openConfigChooser(GameConfig::Quake2);
     const auto files = [chooser] {
         QStringList names;
         for (int i = 0; i < chooser->File1->count(); ++i)
@@ -144,13 +145,13 @@ void TestConfigChooser::chooseKeepsTheBareName()
 {
     QFETCH(int, selected);
     QFETCH(QString, config);
-    main().state.quake2Config = QStringLiteral("old.cfg");
-    ConfigChooser *chooser = main().openConfigChooser(GameConfig::Quake2);
+    m_fixture->run().state.quake2Config = QStringLiteral("old.cfg");
+    ConfigChooser *chooser = m_fixture->windows().openConfigChooser(GameConfig::Quake2);
     chooser->showDirectory(m_configs.filePath("baseq2"));
     if (selected >= 0)
         chooser->File1->setCurrentRow(selected);
     chooser->Command1->click();
-    QCOMPARE(main().state.quake2Config, config);
+    QCOMPARE(m_fixture->run().state.quake2Config, config);
     QVERIFY(!chooser->isVisible());
     QVERIFY(!main().ui.mnuconfigselect->isChecked()); // choose leaves the mark alone
     QCOMPARE(m_fixture->files.settings(), QByteArray(MainFixture::kSettled));
@@ -159,12 +160,12 @@ void TestConfigChooser::chooseKeepsTheBareName()
 void TestConfigChooser::doubleClickChoosesOnlyInTheQuake2Chooser()
 {
     for (GameConfig which : {GameConfig::Quake2, GameConfig::Q3Test}) {
-        ConfigChooser *chooser = main().openConfigChooser(which);
+        ConfigChooser *chooser = m_fixture->windows().openConfigChooser(which);
         QListWidgetItem *file = chooser->File1->item(0);
         chooser->File1->setCurrentItem(file);
         emit chooser->File1->itemActivated(file);
         const bool quake2 = which == GameConfig::Quake2;
-        QCOMPARE(quake2 ? main().state.quake2Config : main().state.q3testConfig,
+        QCOMPARE(quake2 ? m_fixture->run().state.quake2Config : m_fixture->run().state.q3testConfig,
                  quake2 ? QStringLiteral("root.cfg") : QString());
         QCOMPARE(chooser->isVisible(), !quake2);
     }
@@ -175,11 +176,11 @@ void TestConfigChooser::connectUsesTheNameWhateverTheMark()
     QTemporaryDir game;
     QDir(game.path()).mkpath("baseq2");
     writeProgram(game.filePath("quake2"));
-    main().state.quake2Dir = game.path();
-    main().state.quake2Config = QStringLiteral("mine.cfg");
+    m_fixture->run().state.quake2Dir = game.path();
+    m_fixture->run().state.quake2Config = QStringLiteral("mine.cfg");
     QVERIFY(!main().ui.mnuconfigselect->isChecked());
     main().servers()->append({"s", "10.0.0.5", "27910", "?", "q2"});
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     main().ui.mnuconnect->trigger();
     QCOMPARE(m_fixture->desktop.started.size(), 1);
     QCOMPARE(m_fixture->desktop.started.first().arguments.mid(5), (QStringList{"+exec", "mine.cfg"}));
@@ -188,10 +189,10 @@ void TestConfigChooser::connectUsesTheNameWhateverTheMark()
 void TestConfigChooser::opensTopMostWithAlwaysOnTop()
 {
     main().ui.mnualwaysontop->trigger();
-    QVERIFY(isStayOnTop(main().openConfigChooser(GameConfig::Quake2)));
+    QVERIFY(isStayOnTop(m_fixture->windows().openConfigChooser(GameConfig::Quake2)));
     main().ui.mnualwaysontop->trigger();
-    QVERIFY(isStayOnTop(main().configChooser(GameConfig::Quake2)));
-    QVERIFY(!isStayOnTop(main().openConfigChooser(GameConfig::Q3Test)));
+    QVERIFY(isStayOnTop(m_fixture->windows().configChooser(GameConfig::Quake2)));
+    QVERIFY(!isStayOnTop(m_fixture->windows().openConfigChooser(GameConfig::Q3Test)));
 }
 
 QTEST_MAIN(TestConfigChooser)

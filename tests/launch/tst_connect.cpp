@@ -1,8 +1,8 @@
 #include "app/qtdesktop.h"
 #include "net/networkprobe.h"
-#include "widgets/stayontop.h"
 #include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
+#include "widgets/stayontop.h"
 
 #include <QAction>
 #include <QDir>
@@ -83,7 +83,7 @@ void TestConnect::init()
 void TestConnect::connectTo(const ServerEntry &entry)
 {
     main().servers()->append(entry);
-    main().selectRow(main().servers()->rowCount() - 1);
+    main().ui.ListView1->selectRow(main().servers()->rowCount() - 1);
     main().ui.mnuconnect->trigger();
 }
 
@@ -103,7 +103,7 @@ void TestConnect::writesTheConfigFile()
 {
     QFETCH(QString, player);
     QFETCH(QByteArray, config);
-    main().state.playerName = player;
+    m_fixture->run().state.playerName = player;
     connectTo(kQuake2Server);
     QCOMPARE(readFile(this->config()), config);
     QVERIFY(m_fixture->desktop.shown.isEmpty());
@@ -129,7 +129,7 @@ void TestConnect::quake2Arguments()
 {
     QFETCH(QString, extraConfig);
     QFETCH(QStringList, tail);
-    main().state.quake2Config = extraConfig;
+    m_fixture->run().state.quake2Config = extraConfig;
     connectTo(kQuake2Server);
     QCOMPARE(m_fixture->desktop.started.size(), 1);
     const ScriptedDesktop::Started &game = m_fixture->desktop.started.first();
@@ -199,13 +199,13 @@ void TestConnect::q3testLeavesTheQuake2ConfigAlone()
     QCOMPARE(m_fixture->desktop.started.first().program, m_games->filePath("q3test/quake3"));
     QCOMPARE(m_fixture->desktop.started.first().arguments,
              (QStringList{"+set", "name", "fragger", "+connect", "10.0.0.6:27960"}));
-    QCOMPARE(main().state.gamesLaunched, QStringLiteral("42"));
+    QCOMPARE(m_fixture->run().state.gamesLaunched, QStringLiteral("42"));
 }
 
 // The game looks a name up itself: a server behind a changing address keeps working.
 void TestConnect::gamesGetANameAsTyped()
 {
-    main().state.playerName = QStringLiteral("new user");
+    m_fixture->run().state.playerName = QStringLiteral("new user");
     connectTo({"by name", "Arena.example.test.", "27910", "?", "q2"});
     QCOMPARE(readFile(config()), QByteArray("connect Arena.example.test.:27910\r\n"));
     connectTo({"by name", "arena.test", "27960", "?", "q3"});
@@ -229,7 +229,7 @@ void TestConnect::q3testGetsThePlayerName()
 {
     QFETCH(QString, player);
     QFETCH(QStringList, arguments);
-    main().state.playerName = player;
+    m_fixture->run().state.playerName = player;
     connectTo(kQ3testServer);
     QVERIFY(m_fixture->desktop.shown.isEmpty());
     QCOMPARE(m_fixture->desktop.started.size(), 1);
@@ -282,7 +282,7 @@ void TestConnect::failures()
              qPrintable(box.detail));
     QCOMPARE(readFile(config()) == "old\r\n", oldConfigLeft);
     QCOMPARE(QFile::exists(config()) && !oldConfigLeft, configWritten);
-    QCOMPARE(main().state.gamesLaunched, QStringLiteral("41"));
+    QCOMPARE(m_fixture->run().state.gamesLaunched, QStringLiteral("41"));
     // What was done stays done: with the Quake 2 config written, the window was minimized.
     QCOMPARE(main().isMinimized(), configWritten);
 }
@@ -328,24 +328,24 @@ void TestConnect::refusesWhatWouldRunOtherCommands()
     QFETCH(QString, extraConfig);
     QFETCH(QString, directorySuffix);
     writeFile(config(), "old\r\n");
-    main().state.playerName = player;
-    main().state.quake2Config = extraConfig;
-    main().state.quake2Dir += directorySuffix;
+    m_fixture->run().state.playerName = player;
+    m_fixture->run().state.quake2Config = extraConfig;
+    m_fixture->run().state.quake2Dir += directorySuffix;
     connectTo(entry);
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kTrap});
     QVERIFY2(m_fixture->desktop.shown.first().detail.endsWith(" holds a character the game's console would run"),
              qPrintable(m_fixture->desktop.shown.first().detail));
     QCOMPARE(readFile(config()), QByteArray("old\r\n")); // nothing deleted or written
     QVERIFY(m_fixture->desktop.started.isEmpty());
-    QCOMPARE(main().state.gamesLaunched, QStringLiteral("41"));
+    QCOMPARE(m_fixture->run().state.gamesLaunched, QStringLiteral("41"));
 }
 
 // Q3Test gets nothing of Quake 2's; its name may hold a blank.
 void TestConnect::q3testChecksOnlyWhatItGets()
 {
-    main().state.playerName = QStringLiteral("clan member");
-    main().state.quake2Config = QStringLiteral("binds;quit.cfg");
-    main().state.quake2Dir += QStringLiteral("+quit");
+    m_fixture->run().state.playerName = QStringLiteral("clan member");
+    m_fixture->run().state.quake2Config = QStringLiteral("binds;quit.cfg");
+    m_fixture->run().state.quake2Dir += QStringLiteral("+quit");
     connectTo({"x", "1.2.3.4", "27960", "?", "q3"});
     QVERIFY(m_fixture->desktop.shown.isEmpty());
     QCOMPARE(m_fixture->desktop.started.size(), 1);
@@ -366,10 +366,10 @@ void TestConnect::counter()
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(bool, trapped);
-    main().state.gamesLaunched = before;
+    m_fixture->run().state.gamesLaunched = before;
     main().ui.mnuclosecon->setChecked(true);
     connectTo(kQuake2Server);
-    QCOMPARE(main().state.gamesLaunched, after);
+    QCOMPARE(m_fixture->run().state.gamesLaunched, after);
     QCOMPARE(m_fixture->desktop.started.size(), 1);
     QCOMPARE(m_fixture->desktop.shownTexts(), trapped ? QStringList{kTrap} : QStringList());
     if (trapped)
@@ -434,7 +434,7 @@ void TestConnect::doubleClickOnTheEmptyListAreaConnects()
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, belowTheRows);
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{"no server selected!"});
     main().servers()->append(kQuake2Server);
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, belowTheRows);
     QCOMPARE(m_fixture->desktop.started.size(), 1);
 }
@@ -445,7 +445,7 @@ void TestConnect::everyWayToConnectIsTheSame()
     QTest::keyClick(list, Qt::Key_Return); // an empty list: Enter does nothing
     QVERIFY(m_fixture->desktop.shown.isEmpty());
     main().servers()->append(kQuake2Server);
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(m_fixture->desktop.started.size(), 1);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
@@ -455,7 +455,7 @@ void TestConnect::everyWayToConnectIsTheSame()
     QCOMPARE(m_fixture->desktop.started.size(), 3);
     QCOMPARE(m_fixture->desktop.started[0].arguments, m_fixture->desktop.started[2].arguments);
     QCOMPARE(m_fixture->desktop.started[1].arguments, m_fixture->desktop.started[2].arguments);
-    QCOMPARE(main().state.gamesLaunched, QStringLiteral("44"));
+    QCOMPARE(m_fixture->run().state.gamesLaunched, QStringLiteral("44"));
 }
 
 void TestConnect::realGameGetsItsArgumentsWhole()
@@ -466,13 +466,13 @@ void TestConnect::realGameGetsItsArgumentsWhole()
                     + record.toUtf8() + ".part'\nmv '" + record.toUtf8() + ".part' '" + record.toUtf8() + "'\n");
     QtDesktop desktop;
     NetworkProbe probe;
-    const std::unique_ptr<Main> program = composeProgram(desktop, probe, m_fixture->files.paths());
-    Main &real = *program;
-    real.state.quake2Dir = quake2Dir();
-    real.state.playerName = QStringLiteral("new user");
-    real.servers()->append(kQuake2Server);
-    real.selectRow(0);
-    real.ui.mnuconnect->trigger();
+    const std::unique_ptr<Shell> program = composeProgram(desktop, probe, m_fixture->files.paths());
+    Shell &real = *program;
+    real.run.state.quake2Dir = quake2Dir();
+    real.run.state.playerName = QStringLiteral("new user");
+    real.servers.append(kQuake2Server);
+    real.window.ui.ListView1->selectRow(0);
+    real.window.ui.mnuconnect->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
     QCOMPARE(QString::fromUtf8(readFile(record)),
              QStringList({"+set", "basedir", quake2Dir(), "+exec", "vexto.cfg", QDir::currentPath()}).join('\n') + '\n');
@@ -499,7 +499,7 @@ void TestConnect::oldConfigThatCannotBeDeletedStops()
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kTrap});
     QVERIFY(m_fixture->desktop.started.isEmpty());
     QCOMPARE(readFile(config()), QByteArray("old\r\n"));
-    QCOMPARE(main().state.gamesLaunched, QStringLiteral("41"));
+    QCOMPARE(m_fixture->run().state.gamesLaunched, QStringLiteral("41"));
 }
 
 // A FIFO or a link to a device where the config file goes is left alone.

@@ -1,9 +1,9 @@
-#include "base/inifile.h"
 #include "app/qtdesktop.h"
-#include "widgets/stayontop.h"
+#include "base/inifile.h"
 #include "base/twips.h"
 #include "support/mainfixture.h"
 #include "support/privatenetwork.h"
+#include "widgets/stayontop.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -115,7 +115,7 @@ void TestDirectoryWindow::windowsAsDesigned()
     QFETCH(QString, caption);
     QFETCH(QSize, size);
     Main &main = *m_fixture->main;
-    DirectoryWindow *window = main.openDirectoryWindow(which);
+    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(which);
     QCOMPARE(window->objectName(), name);
     QCOMPARE(window->windowTitle(), caption);
     QCOMPARE(window->size(), size);
@@ -150,7 +150,7 @@ void TestDirectoryWindow::hintNamesTheGamePrograms()
 {
     QFETCH(GameDirectory, which);
     QFETCH(QString, hint);
-    DirectoryWindow *window = m_fixture->main->openDirectoryWindow(which);
+    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(which);
     const QPoint middle = window->Command1->rect().center();
     QHelpEvent hover(QEvent::ToolTip, middle, window->Command1->mapToGlobal(middle));
     QApplication::sendEvent(window->Command1, &hover);
@@ -176,7 +176,7 @@ void TestDirectoryWindow::hintNamesTheGamePrograms()
 
 void TestDirectoryWindow::opensAtTheCurrentDirectory()
 {
-    DirectoryWindow *window = m_fixture->main->openDirectoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(GameDirectory::Quake2);
     QCOMPARE(window->openDirectory(), m_games.path());
     QCOMPARE(window->Drive1->currentText(), QStringLiteral("games")); // the drive that holds it
     const QStringList shown = shownDirectories(window->Dir1);
@@ -188,7 +188,7 @@ void TestDirectoryWindow::opensAtTheCurrentDirectory()
 
 void TestDirectoryWindow::doubleClickOpensADirectory()
 {
-    DirectoryWindow *window = m_fixture->main->openDirectoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(GameDirectory::Quake2);
     QTreeWidgetItem *quake2 = itemNamed(window->Dir1, "quake2");
     window->Dir1->setCurrentItem(quake2);
     QCOMPARE(window->openDirectory(), m_games.path()); // highlighted is not open
@@ -212,11 +212,11 @@ void TestDirectoryWindow::setStoresAtOnceAndShowsTheMainWindow()
     QFETCH(GameDirectory, which);
     QFETCH(QString, key);
     Main &main = *m_fixture->main;
-    DirectoryWindow *window = main.openDirectoryWindow(which);
+    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(which);
     window->showDirectory(m_games.filePath("quake2"));
     window->Command1->click();
     const QString chosen = m_games.filePath("quake2");
-    QCOMPARE(which == GameDirectory::Quake2 ? main.state.quake2Dir : main.state.q3testDir, chosen);
+    QCOMPARE(which == GameDirectory::Quake2 ? m_fixture->run().state.quake2Dir : m_fixture->run().state.q3testDir, chosen);
     QCOMPARE(readSetting(m_fixture->files.paths().settingsFile, "dir", key), chosen);
     QVERIFY(!window->isVisible());
     QVERIFY(main.isVisible());
@@ -234,15 +234,15 @@ void TestDirectoryWindow::cancelAndCloseBoxKeepTheOldDirectory()
     QFETCH(bool, closeBox);
     Main &main = *m_fixture->main;
     main.ui.mnuq2dir->trigger();
-    DirectoryWindow *window = main.directoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *window = m_fixture->windows().directoryWindow(GameDirectory::Quake2);
     QVERIFY(window);
-    QCOMPARE(main.state.quake2Dir, QStringLiteral("/games/quake2"));
+    QCOMPARE(m_fixture->run().state.quake2Dir, QStringLiteral("/games/quake2"));
     window->showDirectory(m_games.filePath("q3test"));
     if (closeBox)
         window->close();
     else
         window->Command2->click();
-    QCOMPARE(main.state.quake2Dir, QStringLiteral("/games/quake2"));
+    QCOMPARE(m_fixture->run().state.quake2Dir, QStringLiteral("/games/quake2"));
     QCOMPARE(m_fixture->files.settings(), QByteArray(MainFixture::kSettled));
     QVERIFY(main.isVisible());
 }
@@ -262,8 +262,7 @@ void TestDirectoryWindow::driveChange()
     QFETCH(GameDirectory, which);
     QFETCH(int, drive);
     QFETCH(QString, error);
-    Main &main = *m_fixture->main;
-    DirectoryWindow *window = main.openDirectoryWindow(which);
+    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(which);
     window->showDirectory(m_games.filePath("quake2/baseq2"));
     window->Drive1->setCurrentIndex(0);
     window->showDirectory(m_games.filePath("quake2/baseq2"));
@@ -283,15 +282,15 @@ void TestDirectoryWindow::driveChange()
     QCOMPARE(window->Drive1->currentIndex(), drive);
     QCOMPARE(window->openDirectory(), m_games.filePath("quake2/baseq2"));
     window->Command1->click();
-    QCOMPARE(which == GameDirectory::Quake2 ? main.state.quake2Dir : main.state.q3testDir,
+    QCOMPARE(which == GameDirectory::Quake2 ? m_fixture->run().state.quake2Dir : m_fixture->run().state.q3testDir,
              m_games.filePath("quake2/baseq2"));
 }
 
 void TestDirectoryWindow::firstOfTwoWindowsToCloseShowsTheMainWindow()
 {
     Main &main = *m_fixture->main;
-    DirectoryWindow *quake2 = main.openDirectoryWindow(GameDirectory::Quake2);
-    DirectoryWindow *q3test = main.openDirectoryWindow(GameDirectory::Q3Test);
+    DirectoryWindow *quake2 = m_fixture->windows().openDirectoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *q3test = m_fixture->windows().openDirectoryWindow(GameDirectory::Q3Test);
     QVERIFY(!main.isVisible());
     q3test->Command2->click();
     QVERIFY(main.isVisible());
@@ -302,29 +301,29 @@ void TestDirectoryWindow::menuBringsAnOpenWindowForward()
 {
     Main &main = *m_fixture->main;
     main.ui.mnuq2dir->trigger();
-    DirectoryWindow *first = main.directoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *first = m_fixture->windows().directoryWindow(GameDirectory::Quake2);
     first->showDirectory(m_games.filePath("q3test"));
     main.ui.mnuq2dir->trigger();
-    QCOMPARE(main.directoryWindow(GameDirectory::Quake2), first);
+    QCOMPARE(m_fixture->windows().directoryWindow(GameDirectory::Quake2), first);
     QCOMPARE(first->openDirectory(), m_games.filePath("q3test"));
     // The q3test window too, from its own item, as the start-up opens it.
     main.ui.mnusetq3->trigger();
-    DirectoryWindow *q3test = main.directoryWindow(GameDirectory::Q3Test);
+    DirectoryWindow *q3test = m_fixture->windows().directoryWindow(GameDirectory::Q3Test);
     QVERIFY(q3test && q3test->isVisible());
     QCOMPARE(q3test->windowTitle(), QStringLiteral("q3test path"));
     main.ui.mnusetq3->trigger();
-    QCOMPARE(main.directoryWindow(GameDirectory::Q3Test), q3test);
+    QCOMPARE(m_fixture->windows().directoryWindow(GameDirectory::Q3Test), q3test);
 }
 
 void TestDirectoryWindow::opensTopMostWithAlwaysOnTop()
 {
     Main &main = *m_fixture->main;
     main.ui.mnualwaysontop->trigger();
-    DirectoryWindow *window = main.openDirectoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(GameDirectory::Quake2);
     QVERIFY(isStayOnTop(window));
     window->close();
     main.ui.mnualwaysontop->trigger();
-    QVERIFY(!isStayOnTop(main.openDirectoryWindow(GameDirectory::Quake2)));
+    QVERIFY(!isStayOnTop(m_fixture->windows().openDirectoryWindow(GameDirectory::Quake2)));
 }
 
 // The real desktop's drives: the root first, then each mounted folder once.

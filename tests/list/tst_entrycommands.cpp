@@ -1,10 +1,10 @@
-#include "widgets/stayontop.h"
-#include "base/twips.h"
-#include "run/serverlistmodel.h"
 #include "base/addresstolong.h"
+#include "base/twips.h"
 #include "ping/pingerwindow.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "support/outsidetext.h"
+#include "widgets/stayontop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -150,8 +150,8 @@ void TestEntryCommands::pasteKeepsEveryFieldOnOneLine()
     QFETCH(QString, kept);
     QWidget *owner = &main();
     if (window == QStringLiteral("Form1")) {
-        main().openPinger();
-        owner = main().pingerWindow();
+        m_fixture->windows().openPinger();
+        owner = m_fixture->windows().pingerWindow();
     }
     auto *edit = owner->findChild<QLineEdit *>(field);
     QApplication::clipboard()->setText(clipboard);
@@ -214,12 +214,12 @@ void TestEntryCommands::removeServer()
             names.append(entry.name);
         return names;
     };
-    main().selectRow(1);
-    main().setProgress(30);
+    main().ui.ListView1->selectRow(1);
+    main().ui.ProgressBar1->setValue(30);
     main().ui.Command2->click();
     QCOMPARE(names(), (QStringList{"a", "c"}));
     QCOMPARE(main().ui.ProgressBar1->value(), 0);
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     main().ui.mnudelete->trigger(); // the list menu's "delete" does the same
     QCOMPARE(names(), QStringList{"c"});
     main().ui.ListView1->clearSelection();

@@ -1,8 +1,8 @@
 #include "base/inifile.h"
-#include "widgets/stayontop.h"
 #include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "support/outsidetext.h"
+#include "widgets/stayontop.h"
 
 #include <QAction>
 #include <QDir>
@@ -70,7 +70,7 @@ void TestListCommands::newOnAnEmptyListForgetsTheFile()
 {
     Main &main = start();
     main.ui.mnunew->trigger();
-    QCOMPARE(main.state.lastListPath, QString());
+    QCOMPARE(m_fixture->run().state.lastListPath, QString());
     QVERIFY(m_fixture->desktop.shown.isEmpty());
 }
 
@@ -104,7 +104,7 @@ void TestListCommands::newAnswers()
     QVERIFY(!box.ownerTopMost);
     QVERIFY(isStayOnTop(&main));
     QCOMPARE(main.servers()->rowCount(), entriesLeft);
-    QCOMPARE(main.state.lastListPath, lastListPath == "last" ? listPath("last.vxt") : lastListPath);
+    QCOMPARE(m_fixture->run().state.lastListPath, lastListPath == "last" ? listPath("last.vxt") : lastListPath);
     QCOMPARE(QFile::exists(listPath("last.vxt")), written);
     QVERIFY(m_fixture->desktop.fileDialogs.isEmpty());
     if (written) {
@@ -122,7 +122,7 @@ void TestListCommands::saveWritesTheRememberedFileWithoutADialog()
     main.ui.mnuupdate->trigger();
     QCOMPARE(readFile(listPath("last.vxt")), kFileOfThree);
     QCOMPARE(bar.values(), (QList<int>{5, 10, 20, 30, 50, 55, 0}));
-    QCOMPARE(main.state.lastListPath, listPath("last.vxt"));
+    QCOMPARE(m_fixture->run().state.lastListPath, listPath("last.vxt"));
     QVERIFY(m_fixture->desktop.fileDialogs.isEmpty());
     QVERIFY(m_fixture->desktop.shown.isEmpty());
     QCOMPARE(main.servers()->rowCount(), 3);
@@ -131,14 +131,14 @@ void TestListCommands::saveWritesTheRememberedFileWithoutADialog()
 void TestListCommands::saveThroughTheDialog()
 {
     Main &main = start();
-    main.state.lastListPath.clear();
+    m_fixture->run().state.lastListPath.clear();
     main.servers()->append({kA, kB, kC});
     m_fixture->desktop.fileAnswers = {listPath("new.vxt"), listPath("new.vxt")};
     const BarRecorder bar(main);
     main.ui.mnuupdate->trigger();
     QCOMPARE(readFile(listPath("new.vxt")), kFileOfThree);
     QCOMPARE(bar.values(), (QList<int>{5, 10, 15, 35, 45, 55, 75, 80, 0}));
-    QCOMPARE(main.state.lastListPath, listPath("new.vxt"));
+    QCOMPARE(m_fixture->run().state.lastListPath, listPath("new.vxt"));
     const FileDialogSpec &dialog = m_fixture->desktop.fileDialogs.first();
     QCOMPARE(dialog.title, QStringLiteral("save quake server list"));
     QCOMPARE(dialog.nameFilters, (QStringList{"vexto files (*.vxt)", "text files (*.txt)",
@@ -167,13 +167,13 @@ void TestListCommands::failedSaveSaysSoAndKeepsEverything()
 {
     // A folder that does not exist, a cancelled dialog, a read-only file: for save and for new.
     Main &main = start();
-    main.state.lastListPath = listPath("other.vxt");
+    m_fixture->run().state.lastListPath = listPath("other.vxt");
     main.servers()->append({kA, kB});
     m_fixture->desktop.fileAnswers = {listPath("missing/folder.vxt"), QString()};
     main.ui.mnuupdate->trigger();
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kSaveError});
     QCOMPARE(m_fixture->desktop.shown.first().icon, BoxIcon::Error);
-    QCOMPARE(main.state.lastListPath, listPath("other.vxt"));
+    QCOMPARE(m_fixture->run().state.lastListPath, listPath("other.vxt"));
     QCOMPARE(main.ui.ProgressBar1->value(), 0);
 
     m_fixture->desktop.messageAnswers = {BoxAnswer::Yes};
@@ -183,7 +183,7 @@ void TestListCommands::failedSaveSaysSoAndKeepsEverything()
 
     writeFile(listPath("last.vxt"), "protected\r\n");
     QFile::setPermissions(listPath("last.vxt"), QFile::ReadOwner);
-    main.state.lastListPath = listPath("last.vxt");
+    m_fixture->run().state.lastListPath = listPath("last.vxt");
     m_fixture->desktop.messageAnswers = {BoxAnswer::Yes};
     main.ui.mnunew->trigger();
     QCOMPARE(m_fixture->desktop.shownTexts().last(), kSaveError);
@@ -200,7 +200,7 @@ void TestListCommands::veryLongListPathAlwaysAsks()
     const QString longPath = deep + QStringLiteral("/list.vxt");
     QVERIFY(longPath.size() > 254);
     Main &main = start();
-    main.state.lastListPath = longPath;
+    m_fixture->run().state.lastListPath = longPath;
     writeSetting(m_fixture->files.paths().settingsFile, "settings", "last", longPath);
     main.servers()->append({kA});
     m_fixture->desktop.fileAnswers = {longPath};
@@ -218,11 +218,11 @@ void TestListCommands::openAppendsTheFile()
     const BarRecorder bar(main);
     main.ui.mnuopen->trigger();
     QCOMPARE(main.servers()->entries(), (QList<ServerEntry>{kC, kC, kA, kB, kC}));
-    QCOMPARE(main.state.lastListPath, listPath("three.vxt"));
+    QCOMPARE(m_fixture->run().state.lastListPath, listPath("three.vxt"));
     QCOMPARE(bar.values(), (QList<int>{60, 0}));
     QCOMPARE(m_fixture->desktop.fileDialogs.first().title, QStringLiteral("open quake server list"));
     main.ui.mnuclear->trigger();
-    QCOMPARE(main.state.lastListPath, listPath("three.vxt")); // clear leaves the file path
+    QCOMPARE(m_fixture->run().state.lastListPath, listPath("three.vxt")); // clear leaves the file path
 }
 
 // A list file's names are shown as they are: an image tag in a name opens
@@ -266,7 +266,7 @@ void TestListCommands::openThatIsCancelledChangesNothing()
     m_fixture->desktop.fileAnswers = {answer};
     main.ui.mnuopen->trigger();
     QCOMPARE(main.servers()->rowCount(), 0);
-    QCOMPARE(main.state.lastListPath, listPath("last.vxt"));
+    QCOMPARE(m_fixture->run().state.lastListPath, listPath("last.vxt"));
     QVERIFY(m_fixture->desktop.shown.isEmpty());
 }
 
@@ -275,10 +275,10 @@ void TestListCommands::openOfADamagedFileSaysSo()
     Main &main = start();
     writeFile(listPath("cut.vxt"), kFileOfThree.left(kFileOfThree.indexOf("3.3.3.3")));
     m_fixture->desktop.fileAnswers = {listPath("cut.vxt")};
-    main.setProgress(20);
+    main.ui.ProgressBar1->setValue(20);
     main.ui.mnuopen->trigger();
     QCOMPARE(main.servers()->entries(), (QList<ServerEntry>{kA, kB, {"c", "", "", "", ""}}));
-    QCOMPARE(main.state.lastListPath, listPath("last.vxt"));
+    QCOMPARE(m_fixture->run().state.lastListPath, listPath("last.vxt"));
     QCOMPARE(main.ui.ProgressBar1->value(), 0);
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kReadError});
     QCOMPARE(m_fixture->desktop.shown.first().title, QStringLiteral("error"));
@@ -298,7 +298,7 @@ void TestListCommands::copyIp()
     QFETCH(QString, clipboard);
     Main &main = start();
     main.servers()->append({kA, entry});
-    main.selectRow(1);
+    main.ui.ListView1->selectRow(1);
     const BarRecorder bar(main);
     main.ui.mnnucopy->trigger();
     QCOMPARE(m_fixture->desktop.clipboard, clipboard);
@@ -344,7 +344,7 @@ void TestListCommands::clear()
         QCOMPARE(box.buttons, BoxButtons::YesNo);
         QVERIFY(box.ownerTopMost); // not under the modal-box rule
     }
-    QCOMPARE(main.state.lastListPath, listPath("last.vxt"));
+    QCOMPARE(m_fixture->run().state.lastListPath, listPath("last.vxt"));
 }
 
 void TestListCommands::autoLoadAtStartUp_data()
@@ -372,7 +372,7 @@ void TestListCommands::autoLoadAtStartUp()
     const BarRecorder bar(*m_fixture->main);
     Main &main = m_fixture->started();
     QCOMPARE(main.servers()->rowCount(), loaded);
-    QCOMPARE(main.state.lastListPath, listPath("last.vxt"));
+    QCOMPARE(m_fixture->run().state.lastListPath, listPath("last.vxt"));
     QCOMPARE(bar.values(), QList<int>());
     QVERIFY(m_fixture->desktop.shown.isEmpty());
 }

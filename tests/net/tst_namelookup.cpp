@@ -1,17 +1,18 @@
 #include "app/mainwindow.h"
 #include "app/program.h"
 #include "app/qtdesktop.h"
-#include "run/serverlistmodel.h"
+#include "base/addresstolong.h"
 #include "net/nameresolver.h"
 #include "net/networkprobe.h"
 #include "query/serverinfowindow.h"
-#include "widgets/elidedlabel.h"
-#include "base/addresstolong.h"
+#include "run/serverlistmodel.h"
 #include "support/privatenamesmain.h"
-#include "support/responder.h"
 #include "support/realprogram.h"
+#include "support/responder.h"
 #include "support/udpgameresponder.h"
+#include "widgets/elidedlabel.h"
 
+#include <QTableView>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -141,7 +142,7 @@ void TestNameLookup::pingAllOverNamesInTheRealWindow()
     QVERIFY(hosts.isRunning());
     UdpGameResponder games(27910, {{quint32(*AddressToLong(kArena)), 5}});
     const RealProgram program;
-    Main *main = program.main.get();
+    Main *main = program.main;
     main->servers()->append({{"by name", "arena.test", "27910", "?", "q3"},
                              {"by number", kArena, "27910", "?", "q3"},
                              {"silent", "silent.test.", "27910", "?", "q3"},
@@ -162,7 +163,7 @@ void TestNameLookup::pingAllOverNamesInTheRealWindow()
     QCOMPARE(note(3), QStringLiteral("host name not found: gone.test"));
     QCOMPARE(main->servers()->entries().first().address, QStringLiteral("arena.test")); // kept as typed
     // Server info asks the name's server.
-    main->selectRow(0);
+    main->ui.ListView1->selectRow(0);
     main->ui.mnuserverinfo->trigger();
     auto *info = main->findChild<ServerInfoWindow *>();
     QVERIFY(info);

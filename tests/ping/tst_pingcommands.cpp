@@ -1,9 +1,10 @@
-#include "widgets/stayontop.h"
-#include "run/serverlistmodel.h"
 #include "base/addresstolong.h"
 #include "ping/pingallrun.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "support/outsidetext.h"
+#include "widgets/progress.h"
+#include "widgets/stayontop.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -107,7 +108,7 @@ void TestPingCommands::rePing()
     QFETCH(QString, ping);
     m_fixture->probe.echoes["10.0.0.5"] = echo;
     main().servers()->append({server("10.0.0.9"), server("10.0.0.5")});
-    main().selectRow(1);
+    main().ui.ListView1->selectRow(1);
     const BarRecorder bar(main());
     main().ui.mnureping->trigger();
     settle();
@@ -143,7 +144,7 @@ void TestPingCommands::rePingFailures()
     main().ui.mnualwaysontop->trigger();
     main().servers()->append(server(address));
     if (selected)
-        main().selectRow(0);
+        main().ui.ListView1->selectRow(0);
     main().ui.mnureping->trigger();
     settle();
     QCOMPARE(m_fixture->desktop.shownTexts(), QStringList{kPingError});
@@ -211,7 +212,7 @@ void TestPingCommands::pingAllStopsAtARejectedAddress()
     // An address that is neither a name nor a number ends the run at its entry.
     m_fixture->probe.echoes["10.0.0.1"] = Echo::reply(12);
     main().servers()->append({server("10.0.0.1"), server("1..3.4"), server("10.0.0.3")});
-    main().setProgress(30);
+    main().ui.ProgressBar1->setValue(30);
     main().ui.mnupingall->trigger();
     settle();
     QCOMPARE(pings(), (QStringList{"12", "old", "old"}));
@@ -231,7 +232,7 @@ void TestPingCommands::pingAllSelectsTheFirstVisibleRow()
     QVERIFY(top > 0);
     main().ui.mnupingall->trigger();
     settle();
-    QCOMPARE(main().selectedRow(), top);
+    QCOMPARE(selectedRow(main().ui.ListView1), top);
 }
 
 void TestPingCommands::entriesRemovedDuringARunEndIt()
@@ -379,7 +380,7 @@ void TestPingCommands::pingAllKeepsANewerRePing()
     main().ui.mnupingall->trigger();
     QTRY_COMPARE(m_fixture->probe.inFlight, 1); // the second server's echo is in
     m_fixture->probe.echoes["10.0.0.2"] = Echo::reply(20);
-    main().selectRow(1);
+    main().ui.ListView1->selectRow(1);
     main().ui.mnureping->trigger();
     QTRY_COMPARE(pings(), (QStringList{"old", "20"}));
     QTRY_COMPARE(pings().first(), QStringLiteral("999"));
@@ -393,7 +394,7 @@ void TestPingCommands::rePingLetsTheWindowWorkAndFollowsItsEntry()
     m_fixture->probe.echoes["10.0.0.5"] = Echo::reply(47);
     m_fixture->probe.echoes["10.0.0.5"].delayMs = 50;
     main().servers()->append({server("10.0.0.9"), server("10.0.0.5")});
-    main().selectRow(1);
+    main().ui.ListView1->selectRow(1);
     bool handled = false;
     QTimer::singleShot(0, this, [&] { handled = true; });
     main().ui.mnureping->trigger();
@@ -475,7 +476,7 @@ void TestPingCommands::theGamesAnswerFollowsItsEntry()
     m_fixture->probe.queries["10.0.0.5"].delayMs = 50;
     ServerListModel &servers = *main().servers();
     servers.append({server("10.0.0.9"), server("10.0.0.5"), server("10.0.0.8")});
-    main().selectRow(1);
+    main().ui.ListView1->selectRow(1);
     main().ui.mnureping->trigger();
     if (change == "remove first")
         servers.removeEntry(0);
@@ -544,7 +545,7 @@ void TestPingCommands::withoutIcmpThePingColumnShowsTheGamesTime()
         m_fixture->probe.queries["10.0.0.1"].delayMs = 40; // the column waits for the query
     }
     main().servers()->append(server("10.0.0.1"));
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     main().findChild<QAction *>(command)->trigger();
     QTRY_COMPARE(pings(), QStringList{ping});
     settle();
@@ -577,7 +578,7 @@ void TestPingCommands::namesArePingedAtTheirAddresses()
     QCOMPARE(main().servers()->entries().first().address, QStringLiteral("arena.test"));
     // Re-ping by name, and an add of a name not found.
     m_fixture->probe.echoes["10.0.0.5"] = Echo::reply(35);
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     main().ui.mnureping->trigger();
     QTRY_COMPARE(pings().first(), QStringLiteral("35"));
     main().ui.mnupingadd->setChecked(true);

@@ -1,9 +1,9 @@
-#include "widgets/stayontop.h"
-#include "base/twips.h"
 #include "base/addresstolong.h"
-#include "run/serverlistmodel.h"
+#include "base/twips.h"
 #include "ping/pingerwindow.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
+#include "widgets/stayontop.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -72,8 +72,8 @@ void TestPingerWindow::namesAreLookedUpFirst()
     probe.echoes["192.168.0.1"] = ScriptedProbe::Echo::reply(5, address("192.168.0.1"));
     probe.echoes["192.168.0.2"] = ScriptedProbe::Echo::reply(7, address("192.168.0.2"));
     probe.lookUpDelayMs = 40;
-    m_fixture->main->openPinger();
-    PingerWindow *window = m_fixture->main->pingerWindow();
+    m_fixture->windows().openPinger();
+    PingerWindow *window = m_fixture->windows().pingerWindow();
     window->Text3->setText(QStringLiteral("arena.test"));
     window->Command2->click();
     QCOMPARE(window->Text1[0]->text(), QStringLiteral("looking up arena.test..."));
@@ -100,7 +100,7 @@ void TestPingerWindow::selectAllStaysInItsField()
 {
     Main &main = *m_fixture->main;
     main.ui.mnupinger->trigger();
-    PingerWindow *window = main.pingerWindow();
+    PingerWindow *window = m_fixture->windows().pingerWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QSignalSpy pingAll(main.ui.mnupingall, &QAction::triggered);
     for (QLineEdit *field : {window->Text3, window->Text4}) {
@@ -117,7 +117,7 @@ void TestPingerWindow::windowAsDesigned()
 {
     Main &main = *m_fixture->main;
     main.ui.mnupinger->trigger();
-    PingerWindow *window = main.pingerWindow();
+    PingerWindow *window = m_fixture->windows().pingerWindow();
     QVERIFY(window);
     QCOMPARE(window->objectName(), QStringLiteral("Form1"));
     QCOMPARE(window->windowTitle(), QStringLiteral("pinger"));
@@ -155,8 +155,8 @@ void TestPingerWindow::resultBoxesAsDesigned()
     QFETCH(int, top);
     QFETCH(QString, label);
     QFETCH(int, labelWidth);
-    m_fixture->main->openPinger();
-    const PingerWindow *window = m_fixture->main->pingerWindow();
+    m_fixture->windows().openPinger();
+    const PingerWindow *window = m_fixture->windows().pingerWindow();
     QCOMPARE(window->Text1[index]->objectName(), QStringLiteral("Text1(%1)").arg(index));
     QCOMPARE(window->Text1[index]->parentWidget(), window->Frame1);
     QCOMPARE(window->Text1[index]->geometry(), twipsRect(120, top, 1335, 285));
@@ -170,7 +170,7 @@ void TestPingerWindow::opensWithTheAddressField()
     Main &main = *m_fixture->main;
     main.ui.Text1->setText(QStringLiteral("10.0.0.5"));
     main.ui.mnupinger->trigger();
-    QCOMPARE(main.pingerWindow()->Text3->text(), QStringLiteral("10.0.0.5"));
+    QCOMPARE(m_fixture->windows().pingerWindow()->Text3->text(), QStringLiteral("10.0.0.5"));
 }
 
 void TestPingerWindow::reopeningBringsItForward()
@@ -179,21 +179,21 @@ void TestPingerWindow::reopeningBringsItForward()
     m_fixture->probe.echoes["192.168.0.1"] = ScriptedProbe::Echo::reply(12, address("192.168.0.1"));
     main.ui.Text1->setText(QStringLiteral("192.168.0.1"));
     main.ui.mnupinger->trigger();
-    PingerWindow *window = main.pingerWindow();
+    PingerWindow *window = m_fixture->windows().pingerWindow();
     window->Command2->click();
     QTRY_COMPARE(window->Text1[2]->text(), QStringLiteral("12 ms"));
     const QStringList before = results(window);
     main.ui.Text1->setText(QStringLiteral("anything at all"));
     main.ui.mnupinger->trigger();
-    QCOMPARE(main.pingerWindow(), window);
+    QCOMPARE(m_fixture->windows().pingerWindow(), window);
     QCOMPARE(window->Text3->text(), QStringLiteral("anything at all"));
     QCOMPARE(results(window), before);
 
     window->close();
     main.ui.mnupinger->trigger();
-    QVERIFY(main.pingerWindow() != window); // afresh, with empty results
-    QCOMPARE(results(main.pingerWindow()), QStringList(6));
-    QCOMPARE(main.pingerWindow()->Text4->text(), QStringLiteral("hello?"));
+    QVERIFY(m_fixture->windows().pingerWindow() != window); // afresh, with empty results
+    QCOMPARE(results(m_fixture->windows().pingerWindow()), QStringList(6));
+    QCOMPARE(m_fixture->windows().pingerWindow()->Text4->text(), QStringLiteral("hello?"));
 }
 
 void TestPingerWindow::fillsTheResultBoxes_data()
@@ -227,8 +227,8 @@ void TestPingerWindow::fillsTheResultBoxes()
     if (echo.status != 11010)
         m_fixture->probe.echoes[address] = echo;
     Main &main = *m_fixture->main;
-    main.openPinger();
-    PingerWindow *window = main.pingerWindow();
+    m_fixture->windows().openPinger();
+    PingerWindow *window = m_fixture->windows().pingerWindow();
     window->Text3->setText(address);
     window->Text4->setText(QStringLiteral("typed, never read"));
     QTest::mouseClick(window->Command2, Qt::LeftButton);
@@ -242,8 +242,8 @@ void TestPingerWindow::fillsTheResultBoxes()
 void TestPingerWindow::timeOutAfterAReplyKeepsTheData()
 {
     m_fixture->probe.echoes["192.168.0.1"] = ScriptedProbe::Echo::reply(5, address("192.168.0.1"));
-    m_fixture->main->openPinger();
-    PingerWindow *window = m_fixture->main->pingerWindow();
+    m_fixture->windows().openPinger();
+    PingerWindow *window = m_fixture->windows().pingerWindow();
     window->Text3->setText(QStringLiteral("192.168.0.1"));
     window->Command2->click();
     QTRY_COMPARE(window->Text1[2]->text(), QStringLiteral("5 ms"));
@@ -261,8 +261,8 @@ void TestPingerWindow::aSecondPingStartsAgain()
     probe.echoes["192.168.0.1"].delayMs = 80;
     probe.echoes["192.168.0.2"] = ScriptedProbe::Echo::reply(7, address("192.168.0.2"));
     probe.echoes["192.168.0.2"].delayMs = 20;
-    m_fixture->main->openPinger();
-    PingerWindow *window = m_fixture->main->pingerWindow();
+    m_fixture->windows().openPinger();
+    PingerWindow *window = m_fixture->windows().pingerWindow();
     window->Text3->setText(QStringLiteral("192.168.0.1"));
     window->Command2->click();
     window->Text3->setText(QStringLiteral("192.168.0.2"));
@@ -294,8 +294,8 @@ void TestPingerWindow::noEchoToWhatCanBeNoServer()
     ScriptedProbe &probe = m_fixture->probe;
     probe.names["all.test"] = QStringLiteral("255.255.255.255");
     probe.names["group.test"] = QStringLiteral("224.0.0.1");
-    m_fixture->main->openPinger();
-    PingerWindow *window = m_fixture->main->pingerWindow();
+    m_fixture->windows().openPinger();
+    PingerWindow *window = m_fixture->windows().pingerWindow();
     window->Text3->setText(typed);
     window->Command2->click();
     QTRY_COMPARE(window->Text1[0]->text(), said);
@@ -304,8 +304,8 @@ void TestPingerWindow::noEchoToWhatCanBeNoServer()
 
 void TestPingerWindow::rejectedAddressIsSaid()
 {
-    m_fixture->main->openPinger();
-    PingerWindow *window = m_fixture->main->pingerWindow();
+    m_fixture->windows().openPinger();
+    PingerWindow *window = m_fixture->windows().pingerWindow();
     window->Text1[2]->setText(QStringLiteral("earlier"));
     window->Text3->setText(QStringLiteral("1..3.4")); // neither a name nor an address
     window->Command2->click();
@@ -317,16 +317,16 @@ void TestPingerWindow::rejectedAddressIsSaid()
 void TestPingerWindow::topMostOnlyWhenOpenedSo()
 {
     Main &main = *m_fixture->main;
-    main.openPinger();
-    QVERIFY(!isStayOnTop(main.pingerWindow()));
+    m_fixture->windows().openPinger();
+    QVERIFY(!isStayOnTop(m_fixture->windows().pingerWindow()));
     main.ui.mnualwaysontop->trigger();
-    main.openPinger(); // already open: only brought forward
-    QVERIFY(!isStayOnTop(main.pingerWindow()));
-    main.pingerWindow()->close();
-    main.openPinger();
-    QVERIFY(isStayOnTop(main.pingerWindow()));
+    m_fixture->windows().openPinger(); // already open: only brought forward
+    QVERIFY(!isStayOnTop(m_fixture->windows().pingerWindow()));
+    m_fixture->windows().pingerWindow()->close();
+    m_fixture->windows().openPinger();
+    QVERIFY(isStayOnTop(m_fixture->windows().pingerWindow()));
     main.ui.mnualwaysontop->trigger();
-    QVERIFY(isStayOnTop(main.pingerWindow()));
+    QVERIFY(isStayOnTop(m_fixture->windows().pingerWindow()));
 }
 
 QTEST_MAIN(TestPingerWindow)

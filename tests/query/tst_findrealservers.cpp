@@ -10,8 +10,8 @@
 // `nsenter`, dnsmasq or openarena-server is missing.
 
 #include "app/mainwindow.h"
-#include "run/serverlistmodel.h"
 #include "query/findserverswindow.h"
+#include "run/serverlistmodel.h"
 #include "support/privatenamesmain.h"
 #include "support/realprogram.h"
 #include "support/tabletext.h"
@@ -227,7 +227,7 @@ void TestFindRealServers::theLansBroadcastAddressIsNoServer()
     const qint64 before = datagramsReaching(m_lan.processId());
     main.servers()->append({{"everyone", "10.9.0.255", "27960", "?", "q3"}});
     const int row = main.servers()->rowCount() - 1;
-    main.selectRow(row);
+    main.ui.ListView1->selectRow(row);
     main.ui.mnureping->trigger();
     const QModelIndex ping = main.servers()->index(row, 3);
     QTRY_COMPARE(ping.data().toString(), QStringLiteral("999"));

@@ -1,6 +1,6 @@
 #include "base/plaintext.h"
-#include "run/serverlistmodel.h"
 #include "query/findserverswindow.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "support/tabletext.h"
 
@@ -290,10 +290,10 @@ void TestFindServersWindow::doubleClickAndEnterJoinWithoutAdding()
     QTest::keyClick(table, Qt::Key_Return);
     QCOMPARE(m_fixture->desktop.started.size(), 2);
     QCOMPARE(m_fixture->desktop.started[1].arguments.last(), QStringLiteral("10.0.0.9:27960"));
-    QCOMPARE(main().state.gamesLaunched, QStringLiteral("6")); // counted as a bookmark's join
+    QCOMPARE(m_fixture->run().state.gamesLaunched, QStringLiteral("6")); // counted as a bookmark's join
     QVERIFY(main().servers()->entries().isEmpty());
     // The same checks as a bookmark's: a player name that would run commands is refused.
-    main().state.playerName = QStringLiteral("a;quit");
+    m_fixture->run().state.playerName = QStringLiteral("a;quit");
     QTest::keyClick(table, Qt::Key_Return);
     QCOMPARE(m_fixture->desktop.started.size(), 2);
     QCOMPARE(m_fixture->desktop.shown.last().text, QStringLiteral("an error occurred, please retry!"));

@@ -9,12 +9,12 @@
 #include "app/program.h"
 #include "app/qtdesktop.h"
 #include "net/networkprobe.h"
-#include "run/serverlistmodel.h"
 #include "query/serverinfowindow.h"
-#include "widgets/elidedlabel.h"
+#include "run/serverlistmodel.h"
 #include "support/gameresponder.h"
 #include "support/realprogram.h"
 #include "support/testfiles.h"
+#include "widgets/elidedlabel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -116,9 +116,9 @@ void TestRealGameServer::serverInfoShowsWhatQstatReports()
     QVERIFY2(!seen.isEmpty() && seen.first().value(5).toInt() >= 1, "the game server did not come up with players");
 
     const RealProgram program;
-    Main *main = program.main.get();
+    Main *main = program.main;
     main->servers()->append({"arena", "127.0.0.1", QString::number(port), "?", "q3"});
-    main->selectRow(0);
+    main->ui.ListView1->selectRow(0);
     main->ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = main->findChild<ServerInfoWindow *>();
     QVERIFY(info);

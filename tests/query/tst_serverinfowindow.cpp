@@ -1,10 +1,10 @@
-#include "widgets/stayontop.h"
-#include "run/serverlistmodel.h"
 #include "query/serverinfowindow.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "support/outsidetext.h"
 #include "support/tabletext.h"
 #include "widgets/elidedlabel.h"
+#include "widgets/stayontop.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -79,7 +79,7 @@ void TestServerInfoWindow::noServerSelectedSaysSo()
 void TestServerInfoWindow::showsWhatTheGameSaid()
 {
     m_fixture->probe.queries["10.0.0.5"] = answer("red arena", 2, 30);
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
     QVERIFY(info && info->isVisible());
@@ -101,11 +101,11 @@ void TestServerInfoWindow::anotherServerInTheSameWindowAndRefresh()
 {
     m_fixture->probe.queries["10.0.0.5"] = answer("first", 1);
     m_fixture->probe.queries["10.0.0.6"] = answer("second", 3);
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
     QTRY_COMPARE(info->hostName->text(), QStringLiteral("first"));
-    main().selectRow(1);
+    main().ui.ListView1->selectRow(1);
     main().ui.mnuserverinfo->trigger();
     QCOMPARE(window(), info);
     QCOMPARE(main().findChildren<ServerInfoWindow *>().size(), 1);
@@ -119,7 +119,7 @@ void TestServerInfoWindow::anotherServerInTheSameWindowAndRefresh()
 
 void TestServerInfoWindow::silentServer()
 {
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     main().ui.mnuserverinfo->trigger();
     QTRY_COMPARE(window()->state->text(), ServerInfoWindow::kNoAnswer);
     QCOMPARE(window()->hostName->text(), QString());
@@ -129,7 +129,7 @@ void TestServerInfoWindow::silentServer()
 void TestServerInfoWindow::reachableFromKeyboardAndListMenu()
 {
     m_fixture->probe.queries["10.0.0.5"] = answer("red arena", 1);
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     QVERIFY(QTest::qWaitForWindowActive(&main()));
     main().ui.ListView1->setFocus();
     QTest::keyClick(main().ui.ListView1, Qt::Key_I, Qt::ControlModifier);
@@ -140,7 +140,7 @@ void TestServerInfoWindow::reachableFromKeyboardAndListMenu()
 void TestServerInfoWindow::followsAlwaysOnTopAndNamesEverything()
 {
     main().ui.mnualwaysontop->trigger();
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
     QVERIFY(isStayOnTop(info));
@@ -171,7 +171,7 @@ void TestServerInfoWindow::serversWordsAreText()
     hostile.result.status.rules[1].second = QStringLiteral("<b>x</b>");
     hostile.result.status.players[0].name = fifo.imageTag();
     m_fixture->probe.queries["10.0.0.5"] = hostile;
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
     QTRY_COMPARE(info->hostName->text(), fifo.imageTag());
@@ -195,7 +195,7 @@ void TestServerInfoWindow::serversWordsAreText()
 void TestServerInfoWindow::valuesReachScreenReaders()
 {
     m_fixture->probe.queries["10.0.0.5"] = answer("red arena", 2, 30);
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
     QCOMPARE(QAccessible::queryAccessibleInterface(info->state)->text(QAccessible::Name), ServerInfoWindow::kWaiting);
@@ -221,7 +221,7 @@ void TestServerInfoWindow::manyPlayersAndLongTexts()
     crowded.result.status.players = players;
     crowded.result.status.rules[3].second = QStringLiteral("4");
     m_fixture->probe.queries["10.0.0.5"] = crowded;
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
     QTRY_COMPARE(info->hostName->text(), longName);
@@ -246,7 +246,7 @@ void TestServerInfoWindow::manyPlayersAndLongTexts()
 void TestServerInfoWindow::refreshKeepsTheLastAnswerUntilTheNext()
 {
     m_fixture->probe.queries["10.0.0.5"] = answer("first", 2);
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
     QTRY_COMPARE(info->hostName->text(), QStringLiteral("first"));
@@ -271,26 +271,26 @@ void TestServerInfoWindow::asksANameAtItsAddress()
     m_fixture->probe.names["arena.test"] = QStringLiteral("10.0.0.7");
     m_fixture->probe.queries["10.0.0.7"] = answer("named arena", 1);
     main().servers()->append({{"by name", "arena.test", "27960", "?", "q3"}, {"", "gone.test", "", "?", "q3"}});
-    main().selectRow(2);
+    main().ui.ListView1->selectRow(2);
     main().ui.mnuserverinfo->trigger();
     ServerInfoWindow *info = window();
     QCOMPARE(info->windowTitle(), QStringLiteral("server info - by name"));
     QTRY_COMPARE(info->hostName->text(), QStringLiteral("named arena"));
     QCOMPARE(m_fixture->probe.queried, QStringList{"10.0.0.7"});
-    main().selectRow(3);
+    main().ui.ListView1->selectRow(3);
     main().ui.mnuserverinfo->trigger();
     QCOMPARE(info->windowTitle(), QStringLiteral("server info - gone.test"));
     QTRY_COMPARE(info->state->text(), QStringLiteral("host name not found: gone.test"));
     QCOMPARE(info->hostName->text(), QString());
     // Nothing is asked of an address that no server can have.
     main().servers()->append({"group", "224.0.0.1", "27960", "?", "q3"});
-    main().selectRow(main().servers()->rowCount() - 1);
+    main().ui.ListView1->selectRow(main().servers()->rowCount() - 1);
     main().ui.mnuserverinfo->trigger();
     QTRY_COMPARE(info->state->text(), QStringLiteral("not a server address: 224.0.0.1"));
     QVERIFY(!m_fixture->probe.queried.contains("224.0.0.1"));
     // What is neither a name nor a number still cannot be asked.
     main().servers()->append({"odd", "1..3.4", "", "?", "q3"});
-    main().selectRow(main().servers()->rowCount() - 1);
+    main().ui.ListView1->selectRow(main().servers()->rowCount() - 1);
     main().ui.mnuserverinfo->trigger();
     QCOMPARE(info->state->text(), QStringLiteral("this server's address, port or game cannot be asked"));
 }

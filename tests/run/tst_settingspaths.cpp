@@ -93,11 +93,11 @@ void TestSettingsPaths::readOnlyProgramFolderUsesTheUsersFile()
     ScriptedDesktop desktop;
     ScriptedProbe probe;
     {
-        const std::unique_ptr<Main> main = composeProgram(desktop, probe, {chosen, m_root->filePath("config/vexto.ini")});
+        const std::unique_ptr<Shell> main = composeProgram(desktop, probe, {chosen, m_root->filePath("config/vexto.ini")});
         main->start();
         QVERIFY(desktop.shown.isEmpty()); // no greeting of a new user
-        QCOMPARE(main->state.playerName, QStringLiteral("fragger"));
-        main->close();
+        QCOMPARE(main->run.state.playerName, QStringLiteral("fragger"));
+        main->window.close();
     }
     QCOMPARE(readFile(program()), installed);
     QVERIFY(readFile(user()).contains("times=5\r\n"));

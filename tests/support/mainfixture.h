@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/mainwindow.h"
 #include "app/program.h"
+#include "app/shell.h"
 #include "launch/configchooser.h"
 #include "launch/directorywindow.h"
 #include "support/scripteddesktop.h"
@@ -18,7 +18,8 @@ struct MainFixture {
     TestSettings files;
     ScriptedDesktop desktop;
     ScriptedProbe probe;
-    std::unique_ptr<Main> main = composeProgram(desktop, probe, files.paths());
+    std::unique_ptr<Shell> shell = composeProgram(desktop, probe, files.paths());
+    Main *main = &shell->window;
 
     // Settings that let the start-up run through without a question.
     static constexpr const char *kSettled = "[settings]\r\nname=player\r\ntimes=1\r\n"
@@ -26,9 +27,12 @@ struct MainFixture {
 
     Main &started()
     {
-        main->start();
+        shell->start();
         return *main;
     }
+
+    SideWindows &windows() { return *shell->windows; }
+    RunState &run() { return shell->run; }
 };
 
 // The values the progress bar takes, in order.

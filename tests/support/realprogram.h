@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/mainwindow.h"
 #include "app/qtdesktop.h"
+#include "app/shell.h"
 #include "net/networkprobe.h"
 #include "support/testfiles.h"
 
@@ -14,7 +14,8 @@ struct RealProgram {
     TestSettings files;
     QtDesktop desktop;
     NetworkProbe probe;
-    std::unique_ptr<Main> main;
+    std::unique_ptr<Shell> shell;
+    Main *main = nullptr;
 
     RealProgram();
 };

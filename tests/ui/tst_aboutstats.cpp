@@ -1,6 +1,6 @@
-#include "widgets/stayontop.h"
 #include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
+#include "widgets/stayontop.h"
 
 #include <QAction>
 #include <QTest>
@@ -48,8 +48,8 @@ void TestAboutStats::statistics()
     fixture.files.writeSettings(MainFixture::kSettled);
     Main &main = fixture.started();
     fixture.desktop.clock = now;
-    main.state.playerName = player;
-    main.state.gamesLaunched = launched;
+    fixture.run().state.playerName = player;
+    fixture.run().state.gamesLaunched = launched;
     for (int i = 0; i < servers; ++i)
         main.servers()->append({"s", "1.1.1.1", "27910", "?", "q2"});
     main.ui.mnustats->trigger();
@@ -58,7 +58,7 @@ void TestAboutStats::statistics()
     QCOMPARE(box.title, QStringLiteral("vexto"));
     QCOMPARE(box.icon, BoxIcon::None);
     QCOMPARE(box.buttons, BoxButtons::Ok);
-    QCOMPARE(main.state.gamesLaunched, launched); // the stored value stays as it is
+    QCOMPARE(fixture.run().state.gamesLaunched, launched); // the stored value stays as it is
 }
 
 void TestAboutStats::statisticsStandOutOfTheTopMostBand_data()

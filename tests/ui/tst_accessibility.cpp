@@ -1,11 +1,12 @@
 #include "launch/configchooser.h"
-#include "run/serverlistmodel.h"
 #include "launch/directorywindow.h"
 #include "ping/pingerwindow.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "ui/helpwindow.h"
 #include "ui/splashwindow.h"
 
+#include <QTableView>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -52,22 +53,22 @@ QWidget *TestAccessibility::open(const QString &window)
     if (window == "Main")
         return &main();
     if (window == "Form1") {
-        main().openPinger();
-        return main().pingerWindow();
+        m_fixture->windows().openPinger();
+        return m_fixture->windows().pingerWindow();
     }
     if (window == "Form2") {
-        main().openSplash();
-        return main().splashWindow();
+        m_fixture->windows().openSplash();
+        return m_fixture->windows().splashWindow();
     }
     if (window == "Form3") {
-        main().openHelp();
-        return main().helpWindow();
+        m_fixture->windows().openHelp();
+        return m_fixture->windows().helpWindow();
     }
     if (window == "Form4")
-        return main().openConfigChooser(GameConfig::Quake2);
+        return m_fixture->windows().openConfigChooser(GameConfig::Quake2);
     if (window == "serverInfo") {
         main().servers()->append({"arena", "10.0.0.5", "27960", "?", "q3"});
-        main().selectRow(0);
+        main().ui.ListView1->selectRow(0);
         main().ui.mnuserverinfo->trigger();
         return main().findChild<QWidget *>("serverInfo");
     }
@@ -75,7 +76,7 @@ QWidget *TestAccessibility::open(const QString &window)
         main().ui.mnufindservers->trigger();
         return main().findChild<QWidget *>("findServers");
     }
-    return main().openDirectoryWindow(GameDirectory::Quake2);
+    return m_fixture->windows().openDirectoryWindow(GameDirectory::Quake2);
 }
 
 void TestAccessibility::windowsHaveAWindowsRole_data()

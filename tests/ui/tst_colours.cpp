@@ -118,9 +118,9 @@ void TestColours::coloursSurviveARestart()
     ScriptedDesktop desktop;
 
     ScriptedProbe probe;
-    const std::unique_ptr<Main> program = composeProgram(desktop, probe, m_fixture->files.paths());
-    Main &again = *program;
-    again.start();
+    const std::unique_ptr<Shell> program = composeProgram(desktop, probe, m_fixture->files.paths());
+    Main &again = program->window;
+    program->start();
     QCOMPARE(foreColour(again.ui.ListView1), 255);
     QCOMPARE(backColour(again.ui.Combo1), 16711680);
     QCOMPARE(foreColour(again.ui.Text3), 65280);

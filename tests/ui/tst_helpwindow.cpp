@@ -1,8 +1,8 @@
-#include "widgets/stayontop.h"
 #include "base/twips.h"
 #include "support/mainfixture.h"
 #include "ui/helptopics.h"
 #include "ui/helpwindow.h"
+#include "widgets/stayontop.h"
 
 #include "base/textfile.h"
 
@@ -42,7 +42,7 @@ void TestHelpWindow::init()
 void TestHelpWindow::windowAsDesigned()
 {
     main().ui.mnuhelpy0->trigger();
-    HelpWindow *help = main().helpWindow();
+    HelpWindow *help = m_fixture->windows().helpWindow();
     QVERIFY(help);
     QCOMPARE(help->objectName(), QStringLiteral("Form3"));
     QCOMPARE(help->windowTitle(), QStringLiteral("vexto help"));
@@ -63,10 +63,10 @@ void TestHelpWindow::f1TwiceGivesOneWindowOfEveryTopic()
     main().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main()));
     QTest::keyClick(&main(), Qt::Key_F1);
-    HelpWindow *help = main().helpWindow();
+    HelpWindow *help = m_fixture->windows().helpWindow();
     QVERIFY(help);
     main().ui.mnuhelpy0->trigger();
-    QCOMPARE(main().helpWindow(), help);
+    QCOMPARE(m_fixture->windows().helpWindow(), help);
     QStringList titles;
     for (int i = 0; i < help->List1->count(); ++i)
         titles.append(help->List1->item(i)->text());
@@ -105,8 +105,8 @@ void TestHelpWindow::topicsShowTheirTexts()
     QFETCH(int, topic);
     QFETCH(QString, start);
     QFETCH(QString, whole);
-    main().openHelp();
-    HelpWindow *help = main().helpWindow();
+    m_fixture->windows().openHelp();
+    HelpWindow *help = m_fixture->windows().helpWindow();
     help->List1->setCurrentRow(topic);
     QVERIFY(help->Text1->toPlainText().startsWith(start));
     if (!whole.isEmpty())
@@ -115,23 +115,23 @@ void TestHelpWindow::topicsShowTheirTexts()
 
 void TestHelpWindow::aTopicStaysUntilAnotherIsChosen()
 {
-    main().openHelp();
-    HelpWindow *help = main().helpWindow();
+    m_fixture->windows().openHelp();
+    HelpWindow *help = m_fixture->windows().helpWindow();
     help->List1->setCurrentRow(0);
     QVERIFY(help->Text1->toPlainText().contains("*excluding* the :27910 or :27920."));
     help->List1->setCurrentRow(-1); // no topic: the text stays
     QVERIFY(help->Text1->toPlainText().startsWith("adding a server to a list is easy.  in the first box"));
     help->close();
-    main().openHelp(); // a new window starts again with the start text
-    QVERIFY(main().helpWindow()->Text1->toPlainText().startsWith("vexto v0.9.9"));
+    m_fixture->windows().openHelp(); // a new window starts again with the start text
+    QVERIFY(m_fixture->windows().helpWindow()->Text1->toPlainText().startsWith("vexto v0.9.9"));
 }
 
 // The window takes the focus when it opens, and its topic list with it; on a
 // desktop the window manager activates it too. Neither may choose a topic.
 void TestHelpWindow::startTextStaysUntilATopicIsChosen()
 {
-    main().openHelp();
-    HelpWindow *help = main().helpWindow();
+    m_fixture->windows().openHelp();
+    HelpWindow *help = m_fixture->windows().helpWindow();
     QVERIFY(QTest::qWaitForWindowActive(help));
     QTRY_COMPARE(QApplication::focusWidget(), help->List1);
     QTest::qWait(100); // what the window manager does after the activation
@@ -145,8 +145,8 @@ void TestHelpWindow::startTextStaysUntilATopicIsChosen()
 
 void TestHelpWindow::optionMeaningsAreTwelveLines()
 {
-    main().openHelp();
-    HelpWindow *help = main().helpWindow();
+    m_fixture->windows().openHelp();
+    HelpWindow *help = m_fixture->windows().helpWindow();
     help->List1->setCurrentRow(5);
     const QStringList lines = help->Text1->toPlainText().split(u'\n');
     QCOMPARE(lines.size(), 12);
@@ -160,8 +160,8 @@ void TestHelpWindow::optionMeaningsAreTwelveLines()
 
 void TestHelpWindow::textCanBeSelectedNotChanged()
 {
-    main().openHelp();
-    QPlainTextEdit *text = main().helpWindow()->Text1;
+    m_fixture->windows().openHelp();
+    QPlainTextEdit *text = m_fixture->windows().helpWindow()->Text1;
     const QString before = text->toPlainText();
     text->setFocus();
     QTest::keyClicks(text, "typed");
@@ -176,12 +176,12 @@ void TestHelpWindow::textCanBeSelectedNotChanged()
 void TestHelpWindow::topMostOnlyWhenOpenedSo()
 {
     main().ui.mnualwaysontop->trigger();
-    main().openHelp();
+    m_fixture->windows().openHelp();
     main().ui.mnualwaysontop->trigger();
-    QVERIFY(isStayOnTop(main().helpWindow()));
-    main().helpWindow()->close();
-    main().openHelp();
-    QVERIFY(!isStayOnTop(main().helpWindow()));
+    QVERIFY(isStayOnTop(m_fixture->windows().helpWindow()));
+    m_fixture->windows().helpWindow()->close();
+    m_fixture->windows().openHelp();
+    QVERIFY(!isStayOnTop(m_fixture->windows().helpWindow()));
 }
 
 QTEST_MAIN(TestHelpWindow)

@@ -4,8 +4,8 @@
 // focused table or field; "help!" (F1) and "find servers" (Ctrl+F) work from
 // every window.
 
-#include "run/serverlistmodel.h"
 #include "ping/pingerwindow.h"
+#include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "ui/helpwindow.h"
 
@@ -21,7 +21,7 @@
 
 namespace {
 
-using Opener = std::function<QWidget *(Main &main)>;
+using Opener = std::function<QWidget *(Main &main, SideWindows &windows)>;
 
 // How many times each main-window command ran.
 struct Commands {
@@ -72,7 +72,7 @@ void TestShortcuts::init()
     m_fixture->files.writeSettings(MainFixture::kSettled);
     m_fixture->started();
     m_fixture->main->servers()->append({{"arena", "10.0.0.5", "27960", "?", "q3"}});
-    m_fixture->main->selectRow(0);
+    m_fixture->main->ui.ListView1->selectRow(0);
 }
 
 void TestShortcuts::fromTheMainWindowEveryShortcutActs()
@@ -95,19 +95,19 @@ void TestShortcuts::fromTheMainWindowEveryShortcutActs()
 void TestShortcuts::fromASideWindow_data()
 {
     QTest::addColumn<Opener>("open");
-    QTest::newRow("advanced ping") << Opener([](Main &main) -> QWidget * {
+    QTest::newRow("advanced ping") << Opener([](Main &main, SideWindows &windows) -> QWidget * {
         main.ui.mnupinger->trigger();
-        return main.pingerWindow();
+        return windows.pingerWindow();
     });
-    QTest::newRow("help") << Opener([](Main &main) -> QWidget * {
+    QTest::newRow("help") << Opener([](Main &main, SideWindows &windows) -> QWidget * {
         main.ui.mnuhelpy0->trigger();
-        return main.helpWindow();
+        return windows.helpWindow();
     });
-    QTest::newRow("server info") << Opener([](Main &main) -> QWidget * {
+    QTest::newRow("server info") << Opener([](Main &main, SideWindows &) -> QWidget * {
         main.ui.mnuserverinfo->trigger();
         return main.findChild<QWidget *>("serverInfo");
     });
-    QTest::newRow("find servers, in its table") << Opener([](Main &main) -> QWidget * {
+    QTest::newRow("find servers, in its table") << Opener([](Main &main, SideWindows &) -> QWidget * {
         main.ui.mnufindservers->trigger();
         auto *find = main.findChild<QWidget *>("findServers");
         auto *table = find->findChild<QTableWidget *>("servers");
@@ -117,7 +117,7 @@ void TestShortcuts::fromASideWindow_data()
         table->setFocus();
         return find;
     });
-    QTest::newRow("find servers, in its filter") << Opener([](Main &main) -> QWidget * {
+    QTest::newRow("find servers, in its filter") << Opener([](Main &main, SideWindows &) -> QWidget * {
         main.ui.mnufindservers->trigger();
         auto *find = main.findChild<QWidget *>("findServers");
         auto *filter = find->findChild<QLineEdit *>("filter");
@@ -125,11 +125,11 @@ void TestShortcuts::fromASideWindow_data()
         filter->setFocus();
         return find;
     });
-    QTest::newRow("quake 2 directory") << Opener([](Main &main) -> QWidget * {
-        return main.openDirectoryWindow(GameDirectory::Quake2);
+    QTest::newRow("quake 2 directory") << Opener([](Main &, SideWindows &windows) -> QWidget * {
+        return windows.openDirectoryWindow(GameDirectory::Quake2);
     });
-    QTest::newRow("config chooser") << Opener([](Main &main) -> QWidget * {
-        return main.openConfigChooser(GameConfig::Quake2);
+    QTest::newRow("config chooser") << Opener([](Main &, SideWindows &windows) -> QWidget * {
+        return windows.openConfigChooser(GameConfig::Quake2);
     });
 }
 
@@ -137,7 +137,7 @@ void TestShortcuts::fromASideWindow()
 {
     QFETCH(Opener, open);
     Main &main = *m_fixture->main;
-    QWidget *side = open(main);
+    QWidget *side = open(main, m_fixture->windows());
     QVERIFY(side);
     side->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(side));
@@ -160,7 +160,7 @@ void TestShortcuts::fromASideWindow()
     QTRY_VERIFY(QApplication::focusWidget() && side->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     QCOMPARE(ran.help.size(), 1);
-    QVERIFY(main.helpWindow() && main.helpWindow()->isVisible());
+    QVERIFY(m_fixture->windows().helpWindow() && m_fixture->windows().helpWindow()->isVisible());
     QVERIFY(m_fixture->desktop.shown.isEmpty());
 }
 

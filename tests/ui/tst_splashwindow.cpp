@@ -1,7 +1,7 @@
-#include "widgets/stayontop.h"
 #include "base/twips.h"
 #include "support/mainfixture.h"
 #include "ui/splashwindow.h"
+#include "widgets/stayontop.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -29,7 +29,7 @@ void TestSplashWindow::opensTopMostWithItsVersionLine()
     MainFixture fixture;
     fixture.files.writeSettings(kWithSplash);
     Main &main = fixture.started();
-    SplashWindow *splash = main.splashWindow();
+    SplashWindow *splash = fixture.windows().splashWindow();
     QVERIFY(splash);
     QVERIFY(splash->isVisible());
     QVERIFY(!main.isVisible());
@@ -59,13 +59,13 @@ void TestSplashWindow::clickOnThePictureShowsTheMainWindow()
     MainFixture fixture;
     fixture.files.writeSettings(kWithSplash);
     Main &main = fixture.started();
-    QLabel *picture = main.splashWindow()->Picture1;
+    QLabel *picture = fixture.windows().splashWindow()->Picture1;
     if (byKeyboard)
         QTest::keyClick(picture, Qt::Key_Return);
     else
         QTest::mouseClick(picture, Qt::LeftButton);
     QVERIFY(main.isVisible());
-    QVERIFY(!main.splashWindow());
+    QVERIFY(!fixture.windows().splashWindow());
 }
 
 void TestSplashWindow::clickOnTheLabelDoesNothing()
@@ -73,8 +73,8 @@ void TestSplashWindow::clickOnTheLabelDoesNothing()
     MainFixture fixture;
     fixture.files.writeSettings(kWithSplash);
     Main &main = fixture.started();
-    QTest::mouseClick(main.splashWindow()->Label1, Qt::LeftButton);
-    QVERIFY(main.splashWindow());
+    QTest::mouseClick(fixture.windows().splashWindow()->Label1, Qt::LeftButton);
+    QVERIFY(fixture.windows().splashWindow());
     QVERIFY(!main.isVisible());
 }
 
@@ -86,8 +86,8 @@ void TestSplashWindow::windowManagersCloseShowsTheMainWindow()
     fixture.files.writeSettings(kWithSplash);
     Main &main = fixture.started();
     QCloseEvent close;
-    QCoreApplication::sendEvent(main.splashWindow()->windowHandle(), &close);
-    QVERIFY(!main.splashWindow());
+    QCoreApplication::sendEvent(fixture.windows().splashWindow()->windowHandle(), &close);
+    QVERIFY(!fixture.windows().splashWindow());
     QVERIFY(main.isVisible());
 }
 
@@ -96,7 +96,7 @@ void TestSplashWindow::noSplashWhenTheOptionIsOff()
     MainFixture fixture;
     fixture.files.writeSettings(MainFixture::kSettled);
     Main &main = fixture.started();
-    QVERIFY(!main.splashWindow());
+    QVERIFY(!fixture.windows().splashWindow());
     QVERIFY(main.isVisible());
 }
 

@@ -1,7 +1,9 @@
 #include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "ui/traycommands.h"
+#include "widgets/progress.h"
 
+#include <QTableView>
 #include <QAction>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -35,7 +37,7 @@ void TestTray::init()
     m_fixture->files.writeSettings(MainFixture::kSettled);
     m_fixture->started();
     main().servers()->append({"a", "1.1.1.1", "27910", "?", "q2"});
-    main().selectRow(0);
+    main().ui.ListView1->selectRow(0);
 }
 
 void TestTray::hidesToTheTrayAndComesBackByDoubleClick()
@@ -54,7 +56,7 @@ void TestTray::hidesToTheTrayAndComesBackByDoubleClick()
     QVERIFY(!tray()->isVisible());
     // The window kept its list and its selection; nothing was written.
     QCOMPARE(main().servers()->rowCount(), 1);
-    QCOMPARE(main().selectedRow(), 0);
+    QCOMPARE(selectedRow(main().ui.ListView1), 0);
     QCOMPARE(m_fixture->files.settings(), QByteArray(MainFixture::kSettled));
 }
 

@@ -1,4 +1,4 @@
-#include "ui/optiontoggles.h"
+#include "app/optiontoggles.h"
 
 #include "app/mainwindow.h"
 #include "widgets/stayontop.h"

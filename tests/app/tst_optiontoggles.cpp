@@ -1,7 +1,7 @@
-#include "widgets/stayontop.h"
 #include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "widgets/controlcolours.h"
+#include "widgets/stayontop.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -64,7 +64,7 @@ void TestOptionToggles::alwaysOnTopMovesTheMainWindow()
     QVERIFY(main.ui.mnualwaysontop->isChecked());
     QVERIFY(isStayOnTop(&main));
     // A side window opened now is top-most, and stays so when the option goes off.
-    DirectoryWindow *window = main.openDirectoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *window = fixture.windows().openDirectoryWindow(GameDirectory::Quake2);
     main.show();
     main.ui.mnualwaysontop->trigger();
     QVERIFY(!main.ui.mnualwaysontop->isChecked());
@@ -139,7 +139,7 @@ void TestOptionToggles::onlyTheNameCellShowsTheSelection()
     if (gridLines)
         main.ui.mnulistlines->trigger();
     main.ui.mnuhighserve->trigger();
-    main.selectRow(0);
+    main.ui.ListView1->selectRow(0);
     QTableView *view = main.ui.ListView1;
     const QImage pixels = view->viewport()->grab().toImage();
     // A point in a cell that its text does not reach.

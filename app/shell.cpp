@@ -1,0 +1,18 @@
+#include "app/shell.h"
+
+#include "base/twips.h"
+#include "games/games.h"
+
+Shell::Shell(Desktop &desktop, const SettingsPaths &paths) : desktop(desktop), run(paths) {}
+
+Shell::~Shell() = default;
+
+void Shell::start()
+{
+    // The design position; the window manager may place the window elsewhere.
+    window.move(twips(3555), twips(2445));
+    emit startingUp();
+    if (!windows->splashWindow() && !windows->directoryWindow(GameDirectory::Quake2)
+        && !windows->directoryWindow(GameDirectory::Q3Test))
+        window.show();
+}
