@@ -107,16 +107,16 @@ void wireSideWindows(Shell &shell)
     onTrigger(shell, ui.mnufindservers, [&windows] { windows.openFindServers(); });
     onTrigger(shell, ui.mnuhelpy0, [&windows] { windows.openHelp(); });
     onTrigger(shell, ui.mnupinger, [&windows] { windows.openPinger(); });
-    onTrigger(shell, ui.mnuq2dir, [&windows] { windows.openDirectoryWindow(GameDirectory::Quake2); });
-    onTrigger(shell, ui.mnusetq3, [&windows] { windows.openDirectoryWindow(GameDirectory::Q3Test); });
+    onTrigger(shell, ui.mnuq2dir, [&windows] { windows.openDirectoryWindow(Game::Quake2); });
+    onTrigger(shell, ui.mnusetq3, [&windows] { windows.openDirectoryWindow(Game::Q3Test); });
     // "config select" opens its chooser when the click ticks it; unticking does nothing more.
     QObject::connect(ui.mnuconfigselect, &QAction::triggered, &shell.window, [&windows](bool ticked) {
         if (ticked)
-            windows.openConfigChooser(GameConfig::Quake2);
+            windows.openConfigChooser(Game::Quake2);
     });
     QObject::connect(ui.mnuconfig3, &QAction::triggered, &shell.window, [&windows](bool ticked) {
         if (ticked)
-            windows.openConfigChooser(GameConfig::Q3Test);
+            windows.openConfigChooser(Game::Q3Test);
     });
 }
 

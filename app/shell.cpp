@@ -1,7 +1,7 @@
 #include "app/shell.h"
 
 #include "base/twips.h"
-#include "games/games.h"
+#include "games/gameprofile.h"
 
 Shell::Shell(Desktop &desktop, const SettingsPaths &paths) : desktop(desktop), run(paths) {}
 
@@ -12,7 +12,11 @@ void Shell::start()
     // The design position; the window manager may place the window elsewhere.
     window.move(twips(3555), twips(2445));
     emit startingUp();
-    if (!windows->splashWindow() && !windows->directoryWindow(GameDirectory::Quake2)
-        && !windows->directoryWindow(GameDirectory::Q3Test))
-        window.show();
+    if (windows->splashWindow())
+        return;
+    for (const GameProfile &game : gameProfiles()) {
+        if (windows->directoryWindow(game.game))
+            return;
+    }
+    window.show();
 }

@@ -40,7 +40,8 @@ Window *openOrBringForward(QPointer<Window> &window, const SideWindowPlace &plac
 } // namespace
 
 SideWindowRegistry::SideWindowRegistry(Shell &shell, ServerProbe &probe, Join join)
-    : m_shell(shell), m_probe(probe), m_join(std::move(join))
+    : m_shell(shell), m_probe(probe), m_join(std::move(join)), m_configChoosers(gameProfiles().size()),
+      m_directoryWindows(gameProfiles().size())
 {
     Main *window = &shell.window;
     const RunState *run = &shell.run;
@@ -65,14 +66,14 @@ HelpWindow *SideWindowRegistry::helpWindow() const
     return openWindow(m_help);
 }
 
-DirectoryWindow *SideWindowRegistry::directoryWindow(GameDirectory which) const
+DirectoryWindow *SideWindowRegistry::directoryWindow(Game which) const
 {
-    return openWindow(which == GameDirectory::Quake2 ? m_quake2Directory : m_q3testDirectory);
+    return openWindow(m_directoryWindows.at(int(which)));
 }
 
-ConfigChooser *SideWindowRegistry::configChooser(GameConfig which) const
+ConfigChooser *SideWindowRegistry::configChooser(Game which) const
 {
-    return openWindow(which == GameConfig::Quake2 ? m_quake2Config : m_q3testConfig);
+    return openWindow(m_configChoosers.at(int(which)));
 }
 
 void SideWindowRegistry::openSplash()
@@ -98,16 +99,14 @@ void SideWindowRegistry::openHelp()
     openOrBringForward(m_help, m_place);
 }
 
-DirectoryWindow *SideWindowRegistry::openDirectoryWindow(GameDirectory which)
+DirectoryWindow *SideWindowRegistry::openDirectoryWindow(Game which)
 {
-    return openOrBringForward(which == GameDirectory::Quake2 ? m_quake2Directory : m_q3testDirectory,
-                              m_place, m_shell.desktop, m_shell.run, which);
+    return openOrBringForward(m_directoryWindows[int(which)], m_place, m_shell.desktop, m_shell.run, which);
 }
 
-ConfigChooser *SideWindowRegistry::openConfigChooser(GameConfig which)
+ConfigChooser *SideWindowRegistry::openConfigChooser(Game which)
 {
-    return openOrBringForward(which == GameConfig::Quake2 ? m_quake2Config : m_q3testConfig, m_place,
-                              m_shell.desktop, m_shell.run.state, which);
+    return openOrBringForward(m_configChoosers[int(which)], m_place, m_shell.desktop, m_shell.run.state, which);
 }
 
 ServerInfoWindow *SideWindowRegistry::openServerInfo()

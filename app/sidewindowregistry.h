@@ -4,6 +4,7 @@
 #include "run/sidewindows.h"
 #include "widgets/sidewindow.h"
 
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -24,15 +25,15 @@ public:
     SplashWindow *splashWindow() const override;
     PingerWindow *pingerWindow() const override;
     HelpWindow *helpWindow() const override;
-    DirectoryWindow *directoryWindow(GameDirectory which) const override;
-    ConfigChooser *configChooser(GameConfig which) const override;
+    DirectoryWindow *directoryWindow(Game which) const override;
+    ConfigChooser *configChooser(Game which) const override;
 
     void openSplash() override;
     void closeSplash() override;
     void openPinger() override;
     void openHelp() override;
-    DirectoryWindow *openDirectoryWindow(GameDirectory which) override;
-    ConfigChooser *openConfigChooser(GameConfig which) override;
+    DirectoryWindow *openDirectoryWindow(Game which) override;
+    ConfigChooser *openConfigChooser(Game which) override;
     ServerInfoWindow *openServerInfo() override;
     FindServersWindow *openFindServers() override;
 
@@ -44,10 +45,8 @@ private:
     QPointer<SplashWindow> m_splash;
     QPointer<PingerWindow> m_pinger;
     QPointer<HelpWindow> m_help;
-    QPointer<ConfigChooser> m_quake2Config;
-    QPointer<ConfigChooser> m_q3testConfig;
-    QPointer<DirectoryWindow> m_quake2Directory;
-    QPointer<DirectoryWindow> m_q3testDirectory;
+    QList<QPointer<ConfigChooser>> m_configChoosers;     // one per game
+    QList<QPointer<DirectoryWindow>> m_directoryWindows; // one per game
     QPointer<ServerInfoWindow> m_serverInfo;
     QPointer<FindServersWindow> m_findServers;
 };

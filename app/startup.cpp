@@ -57,18 +57,18 @@ void askForUnsetDirectories(Shell &shell)
         shell.boxes.message({QStringLiteral("your quake2 and q3test directories are not set, the "
                                      "following windows will help you do so.")});
         shell.windows->closeSplash();
-        shell.windows->openDirectoryWindow(GameDirectory::Quake2);
-        shell.windows->openDirectoryWindow(GameDirectory::Q3Test);
+        shell.windows->openDirectoryWindow(Game::Quake2);
+        shell.windows->openDirectoryWindow(Game::Q3Test);
     } else if (quake2Unset) {
         shell.windows->closeSplash();
         shell.boxes.message({QStringLiteral("your quake 2 directory is not set, the following window "
                                      "will assist you in setting it.")});
-        shell.windows->openDirectoryWindow(GameDirectory::Quake2);
+        shell.windows->openDirectoryWindow(Game::Quake2);
     } else if (q3testUnset) {
         shell.windows->closeSplash();
         shell.boxes.message({QStringLiteral("your q3test directory is not set, the following window "
                                      "will assist you in setting it.")});
-        shell.windows->openDirectoryWindow(GameDirectory::Q3Test);
+        shell.windows->openDirectoryWindow(Game::Q3Test);
     }
 }
 
@@ -106,7 +106,8 @@ bool RunStartupSequence(Shell &shell)
     AppState &state = shell.run.state;
     const SettingsFile &settings = shell.run.settings;
 
-    ui.Combo1->addItems({QStringLiteral("quake2"), QStringLiteral("q3test")});
+    for (const GameProfile &game : gameProfiles())
+        ui.Combo1->addItem(game.selectorText);
     ui.Combo1->setCurrentIndex(0);
 
     if (tickWhenYes(shell, Keys::splash)) {

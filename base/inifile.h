@@ -24,6 +24,13 @@ using IniLines = QList<QByteArray>;
 // offered: it reads as "", and its line stays until a write changes it.
 enum class IniText { Utf8OrCodePage, Utf8Only };
 
+// A key of a settings file, with its section and how its value is read.
+struct IniKey {
+    QString section;
+    QString key;
+    IniText text = IniText::Utf8OrCodePage;
+};
+
 // The value of key in section, cut to its first kLongestIniValue characters;
 // "" when the section or the key is missing.
 QString readIniLines(const IniLines &lines, const QString &section, const QString &key,

@@ -9,9 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView datagram(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (isLanAnswer(datagram, QueryGame::Quake2)
-        && !parseStatusReply(datagram.first(qMin(datagram.size(), kLargestMasterReply)), QueryGame::Quake2))
+    if (isLanAnswer(datagram, Game::Quake2)
+        && !parseStatusReply(datagram.first(qMin(datagram.size(), kLargestMasterReply)), Game::Quake2))
         std::abort();
-    isLanAnswer(datagram, QueryGame::Quake3);
+    isLanAnswer(datagram, Game::Q3Test);
     return 0;
 }

@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView reply(reinterpret_cast<const char *>(data), qsizetype(size));
-    for (QueryGame game : {QueryGame::Quake2, QueryGame::Quake3}) {
+    for (Game game : {Game::Quake2, Game::Q3Test}) {
         const std::optional<ServerStatus> status = parseStatusReply(reply, game);
         if (!status)
             continue;

@@ -12,30 +12,33 @@
 
 namespace {
 
+// Each game's chooser, in the order of the game table.
 struct Design {
     const char *objectName;
-    QString caption;
+    const char *caption;
     QSize clientSize;
     int buttonTop;
-    QString AppState::*config;
+    bool activatingChooses; // a double click on a file (or Enter) chooses it
+    QPoint place;           // where the chooser opens; centred when null
 };
 
-Design designOf(GameConfig which)
+Design designOf(Game which)
 {
-    if (which == GameConfig::Quake2)
-        return {"Form4", QStringLiteral("configuration to use (must be in baseq2)"),
-                twipsSize(4095, 2940), 2600, &AppState::quake2Config};
-    return {"Form5", QStringLiteral("configuration select (must be in demoq3)"), twipsSize(4095, 2925),
-            2595, &AppState::q3testConfig};
+    static const Design designs[] = {
+        {"Form4", "configuration to use (must be in baseq2)", twipsSize(4095, 2940), 2600, true, {}},
+        {"Form5", "configuration select (must be in demoq3)", twipsSize(4095, 2925), 2595, false,
+         {twips(3375), twips(4695)}},
+    };
+    return designs[int(which)];
 }
 
 } // namespace
 
-ConfigChooser::ConfigChooser(SideWindowPlace place, Desktop &desktop, AppState &state, GameConfig which)
+ConfigChooser::ConfigChooser(SideWindowPlace place, Desktop &desktop, AppState &state, Game which)
     : QWidget(place.owner), m_place(std::move(place)), m_state(state), m_which(which)
 {
     const Design design = designOf(which);
-    setUpSideWindow(this, design.objectName, design.caption, design.clientSize, false);
+    setUpSideWindow(this, design.objectName, QString::fromLatin1(design.caption), design.clientSize, false);
     m_browser = new DirectoryBrowser(this, desktop, QStringLiteral("error: could not locate drive"),
                                      twipsRect(120, 120, 1935, 330), twipsRect(120, 480, 1935, 2400));
     Drive1 = m_browser->Drive1;
@@ -54,12 +57,10 @@ ConfigChooser::ConfigChooser(SideWindowPlace place, Desktop &desktop, AppState &
 
     connect(m_browser, &DirectoryBrowser::directoryOpened, this, &ConfigChooser::listConfigFiles);
     connect(Command1, &QPushButton::clicked, this, &ConfigChooser::choose);
-    if (which == GameConfig::Quake2) {
-        // A double click on a file (or Enter) chooses it.
+    if (design.activatingChooses)
         connect(File1, &QListWidget::itemActivated, this, &ConfigChooser::choose);
-    } else {
+    else
         File1->setCursor(Qt::UpArrowCursor);
-    }
 }
 
 void ConfigChooser::open()
@@ -67,10 +68,11 @@ void ConfigChooser::open()
     followAlwaysOnTop(this, m_place);
     // Nothing is preselected from the stored name.
     m_browser->start();
-    if (m_which == GameConfig::Quake2) {
+    const QPoint place = designOf(m_which).place;
+    if (place.isNull()) {
         showCentred(this);
     } else {
-        move(twips(3375), twips(4695));
+        move(place);
         show();
     }
 }
@@ -90,7 +92,7 @@ void ConfigChooser::listConfigFiles(const QString &directory)
 void ConfigChooser::choose()
 {
     const QListWidgetItem *selected = File1->currentItem();
-    m_state.*designOf(m_which).config =
+    extraConfigOf(m_state, m_which) =
         selected && selected->isSelected() ? selected->text() : QString();
     close();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/games.h"
+#include "games/gameprofile.h"
 #include "widgets/sidewindow.h"
 
 #include <QWidget>
@@ -20,7 +20,7 @@ class ConfigChooser : public QWidget
 {
     Q_OBJECT
 public:
-    ConfigChooser(SideWindowPlace place, Desktop &desktop, AppState &state, GameConfig which);
+    ConfigChooser(SideWindowPlace place, Desktop &desktop, AppState &state, Game which);
 
     // The opening steps, then shows the window.
     void open();
@@ -37,6 +37,6 @@ private:
 
     SideWindowPlace m_place;
     AppState &m_state;
-    GameConfig m_which;
+    Game m_which;
     DirectoryBrowser *m_browser;
 };

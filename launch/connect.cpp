@@ -4,6 +4,7 @@
 #include "base/counter.h"
 #include "base/fileexists.h"
 #include "base/textfile.h"
+#include "games/gameprofile.h"
 #include "launch/gameprograms.h"
 #include "run/appstate.h"
 #include "run/desktop.h"
@@ -39,23 +40,32 @@ bool isSafeServerText(const QString &text)
     return isSafeForTheConsole(text, true) && !text.contains(u' ');
 }
 
-// Only what reaches the game is checked: both games get the address and port,
-// and the player name (in Quake 2's config file, on the Quake 3 programs'
-// command line); Quake 2 also its directory and the extra config there.
-std::optional<JoinFailure> unsafeText(const ServerEntry &entry, const AppState &state, bool q3test)
+// Only what reaches the game is checked: every game gets the address and
+// port, and the player name (in a config file, or on the command line); a
+// game joined through a config file also its directory and the extra config
+// there.
+JoinFailure unsafe(const QString &what)
 {
-    const auto unsafe = [](const QString &what) {
-        return JoinFailure{JoinFailure::UnsafeText, what + QStringLiteral(" holds a character the game's console would run")};
-    };
+    return JoinFailure{JoinFailure::UnsafeText, what + QStringLiteral(" holds a character the game's console would run")};
+}
+
+std::optional<JoinFailure> unsafeServerText(const ServerEntry &entry)
+{
     if (!isSafeServerText(entry.address) || !isSafeServerText(entry.port))
         return unsafe(QStringLiteral("the server's address or port"));
-    if (q3test) {
+    return std::nullopt;
+}
+
+std::optional<JoinFailure> unsafeGameText(const AppState &state, const GameProfile &game)
+{
+    if (game.joinBy == JoinBy::CommandLine) {
         if (state.playerName != kNewUser && !isSafeForTheConsole(state.playerName, true))
             return unsafe(QStringLiteral("the player name"));
         return std::nullopt;
     }
-    if (!isSafeForTheConsole(state.quake2Dir, true) || !isSafeForTheConsole(state.quake2Config, true))
-        return unsafe(QStringLiteral("the quake 2 directory or its extra config"));
+    if (!isSafeForTheConsole(directoryOf(state, game.game), true)
+        || !isSafeForTheConsole(extraConfigOf(state, game.game), true))
+        return unsafe(QStringLiteral("the %1 directory or its extra config").arg(game.name));
     if (!isSafeForTheConsole(state.playerName, false))
         return unsafe(QStringLiteral("the player name"));
     return std::nullopt;
@@ -92,9 +102,9 @@ std::optional<JoinFailure> removeOldConfig(const QString &path)
     return std::nullopt;
 }
 
-// The Quake 3 programs join the server named by +connect, under the player's
-// name where one is set.
-QStringList q3testArguments(const ServerEntry &entry, const QString &playerName)
+// A game joined on its command line joins the server named by +connect, under
+// the player's name where one is set.
+QStringList commandLineArguments(const ServerEntry &entry, const QString &playerName)
 {
     QStringList arguments;
     if (playerName != kNewUser)
@@ -105,50 +115,59 @@ QStringList q3testArguments(const ServerEntry &entry, const QString &playerName)
 // The game's window would be normal, maximized with an extra config, or
 // minimized for Q3Test; a program started on Linux cannot be asked for a
 // window state, so the window manager places the game.
-std::optional<JoinFailure> startGame(Desktop &desktop, const QString &directory, GameDirectory game,
+std::optional<JoinFailure> startGame(Desktop &desktop, const QString &directory, Game game,
                                      const QStringList &arguments)
 {
     const QString program = findGameProgram(directory, game);
     if (program.isEmpty()) {
-        return JoinFailure{JoinFailure::NoGameProgram, QStringLiteral("no game program in %1: %2")
-                                                           .arg(directory, gameProgramNames(game).join(QStringLiteral(", ")))};
+        return JoinFailure{JoinFailure::NoGameProgram,
+                           QStringLiteral("no game program in %1: %2")
+                               .arg(directory, gameProfile(game).programNames.join(QStringLiteral(", ")))};
     }
     if (!desktop.startProgram(program, arguments))
         return JoinFailure{JoinFailure::ProgramNotStarted, program + QStringLiteral(" could not be started")};
     return std::nullopt;
 }
 
+// Joins through a config file in the game's own directory, which the game runs with +exec.
+std::optional<JoinFailure> joinByConfigFile(const ConnectParts &parts, const ServerEntry &entry,
+                                            const GameProfile &game)
+{
+    const AppState &state = parts.state;
+    const QString &directory = directoryOf(state, game.game);
+    const QString config = directory + u'/' + game.configDirectory + QStringLiteral("/vexto.cfg");
+    if (const std::optional<JoinFailure> failure = removeOldConfig(config))
+        return failure;
+    if (const std::optional<JoinFailure> failure = writeConnectConfig(config, entry, state.playerName))
+        return failure;
+    if (parts.minimizeOnConnect->isChecked())
+        parts.window->showMinimized();
+    QStringList arguments{QStringLiteral("+set"), QStringLiteral("basedir"), directory, QStringLiteral("+exec"),
+                          QStringLiteral("vexto.cfg")};
+    if (const QString &extra = extraConfigOf(state, game.game); !extra.isEmpty())
+        arguments << QStringLiteral("+exec") << extra;
+    return startGame(parts.desktop, directory, game.game, arguments);
+}
+
 // Joins the server; the cause where it failed, and nothing counted then.
 std::optional<JoinFailure> join(const ConnectParts &parts, const ServerEntry &entry)
 {
     AppState &state = parts.state;
-    const bool q3test = entry.game == kQ3testTag;
-    if (const std::optional<JoinFailure> failure = unsafeText(entry, state, q3test))
+    if (const std::optional<JoinFailure> failure = unsafeServerText(entry))
         return failure;
-
-    const QString config = state.quake2Dir + QStringLiteral("/baseq2/vexto.cfg");
-    if (!q3test) {
-        if (const std::optional<JoinFailure> failure = removeOldConfig(config))
-            return failure;
-    }
-
-    if (q3test) {
-        if (const auto failure = startGame(parts.desktop, state.q3testDir, GameDirectory::Q3Test, q3testArguments(entry, state.playerName)))
-            return failure;
-    } else {
-        if (entry.game != kQuake2Tag)
-            return JoinFailure{JoinFailure::NotAGame, QStringLiteral("the game \"%1\" is neither quake 2 nor q3test").arg(entry.game)};
-        if (const std::optional<JoinFailure> failure = writeConnectConfig(config, entry, state.playerName))
-            return failure;
-        if (parts.minimizeOnConnect->isChecked())
-            parts.window->showMinimized();
-        QStringList arguments{QStringLiteral("+set"), QStringLiteral("basedir"), state.quake2Dir,
-                              QStringLiteral("+exec"), QStringLiteral("vexto.cfg")};
-        if (!state.quake2Config.isEmpty())
-            arguments << QStringLiteral("+exec") << state.quake2Config;
-        if (const auto failure = startGame(parts.desktop, state.quake2Dir, GameDirectory::Quake2, arguments))
-            return failure;
-    }
+    const GameProfile *game = profileOfTag(entry.game);
+    if (!game)
+        return JoinFailure{JoinFailure::NotAGame,
+                           QStringLiteral("the game \"%1\" is neither quake 2 nor q3test").arg(entry.game)};
+    if (const std::optional<JoinFailure> failure = unsafeGameText(state, *game))
+        return failure;
+    const std::optional<JoinFailure> failure =
+        game->joinBy == JoinBy::ConfigFile
+            ? joinByConfigFile(parts, entry, *game)
+            : startGame(parts.desktop, directoryOf(state, game->game), game->game,
+                        commandLineArguments(entry, state.playerName));
+    if (failure)
+        return failure;
 
     const std::optional<QString> launched = raisedCounter(state.gamesLaunched);
     if (!launched)

@@ -14,29 +14,27 @@
 
 namespace {
 
+// Each game's window, in the order of the game table.
 struct Design {
     const char *objectName;
-    QString caption;
+    const char *caption;
     QSize clientSize;
-    IniKey key;
-    QString AppState::*directory;
-    QString driveError;
+    const char *driveError;
 };
 
-Design designOf(GameDirectory which)
+Design designOf(Game which)
 {
-    if (which == GameDirectory::Quake2) {
-        return {"Form7", QStringLiteral("quake 2 path"), twipsSize(2535, 3870), Keys::quake2Dir,
-                &AppState::quake2Dir, QStringLiteral("error: could not locate drive")};
-    }
-    return {"Form8", QStringLiteral("q3test path"), twipsSize(2550, 3885), Keys::q3testDir,
-            &AppState::q3testDir, QStringLiteral("error: could not locate drive!")};
+    static const Design designs[] = {
+        {"Form7", "quake 2 path", twipsSize(2535, 3870), "error: could not locate drive"},
+        {"Form8", "q3test path", twipsSize(2550, 3885), "error: could not locate drive!"},
+    };
+    return designs[int(which)];
 }
 
 // Which folder to set: the one that holds the game's program. The hint
 // leaves the window's layout alone: a tool tip of "set", Shift+F1 in the
 // directory list, and the description a screen reader reads.
-void showProgramHint(QTreeWidget *directories, QPushButton *set, GameDirectory which)
+void showProgramHint(QTreeWidget *directories, QPushButton *set, Game which)
 {
     const QString hint = QStringLiteral("the folder that holds the game: %1").arg(gameProgramNameList(which));
     set->setToolTip(hint);
@@ -47,12 +45,12 @@ void showProgramHint(QTreeWidget *directories, QPushButton *set, GameDirectory w
 
 } // namespace
 
-DirectoryWindow::DirectoryWindow(SideWindowPlace place, Desktop &desktop, RunState &run, GameDirectory which)
+DirectoryWindow::DirectoryWindow(SideWindowPlace place, Desktop &desktop, RunState &run, Game which)
     : QWidget(place.owner), m_place(std::move(place)), m_run(run), m_which(which)
 {
     const Design design = designOf(which);
-    setUpSideWindow(this, design.objectName, design.caption, design.clientSize);
-    m_browser = new DirectoryBrowser(this, desktop, design.driveError,
+    setUpSideWindow(this, design.objectName, QString::fromLatin1(design.caption), design.clientSize);
+    m_browser = new DirectoryBrowser(this, desktop, QString::fromLatin1(design.driveError),
                                      twipsRect(120, 120, 2295, 330), twipsRect(120, 480, 2295, 2730));
     Drive1 = m_browser->Drive1;
     Dir1 = m_browser->Dir1;
@@ -87,11 +85,10 @@ void DirectoryWindow::showDirectory(const QString &path)
 
 void DirectoryWindow::storeOpenDirectory()
 {
-    const Design design = designOf(m_which);
     const QString directory = openDirectory();
-    m_run.state.*design.directory = directory;
+    directoryOf(m_run.state, m_which) = directory;
     // The one setting written during the run, at once.
-    m_run.settings.write(design.key, directory);
+    m_run.settings.write(gameProfile(m_which).directoryKey, directory);
     m_run.settings.save();
     close();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/games.h"
+#include "games/gameprofile.h"
 #include "widgets/sidewindow.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ class DirectoryWindow : public QWidget
 {
     Q_OBJECT
 public:
-    DirectoryWindow(SideWindowPlace place, Desktop &desktop, RunState &run, GameDirectory which);
+    DirectoryWindow(SideWindowPlace place, Desktop &desktop, RunState &run, Game which);
 
     // The opening steps, then shows the window centred on the screen.
     void open();
@@ -44,6 +44,6 @@ private:
 
     SideWindowPlace m_place;
     RunState &m_run;
-    GameDirectory m_which;
+    Game m_which;
     DirectoryBrowser *m_browser;
 };

@@ -17,24 +17,16 @@ bool isExecutableFile(const QString &path)
 
 } // namespace
 
-QStringList gameProgramNames(GameDirectory game)
+QString gameProgramNameList(Game game)
 {
-    if (game == GameDirectory::Quake2)
-        return {QStringLiteral("quake2"), QStringLiteral("yquake2"), QStringLiteral("q2pro"), QStringLiteral("quake2.exe")};
-    return {QStringLiteral("quake3"),    QStringLiteral("ioquake3"),         QStringLiteral("ioquake3.x86_64"),
-            QStringLiteral("openarena"), QStringLiteral("openarena.x86_64"), QStringLiteral("quake3.exe")};
-}
-
-QString gameProgramNameList(GameDirectory game)
-{
-    QStringList names = gameProgramNames(game);
+    QStringList names = gameProfile(game).programNames;
     const QString last = names.takeLast();
     return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
-QString findGameProgram(const QString &directory, GameDirectory game)
+QString findGameProgram(const QString &directory, Game game)
 {
-    for (const QString &name : gameProgramNames(game)) {
+    for (const QString &name : gameProfile(game).programNames) {
         const QString path = directory + u'/' + name;
         if (isExecutableFile(path))
             return path;

@@ -1,6 +1,7 @@
 #include "list/entrycommands.h"
 
 #include "base/twips.h"
+#include "games/gameprofile.h"
 #include "run/rowmeasurement.h"
 #include "run/runstate.h"
 #include "widgets/typinglimit.h"
@@ -94,8 +95,8 @@ void EntryCommands::addServer()
         return;
     }
     m_parts.progress.raise(20);
-    const int index = m_parts.gameSelector->currentIndex();
-    const QString game = index == 0 ? kQuake2Tag : index == 1 ? kQ3testTag : QString();
+    const GameProfile *selected = profileAtIndex(m_parts.gameSelector->currentIndex());
+    const QString game = selected ? selected->tag : QString();
     servers.append(
         {m_parts.nameField->text(), m_parts.addressField->text(), m_parts.portField->text(), QString(), game});
     const int row = servers.rowCount() - 1;
@@ -142,10 +143,8 @@ void EntryCommands::showEntryInFields()
     setFieldText(m_parts.nameField, entry.name);
     setFieldText(m_parts.addressField, entry.address);
     setFieldText(m_parts.portField, entry.port);
-    if (entry.game == kQuake2Tag)
-        m_parts.gameSelector->setCurrentIndex(0);
-    else if (entry.game == kQ3testTag)
-        m_parts.gameSelector->setCurrentIndex(1);
+    if (const GameProfile *game = profileOfTag(entry.game))
+        m_parts.gameSelector->setCurrentIndex(int(game->game));
 }
 
 void EntryCommands::popUpListMenu()

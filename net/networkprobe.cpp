@@ -18,13 +18,10 @@ NetworkProbe::NetworkProbe()
 {
 }
 
-// The games' master servers as of this writing; they come and go, and the
-// user may type any other.
-QStringList NetworkProbe::knownMasters(QueryGame game) const
+// The user may type any other master.
+QStringList NetworkProbe::knownMasters(Game game) const
 {
-    if (game == QueryGame::Quake2)
-        return {"master.q2servers.com:27900", "netdome.biz:27900"};
-    return {"master.ioquake3.org:27950", "dpmaster.deathmask.net:27950", "master.quake3arena.com:27950"};
+    return gameProfile(game).knownMasters;
 }
 
 void NetworkProbe::lookUp(const QString &name, LookedUp done)
@@ -78,7 +75,7 @@ QList<quint32> lanAddresses()
 
 } // namespace
 
-bool NetworkProbe::searchMaster(const QString &address, quint16 port, QueryGame game, Found done)
+bool NetworkProbe::searchMaster(const QString &address, quint16 port, Game game, Found done)
 {
     auto *search = new MasterSearch(&m_searches);
     if (search->search(address, port, game, answeredOnce(search, std::move(done))))
@@ -87,7 +84,7 @@ bool NetworkProbe::searchMaster(const QString &address, quint16 port, QueryGame 
     return false;
 }
 
-bool NetworkProbe::searchLan(QueryGame game, Found done)
+bool NetworkProbe::searchLan(Game game, Found done)
 {
     auto *search = new LanSearch(&m_searches);
     if (search->search(lanAddresses(), game, answeredOnce(search, std::move(done))))

@@ -17,15 +17,15 @@ class NetworkProbe final : public ServerProbe
 public:
     NetworkProbe();
 
-    QStringList knownMasters(QueryGame game) const override;
+    QStringList knownMasters(Game game) const override;
     void lookUp(const QString &name, LookedUp done) override;
     void tellUserWith(Warning warning) override;
 
 protected:
     bool startEcho(const QString &address, std::function<void(const EchoReply &)> done) override;
     bool queryStatus(const Server &server, Answered done) override;
-    bool searchMaster(const QString &address, quint16 port, QueryGame game, Found done) override;
-    bool searchLan(QueryGame game, Found done) override;
+    bool searchMaster(const QString &address, quint16 port, Game game, Found done) override;
+    bool searchLan(Game game, Found done) override;
 
 private:
     Warning m_warning;

@@ -121,7 +121,7 @@ bool ServerProbe::echo(const QString &address, std::function<void(const EchoRepl
 
 const QString ServerProbe::kLan = QStringLiteral("LAN");
 
-bool ServerProbe::findServers(const QString &source, QueryGame game, Found done)
+bool ServerProbe::findServers(const QString &source, Game game, Found done)
 {
     if (source == kLan)
         return searchLan(game, std::move(done));
@@ -151,13 +151,13 @@ bool ServerProbe::askStatus(const Server &server, Answered done)
     const std::optional<QString> name = hostNameOf(server.address);
     if (!name) {
         if (const std::optional<QString> refused = notAServerText(server.address, server.address)) {
-            if (!queryGameOf(server.game))
+            if (!profileOfTag(server.game))
                 return false;
             return tellLater(std::move(done), unaskedStatus(*refused));
         }
         return queryStatus(server, std::move(done));
     }
-    if (!queryGameOf(server.game))
+    if (!profileOfTag(server.game))
         return false;
     lookUp(*name, [this, server, name = *name, done = std::move(done)](const std::optional<QString> &address) {
         if (!address)

@@ -3,7 +3,6 @@
 #include "echo/echoreply.h"
 #include "protocol/masterlist.h"
 #include "protocol/statusquery.h"
-#include "run/serverentry.h"
 
 #include <QHash>
 #include <QString>
@@ -24,12 +23,6 @@ struct Server {
 
     friend bool operator==(const Server &, const Server &) = default;
 };
-
-// The server a list entry names.
-inline Server serverOf(const ServerEntry &entry)
-{
-    return {entry.address, entry.port, entry.game};
-}
 
 // One measurement of a server: its ICMP echo. Where no ICMP socket can be
 // opened at all (the echo fails in general: a user without the right to
@@ -84,11 +77,11 @@ public:
     // is not found, or an address no server can have, is no answer, with the
     // reason in unasked. False, and done never called, for a text that is no
     // master's address.
-    bool findServers(const QString &source, QueryGame game, Found done);
+    bool findServers(const QString &source, Game game, Found done);
 
     // The master servers of a game that the probe knows of ("host:port"),
     // offered before the user types another.
-    virtual QStringList knownMasters(QueryGame game) const = 0;
+    virtual QStringList knownMasters(Game game) const = 0;
 
     // A host name's IPv4 address as dotted text; nothing when it has none.
     virtual void lookUp(const QString &name, LookedUp done) = 0;
@@ -110,8 +103,8 @@ protected:
     // The status query of a server whose address is no name, as askStatus.
     virtual bool queryStatus(const Server &server, Answered done) = 0;
     // One master server at a dotted address, or this network, as findServers.
-    virtual bool searchMaster(const QString &address, quint16 port, QueryGame game, Found done) = 0;
-    virtual bool searchLan(QueryGame game, Found done) = 0;
+    virtual bool searchMaster(const QString &address, quint16 port, Game game, Found done) = 0;
+    virtual bool searchLan(Game game, Found done) = 0;
 
 private:
     struct Pending;

@@ -1,6 +1,7 @@
 #include "ping/pingallrun.h"
 
 #include "ping/pingtext.h"
+#include "run/entryserver.h"
 #include "run/rowmeasurement.h"
 #include "run/runstate.h"
 #include "run/serverlistmodel.h"

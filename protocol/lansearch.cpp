@@ -1,41 +1,37 @@
 #include "protocol/lansearch.h"
 
+#include "games/gameprofile.h"
 #include "protocol/serverstatus.h"
 
 #include <QtEndian>
 
 #include <utility>
 
-QByteArray lanRequest(QueryGame game)
+QByteArray lanRequest(Game game)
 {
-    return game == QueryGame::Quake3 ? QByteArray("\xff\xff\xff\xffgetinfo xxx") : statusRequest(QueryGame::Quake2);
+    return QByteArray("\xff\xff\xff\xff") + gameProfile(game).lanRequest;
 }
 
-QList<quint16> lanPorts(QueryGame game)
-{
-    return game == QueryGame::Quake3 ? QList<quint16>{27960, 27961, 27962, 27963} : QList<quint16>{27910};
-}
-
-bool isLanAnswer(QByteArrayView datagram, QueryGame game)
+bool isLanAnswer(QByteArrayView datagram, Game game)
 {
     datagram = datagram.first(qMin(datagram.size(), kLargestMasterReply));
-    if (game == QueryGame::Quake3)
+    if (gameProfile(game).dialect == Dialect::Quake3)
         return datagram.startsWith(QByteArrayView("\xff\xff\xff\xffinfoResponse"));
-    return parseStatusReply(datagram, QueryGame::Quake2).has_value();
+    return parseStatusReply(datagram, game).has_value();
 }
 
 LanSearch::LanSearch(QObject *parent) : DatagramSearch(UdpSocket::Broadcasts::Allowed, parent)
 {
 }
 
-bool LanSearch::search(const QList<quint32> &addresses, QueryGame game, Done done)
+bool LanSearch::search(const QList<quint32> &addresses, Game game, Done done)
 {
     if (!start(std::move(done), kListening, true)) // the search asks this machine too
         return false;
     m_game = game;
     const QByteArray request = lanRequest(game);
     for (const quint32 address : addresses) {
-        for (const quint16 port : lanPorts(game))
+        for (const quint16 port : gameProfile(game).lanPorts)
             m_socket->sendTo(qToBigEndian(address), qToBigEndian(port), request);
     }
     return true;

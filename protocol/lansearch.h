@@ -4,20 +4,19 @@
 
 #include <QList>
 
-enum class QueryGame;
+enum class Game;
 
 // The game servers on this network, found by broadcast: a Quake 3 server
 // answers "getinfo" on its ports 27960 to 27963, a Quake 2 server "status" on
 // 27910. Every answer of that game, from anyone, is a server.
 
-// The question broadcast to the game's servers, and the ports it goes to.
-QByteArray lanRequest(QueryGame game);
-QList<quint16> lanPorts(QueryGame game);
+// The question broadcast to the game's servers (on the game's LAN ports).
+QByteArray lanRequest(Game game);
 
 // Whether a datagram answers the game's question: an "infoResponse" of
 // Quake 3, a status "print" of Quake 2. A longer datagram than
 // kLargestMasterReply is read as cut there.
-bool isLanAnswer(QByteArrayView datagram, QueryGame game);
+bool isLanAnswer(QByteArrayView datagram, Game game);
 
 // Asks once on every address given (the broadcast addresses of this
 // machine's networks, and 127.0.0.1 for a server on this machine) and
@@ -33,10 +32,10 @@ public:
     // Addresses in host order. Done gets the servers through the event loop,
     // once: "answered" when any server did. False, and done never called,
     // when no socket can be had or a search is out.
-    bool search(const QList<quint32> &addresses, QueryGame game, Done done);
+    bool search(const QList<quint32> &addresses, Game game, Done done);
 
 private:
     void take(QByteArrayView datagram, quint32 from, quint16 fromPort) override;
 
-    QueryGame m_game{};
+    Game m_game{};
 };

@@ -1,5 +1,7 @@
 #include "protocol/masterlist.h"
 
+#include "games/gameprofile.h"
+
 #include "base/serveraddress.h"
 #include "protocol/serverstatus.h"
 
@@ -46,16 +48,11 @@ QString dottedAddress(const ListedServer &server)
     return dottedText(server.address);
 }
 
-quint16 defaultMasterPort(QueryGame game)
-{
-    return game == QueryGame::Quake2 ? 27900 : 27950;
-}
-
-std::optional<MasterAddress> parseMasterAddress(const QString &text, QueryGame game)
+std::optional<MasterAddress> parseMasterAddress(const QString &text, Game game)
 {
     const QString trimmed = text.trimmed();
     const qsizetype colon = trimmed.lastIndexOf(u':');
-    MasterAddress master{colon < 0 ? trimmed : trimmed.left(colon), defaultMasterPort(game)};
+    MasterAddress master{colon < 0 ? trimmed : trimmed.left(colon), gameProfile(game).masterPort};
     if (colon >= 0) {
         bool isNumber = false;
         const uint port = trimmed.sliced(colon + 1).toUInt(&isNumber);

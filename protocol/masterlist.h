@@ -35,18 +35,16 @@ struct FoundServers {
     QString unasked;           // why the source was not asked: "host name not found: ..."
 };
 
-enum class QueryGame;
+enum class Game;
 
-// The port a master server's address without one stands for: 27900 for Quake 2, 27950 for Quake 3.
-quint16 defaultMasterPort(QueryGame game);
-
-// A master server's address as the user types it, "host:port" or "host"; nothing
-// for an empty host or a port that is no number from 1 to 65535.
+// A master server's address as the user types it, "host:port" or "host" (the
+// game's master port); nothing for an empty host or a port that is no number
+// from 1 to 65535.
 struct MasterAddress {
     QString host;
     quint16 port = 0;
 };
-std::optional<MasterAddress> parseMasterAddress(const QString &text, QueryGame game);
+std::optional<MasterAddress> parseMasterAddress(const QString &text, Game game);
 
 // The Quake 3 protocol numbers asked for: Quake III Arena 1.32 and ioquake3
 // (68), and OpenArena (71).

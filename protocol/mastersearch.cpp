@@ -2,6 +2,7 @@
 
 #include "base/addresstolong.h"
 #include "base/serveraddress.h"
+#include "games/gameprofile.h"
 
 #include <QtEndian>
 
@@ -11,7 +12,7 @@ MasterSearch::MasterSearch(QObject *parent) : DatagramSearch(UdpSocket::Broadcas
 {
 }
 
-bool MasterSearch::search(const QString &address, quint16 port, QueryGame game, Done done)
+bool MasterSearch::search(const QString &address, quint16 port, Game game, Done done)
 {
     const std::optional<qint32> master = AddressToLong(address);
     if (!master || !canBeServerAddress(quint32(*master)) || port == 0
@@ -20,7 +21,7 @@ bool MasterSearch::search(const QString &address, quint16 port, QueryGame game, 
     m_game = game;
     m_master = quint32(*master);
     m_port = port;
-    if (game == QueryGame::Quake3) {
+    if (gameProfile(game).dialect == Dialect::Quake3) {
         for (const int protocol : kQuake3Protocols)
             m_socket->sendTo(m_master, qToBigEndian(port), quake3MasterRequest(protocol));
         m_awaited = int(std::size(kQuake3Protocols));
@@ -35,7 +36,7 @@ void MasterSearch::take(QByteArrayView datagram, quint32 from, quint16 fromPort)
 {
     if (from != m_master || qFromBigEndian(fromPort) != m_port)
         return; // a stranger's
-    if (m_game == QueryGame::Quake3) {
+    if (gameProfile(m_game).dialect == Dialect::Quake3) {
         const std::optional<MasterReply> reply = parseQuake3MasterReply(datagram);
         if (!reply)
             return;

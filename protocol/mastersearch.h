@@ -19,12 +19,12 @@ public:
     // Asks the master at a dotted IPv4 address and port; done gets the answer
     // through the event loop, once. False, and done never called, for an
     // address that is no dotted address, or when no socket can be had.
-    bool search(const QString &address, quint16 port, QueryGame game, Done done);
+    bool search(const QString &address, quint16 port, Game game, Done done);
 
 private:
     void take(QByteArrayView datagram, quint32 from, quint16 fromPort) override;
 
-    QueryGame m_game = QueryGame::Quake3;
+    Game m_game = Game::Q3Test;
     quint32 m_master = 0; // network order
     quint16 m_port = 0;
     int m_awaited = 0;    // questions whose last datagram has not come

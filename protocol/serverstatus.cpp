@@ -1,20 +1,18 @@
 #include "protocol/serverstatus.h"
 
-#include "run/serverentry.h"
-
 #include <iterator>
 
 namespace {
 
 const QByteArray kPrefix("\xff\xff\xff\xff", 4);
 
-QByteArrayView header(QueryGame game)
+QByteArrayView header(Dialect dialect)
 {
-    return game == QueryGame::Quake2 ? QByteArrayView("print\n") : QByteArrayView("statusResponse\n");
+    return dialect == Dialect::Quake2 ? QByteArrayView("print\n") : QByteArrayView("statusResponse\n");
 }
 
 // The rules line: \key\value pairs.
-QList<QPair<QString, QString>> parseRules(QByteArrayView line, QueryGame game)
+QList<QPair<QString, QString>> parseRules(QByteArrayView line, Game game)
 {
     QList<QPair<QString, QString>> rules;
     QList<QByteArrayView> parts;
@@ -34,7 +32,7 @@ QList<QPair<QString, QString>> parseRules(QByteArrayView line, QueryGame game)
 }
 
 // <score> <ping> "<name>"; nothing for a line of another shape.
-std::optional<PlayerStatus> parsePlayer(QByteArrayView line, QueryGame game)
+std::optional<PlayerStatus> parsePlayer(QByteArrayView line, Game game)
 {
     const QList<QByteArray> fields = line.toByteArray().split(' ');
     if (fields.size() < 3)
@@ -63,9 +61,9 @@ QString ServerStatus::rule(const QString &key) const
     return {};
 }
 
-QString ServerStatus::hostName(QueryGame game) const
+QString ServerStatus::hostName(Game game) const
 {
-    return rule(game == QueryGame::Quake2 ? QStringLiteral("hostname") : QStringLiteral("sv_hostname"));
+    return rule(gameProfile(game).hostNameRule);
 }
 
 QString ServerStatus::map() const
@@ -73,9 +71,9 @@ QString ServerStatus::map() const
     return rule(QStringLiteral("mapname"));
 }
 
-QString ServerStatus::maxPlayers(QueryGame game) const
+QString ServerStatus::maxPlayers(Game game) const
 {
-    return rule(game == QueryGame::Quake2 ? QStringLiteral("maxclients") : QStringLiteral("sv_maxclients"));
+    return rule(gameProfile(game).maxPlayersRule);
 }
 
 QString ServerStatus::gameType() const
@@ -83,10 +81,10 @@ QString ServerStatus::gameType() const
     return rule(QStringLiteral("g_gametype"));
 }
 
-QString ServerStatus::gameTypeName(QueryGame game) const
+QString ServerStatus::gameTypeName(Game game) const
 {
     // Quake 2 says deathmatch or cooperative in flags of its own.
-    if (game == QueryGame::Quake2) {
+    if (gameProfile(game).dialect == Dialect::Quake2) {
         if (rule(QStringLiteral("deathmatch")).toInt() != 0)
             return QStringLiteral("deathmatch");
         if (rule(QStringLiteral("coop")).toInt() != 0)
@@ -106,36 +104,18 @@ QString ServerStatus::gameTypeName(QueryGame game) const
     return type;
 }
 
-std::optional<QueryGame> queryGameOf(const QString &tag)
+QByteArray statusRequest(Game game)
 {
-    if (tag == kQuake2Tag)
-        return QueryGame::Quake2;
-    if (tag == kQ3testTag)
-        return QueryGame::Quake3;
-    return std::nullopt;
+    return kPrefix + gameProfile(game).statusRequest;
 }
 
-QString gameTagOf(QueryGame game)
-{
-    return game == QueryGame::Quake2 ? kQuake2Tag : kQ3testTag;
-}
-
-quint16 defaultPort(QueryGame game)
-{
-    return game == QueryGame::Quake2 ? 27910 : 27960;
-}
-
-QByteArray statusRequest(QueryGame game)
-{
-    return kPrefix + (game == QueryGame::Quake2 ? QByteArray("status\n") : QByteArray("getstatus"));
-}
-
-std::optional<ServerStatus> parseStatusReply(QByteArrayView reply, QueryGame game)
+std::optional<ServerStatus> parseStatusReply(QByteArrayView reply, Game game)
 {
     reply = reply.first(qMin(reply.size(), kLargestReply));
-    if (!reply.startsWith(kPrefix) || !reply.sliced(kPrefix.size()).startsWith(header(game)))
+    const QByteArrayView expected = header(gameProfile(game).dialect);
+    if (!reply.startsWith(kPrefix) || !reply.sliced(kPrefix.size()).startsWith(expected))
         return std::nullopt;
-    QByteArrayView rest = reply.sliced(kPrefix.size() + header(game).size());
+    QByteArrayView rest = reply.sliced(kPrefix.size() + expected.size());
     ServerStatus status;
     bool rulesRead = false;
     while (!rest.isEmpty()) {
@@ -162,13 +142,14 @@ bool isAsciiLetterOrDigit(uchar byte)
 
 } // namespace
 
-QString displayText(QByteArrayView raw, QueryGame game)
+QString displayText(QByteArrayView raw, Game game)
 {
+    const Dialect dialect = gameProfile(game).dialect;
     QString text;
     text.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
         auto byte = uchar(raw[i]);
-        if (game == QueryGame::Quake2) {
+        if (dialect == Dialect::Quake2) {
             byte &= 0x7F; // Quake 2 draws a letter with its high bit set in another colour
         } else if (byte == '^' && i + 1 < raw.size() && isAsciiLetterOrDigit(uchar(raw[i + 1]))) {
             ++i; // a Quake 3 colour code: "^" and a letter or digit; any other "^" is drawn

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "games/gameprofile.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QPair>
@@ -12,8 +14,6 @@
 // Texts are for display: Quake 3 colour codes and Quake 2's coloured-letter
 // high bit are gone.
 
-enum class QueryGame { Quake2, Quake3 };
-
 struct PlayerStatus {
     QString name;
     int score = 0; // frags in Quake 2
@@ -25,24 +25,17 @@ struct ServerStatus {
     QList<PlayerStatus> players;
 
     QString rule(const QString &key) const;
-    QString hostName(QueryGame game) const;
+    QString hostName(Game game) const;
     QString map() const;
-    QString maxPlayers(QueryGame game) const;
+    QString maxPlayers(Game game) const;
     QString gameType() const;
     // The game type by its name where the game's number is known ("capture
     // the flag"), the rule's own text otherwise.
-    QString gameTypeName(QueryGame game) const;
+    QString gameTypeName(Game game) const;
 };
 
-// The game an entry's tag names: "q2" and "q3"; no other tag is queried.
-std::optional<QueryGame> queryGameOf(const QString &tag);
-// The list's tag of a game.
-QString gameTagOf(QueryGame game);
-// The port an empty port field stands for.
-quint16 defaultPort(QueryGame game);
-
 // The packet that asks a server of the game for its status.
-QByteArray statusRequest(QueryGame game);
+QByteArray statusRequest(Game game);
 
 // Limits that keep a hostile answer small: a longer reply is cut, further
 // players and rules are ignored, longer keys and values are cut.
@@ -53,7 +46,7 @@ constexpr qsizetype kLongestText = 1024;
 
 // The status in a server's reply; nothing when the reply is not a status
 // reply of that game. A malformed player line is skipped.
-std::optional<ServerStatus> parseStatusReply(QByteArrayView reply, QueryGame game);
+std::optional<ServerStatus> parseStatusReply(QByteArrayView reply, Game game);
 
 // A server's raw text as it is shown.
-QString displayText(QByteArrayView raw, QueryGame game);
+QString displayText(QByteArrayView raw, Game game);

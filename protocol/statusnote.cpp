@@ -2,7 +2,7 @@
 
 #include "protocol/statusquery.h"
 
-QString playerCount(const QueryResult &result, QueryGame game)
+QString playerCount(const QueryResult &result, Game game)
 {
     const QString players = QString::number(result.status.players.size());
     const QString most = result.status.maxPlayers(game);
@@ -14,7 +14,7 @@ QString notFoundText(const QString &name)
     return QStringLiteral("host name not found: ") + name;
 }
 
-QString statusNote(const QueryResult &result, QueryGame game)
+QString statusNote(const QueryResult &result, Game game)
 {
     if (!result.unasked.isEmpty())
         return result.unasked;

@@ -10,9 +10,19 @@ namespace {
 
 // An exchange's key: the server's address (network order) and port, and the
 // game asked, since one address and port may be listed for both games.
-quint64 keyOf(quint32 address, quint16 port, QueryGame game)
+quint64 keyOf(quint32 address, quint16 port, Game game)
 {
-    return (quint64(address) << 17) | (quint64(port) << 1) | (game == QueryGame::Quake3 ? 1 : 0);
+    return (quint64(address) << 24) | (quint64(port) << 8) | quint64(game);
+}
+
+quint32 addressOf(quint64 key)
+{
+    return quint32(key >> 24);
+}
+
+quint16 portOf(quint64 key)
+{
+    return quint16(key >> 8);
 }
 
 } // namespace
@@ -26,7 +36,7 @@ StatusQuery::StatusQuery(QObject *parent)
 
 bool StatusQuery::query(const QString &address, const QString &port, const QString &gameTag, Done done)
 {
-    const std::optional<QueryGame> game = queryGameOf(gameTag);
+    const GameProfile *game = profileOfTag(gameTag);
     const std::optional<qint32> converted = AddressToLong(address);
     bool portOk = true;
     const uint number = port.isEmpty() ? 0 : port.toUInt(&portOk);
@@ -34,15 +44,15 @@ bool StatusQuery::query(const QString &address, const QString &port, const QStri
         return false;
     if (!m_socket->open())
         return false;
-    const quint16 serverPort = number == 0 ? defaultPort(*game) : quint16(number);
-    const quint64 key = keyOf(quint32(*converted), serverPort, *game);
+    const quint16 serverPort = number == 0 ? game->defaultPort : quint16(number);
+    const quint64 key = keyOf(quint32(*converted), serverPort, game->game);
     auto existing = m_pending.find(key);
     if (existing != m_pending.end()) {
         existing->waiting.append(std::move(done));
         return true;
     }
     Pending &pending = m_pending[key];
-    pending.game = *game;
+    pending.game = game->game;
     pending.waiting.append(std::move(done));
     send(key, pending, std::chrono::milliseconds(kResendMs));
     return true;
@@ -53,9 +63,13 @@ void StatusQuery::send(quint64 key, Pending &pending, std::chrono::milliseconds 
 {
     pending.sent = Deadlines::Clock::now();
     m_deadlines->set(key, pending.sent + wait);
-    static const QByteArray requests[] = {statusRequest(QueryGame::Quake2), statusRequest(QueryGame::Quake3)};
-    m_socket->sendTo(quint32(key >> 17), qToBigEndian(quint16(key >> 1)),
-                     requests[pending.game == QueryGame::Quake3 ? 1 : 0]);
+    static const QList<QByteArray> requests = [] {
+        QList<QByteArray> each;
+        for (const GameProfile &profile : gameProfiles())
+            each.append(statusRequest(profile.game));
+        return each;
+    }();
+    m_socket->sendTo(addressOf(key), qToBigEndian(portOf(key)), requests.at(qsizetype(pending.game)));
 }
 
 void StatusQuery::readReplies()
@@ -76,7 +90,8 @@ void StatusQuery::readReplies()
         const QByteArrayView reply = received.data();
         // The reply goes to the sender's exchange whose game reads it; a
         // stranger's, or an answer after the deadline, goes nowhere.
-        for (const QueryGame game : {QueryGame::Quake2, QueryGame::Quake3}) {
+        for (const GameProfile &profile : gameProfiles()) {
+            const Game game = profile.game;
             const quint64 key = keyOf(from.sin_addr.s_addr, qFromBigEndian(from.sin_port), game);
             const auto pending = m_pending.constFind(key);
             if (pending == m_pending.cend())

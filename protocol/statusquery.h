@@ -49,7 +49,7 @@ public:
 
 private:
     struct Pending {
-        QueryGame game;
+        Game game;
         QVarLengthArray<Done, 1> waiting; // queries of the same server share one exchange; mostly there is one
         Deadlines::Clock::time_point sent;
         bool resent = false;

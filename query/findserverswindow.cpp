@@ -5,6 +5,7 @@
 #include "net/serverprobe.h"
 #include "protocol/statusquery.h"
 #include "query/serverfinder.h"
+#include "run/entryserver.h"
 #include "run/serverlistmodel.h"
 #include "run/serverlistmodel.h"
 #include "run/settingsfile.h"
@@ -33,11 +34,6 @@ namespace {
 constexpr int kFoundRole = Qt::UserRole;   // the row's number in m_found, in its first cell
 constexpr int kSortRole = Qt::UserRole + 1; // players and ping sort as numbers
 constexpr int kPlayersShown = 16;          // in a row's tool tip
-
-const IniKey &masterKey(QueryGame game)
-{
-    return game == QueryGame::Quake2 ? Keys::quake2Master : Keys::q3testMaster;
-}
 
 template<typename Control>
 Control *named(QWidget *window, const char *name)
@@ -109,8 +105,10 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     setUpSideWindow(this, "findServers", QStringLiteral("find servers"), QSize(640, 440));
 
     game = named<QComboBox>(this, "game");
-    game->addItems({QStringLiteral("quake2"), QStringLiteral("q3test")});
-    game->setCurrentIndex(selectedGame == 0 ? 0 : 1);
+    for (const GameProfile &profile : gameProfiles())
+        game->addItem(profile.selectorText);
+    // The main window's game, or the last one where its selector shows none.
+    game->setCurrentIndex(profileAtIndex(selectedGame) ? selectedGame : game->count() - 1);
     master = named<QComboBox>(this, "master");
     master->setEditable(true);
     master->setInsertPolicy(QComboBox::NoInsert);
@@ -181,16 +179,16 @@ void FindServersWindow::open()
     openSideWindow(this, m_place, master);
 }
 
-QueryGame FindServersWindow::chosenGame() const
+Game FindServersWindow::chosenGame() const
 {
-    return game->currentIndex() == 0 ? QueryGame::Quake2 : QueryGame::Quake3;
+    return profileAtIndex(game->currentIndex())->game;
 }
 
 // The game's masters and the LAN, the one chosen last in front.
 void FindServersWindow::showMasters()
 {
-    const QueryGame chosen = chosenGame();
-    const QString last = m_settings.read(masterKey(chosen));
+    const Game chosen = chosenGame();
+    const QString last = m_settings.read(gameProfile(chosen).masterKey);
     master->clear();
     master->addItems(m_probe.knownMasters(chosen) << ServerProbe::kLan);
     if (!last.isEmpty() && master->findText(last) < 0)
@@ -200,7 +198,7 @@ void FindServersWindow::showMasters()
 
 void FindServersWindow::find()
 {
-    const QueryGame chosen = chosenGame();
+    const Game chosen = chosenGame();
     const QString source = master->currentText().trimmed();
     m_showing.stop();
     m_found.clear();
@@ -212,15 +210,15 @@ void FindServersWindow::find()
         state->setText(QStringLiteral("a master server is written host:port"));
         return;
     }
-    m_settings.write(masterKey(chosen), source);
+    m_settings.write(gameProfile(chosen).masterKey, source);
 }
 
 void FindServersWindow::answered(const ListedServer &server, const QueryResult &result)
 {
-    const QueryGame chosen = m_searched;
+    const Game chosen = m_searched;
     Found found;
     found.entry = {withoutControlCharacters(result.status.hostName(chosen)), dottedAddress(server),
-                   QString::number(server.port), QString::number(result.roundTripTime), gameTagOf(chosen)};
+                   QString::number(server.port), QString::number(result.roundTripTime), gameProfile(chosen).tag};
     QList<const PlayerStatus *> byScore;
     byScore.reserve(result.status.players.size());
     for (const PlayerStatus &player : result.status.players)

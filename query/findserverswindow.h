@@ -79,7 +79,7 @@ private:
     };
     class Cell;
 
-    QueryGame chosenGame() const;
+    Game chosenGame() const;
     void showMasters();
     void find();
     void answered(const ListedServer &server, const QueryResult &result);
@@ -97,7 +97,7 @@ private:
     ServerListModel &m_list;
     ServerProbe &m_probe;
     Join m_join;
-    QueryGame m_searched{}; // the game of the latest search
+    Game m_searched{}; // the game of the latest search
     ServerFinder *m_finder;
     QList<Found> m_found;       // by the number kept in a row's first cell
     qsizetype m_shown = 0;      // the answers in the table so far

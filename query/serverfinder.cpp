@@ -10,7 +10,7 @@ ServerFinder::ServerFinder(ServerProbe &probe, QObject *parent) : QObject(parent
     connect(&m_pacer, &QTimer::timeout, this, &ServerFinder::askSome);
 }
 
-bool ServerFinder::find(const QString &source, QueryGame game)
+bool ServerFinder::find(const QString &source, Game game)
 {
     const quint64 search = m_search + 1;
     const bool lan = source == ServerProbe::kLan;
@@ -53,7 +53,7 @@ void ServerFinder::listed(const FoundServers &found, bool lan)
 
 void ServerFinder::askSome()
 {
-    const QString tag = gameTagOf(m_game);
+    const QString tag = gameProfile(m_game).tag;
     for (qint64 allowed = m_pace.allowed(); allowed > 0 && m_toAsk < m_servers.size(); --allowed) {
         m_pace.sent();
         const ListedServer server = m_servers.at(m_toAsk++);

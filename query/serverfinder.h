@@ -23,7 +23,7 @@ public:
 
     // Starts a search; false, and nothing asked, for a source that is no
     // master's address.
-    bool find(const QString &source, QueryGame game);
+    bool find(const QString &source, Game game);
     // What happens: "asking the master server...", "N servers found, M
     // answered", ending "; K listed entries refused" where the listing held any.
     QString state() const { return m_state; }
@@ -42,7 +42,7 @@ private:
     QString refusedText() const;
 
     ServerProbe &m_probe;
-    QueryGame m_game = QueryGame::Quake3;
+    Game m_game = Game::Q3Test;
     quint64 m_search = 0; // only the latest search's answers count
     QList<ListedServer> m_servers;
     qsizetype m_toAsk = 0; // the next server to ask

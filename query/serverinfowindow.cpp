@@ -3,6 +3,7 @@
 #include "net/serverprobe.h"
 #include "protocol/statusnote.h"
 #include "protocol/statusquery.h"
+#include "run/entryserver.h"
 #include "run/serverlistmodel.h"
 #include "run/sidewindows.h"
 #include "widgets/elidedlabel.h"
@@ -126,7 +127,7 @@ void ServerInfoWindow::showResult(const QueryResult &result)
         state->setText(result.unasked.isEmpty() ? kNoAnswer : result.unasked);
         return;
     }
-    const QueryGame game = *queryGameOf(m_server.game);
+    const Game game = profileOfTag(m_server.game)->game;
     const ServerStatus &status = result.status;
     state->clear();
     hostName->setWholeText(status.hostName(game));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "games/gameprofile.h"
+
 #include <QString>
 
 // The player name of a user who never gave one: the games are not told it.
@@ -22,3 +24,9 @@ struct AppState {
     // the end of the file, so writing the list there would lose servers.
     bool listFileNeedsDialog = false;
 };
+
+// A game's directory and extra config in the state.
+QString &directoryOf(AppState &state, Game game);
+const QString &directoryOf(const AppState &state, Game game);
+QString &extraConfigOf(AppState &state, Game game);
+const QString &extraConfigOf(const AppState &state, Game game);

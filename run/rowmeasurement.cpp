@@ -8,11 +8,11 @@
 void askRowStatus(ServerProbe &probe, ServerListModel &servers, int row)
 {
     const Server server = serverOf(servers.entries().at(row));
-    const std::optional<QueryGame> game = queryGameOf(server.game);
+    const GameProfile *game = profileOfTag(server.game);
     if (!game)
         return;
     const QPointer<ServerListModel> list(&servers);
-    probe.askStatus(server, [list, key = servers.keyOfRow(row), game = *game](const QueryResult &result) {
+    probe.askStatus(server, [list, key = servers.keyOfRow(row), game = game->game](const QueryResult &result) {
         if (list)
             list->setStatusNote(list->rowOfKey(key), statusNote(result, game)); // nothing once the row is gone
     });

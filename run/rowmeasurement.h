@@ -1,7 +1,7 @@
 #pragma once
 
 #include "net/serverprobe.h"
-
+#include "run/entryserver.h"
 #include "run/serverlistmodel.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/games.h"
+#include "games/gameprofile.h"
 
 class ConfigChooser;
 class DirectoryWindow;
@@ -21,8 +21,8 @@ public:
     virtual SplashWindow *splashWindow() const = 0;
     virtual PingerWindow *pingerWindow() const = 0;
     virtual HelpWindow *helpWindow() const = 0;
-    virtual DirectoryWindow *directoryWindow(GameDirectory which) const = 0;
-    virtual ConfigChooser *configChooser(GameConfig which) const = 0;
+    virtual DirectoryWindow *directoryWindow(Game which) const = 0;
+    virtual ConfigChooser *configChooser(Game which) const = 0;
 
     virtual void openSplash() = 0;
     // Closes the splash without showing the main window.
@@ -30,8 +30,8 @@ public:
     // The advanced ping window starts with the address field's text.
     virtual void openPinger() = 0;
     virtual void openHelp() = 0;
-    virtual DirectoryWindow *openDirectoryWindow(GameDirectory which) = 0;
-    virtual ConfigChooser *openConfigChooser(GameConfig which) = 0;
+    virtual DirectoryWindow *openDirectoryWindow(Game which) = 0;
+    virtual ConfigChooser *openConfigChooser(Game which) = 0;
     virtual ServerInfoWindow *openServerInfo() = 0;
     virtual FindServersWindow *openFindServers() = 0;
 };

@@ -64,7 +64,7 @@ void TestOptionToggles::alwaysOnTopMovesTheMainWindow()
     QVERIFY(main.ui.mnualwaysontop->isChecked());
     QVERIFY(isStayOnTop(&main));
     // A side window opened now is top-most, and stays so when the option goes off.
-    DirectoryWindow *window = fixture.windows().openDirectoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *window = fixture.windows().openDirectoryWindow(Game::Quake2);
     main.show();
     main.ui.mnualwaysontop->trigger();
     QVERIFY(!main.ui.mnualwaysontop->isChecked());

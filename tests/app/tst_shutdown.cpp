@@ -219,7 +219,7 @@ void TestShutdown::exitClosesEveryWindowOnce()
     MainFixture fixture;
     fixture.files.writeSettings("[settings]\r\nname=p\r\ntimes=1\r\n[dir]\r\nq2=/q2\r\n");
     Main &main = fixture.started();
-    DirectoryWindow *q3 = fixture.windows().directoryWindow(GameDirectory::Q3Test);
+    DirectoryWindow *q3 = fixture.windows().directoryWindow(Game::Q3Test);
     QVERIFY(q3);
     main.show(); // as if the window had been brought back
     const BarRecorder bar(main);

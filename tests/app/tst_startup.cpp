@@ -49,9 +49,9 @@ QStringList openSideWindows(SideWindows &windows)
     QStringList open;
     if (windows.splashWindow())
         open.append("Form2");
-    if (windows.directoryWindow(GameDirectory::Quake2))
+    if (windows.directoryWindow(Game::Quake2))
         open.append("Form7");
-    if (windows.directoryWindow(GameDirectory::Q3Test))
+    if (windows.directoryWindow(Game::Q3Test))
         open.append("Form8");
     return open;
 }
@@ -280,7 +280,7 @@ void TestStartup::boxesStandOutOfTheTopMostBand()
         QVERIFY2(!box.ownerTopMost, qPrintable(box.text));
     QCOMPARE(isStayOnTop(&main), stayOnTop);
     // The directory window decides its own band when it opens.
-    QCOMPARE(isStayOnTop(fixture.windows().directoryWindow(GameDirectory::Quake2)), stayOnTop);
+    QCOMPARE(isStayOnTop(fixture.windows().directoryWindow(Game::Quake2)), stayOnTop);
 }
 
 void TestStartup::splashStaysUntilDirectoriesAreAsked()
@@ -291,10 +291,10 @@ void TestStartup::splashStaysUntilDirectoriesAreAsked()
     // The directory step closed the splash without showing the main window.
     QVERIFY(!fixture.windows().splashWindow());
     QVERIFY(!main.isVisible());
-    QVERIFY(fixture.windows().directoryWindow(GameDirectory::Quake2)->isVisible());
-    fixture.windows().directoryWindow(GameDirectory::Quake2)->close();
+    QVERIFY(fixture.windows().directoryWindow(Game::Quake2)->isVisible());
+    fixture.windows().directoryWindow(Game::Quake2)->close();
     QVERIFY(main.isVisible()); // the first directory window to close shows the main window
-    QVERIFY(fixture.windows().directoryWindow(GameDirectory::Q3Test)->isVisible());
+    QVERIFY(fixture.windows().directoryWindow(Game::Q3Test)->isVisible());
 }
 
 void TestStartup::changePlayerNameHasOneBlankBeforeTheDash()
@@ -329,8 +329,8 @@ void TestStartup::firstRunIsRememberedAtTheNextStart()
         Main &main = program->window;
         program->start();
         QCOMPARE(desktop.shownTexts(), (QStringList{kWelcome, kPrompt, kBothDirectories}));
-        for (GameDirectory which : {GameDirectory::Quake2, GameDirectory::Q3Test}) {
-            DirectoryWindow *window = program->windows->directoryWindow(which);
+        for (const GameProfile &game : gameProfiles()) {
+            DirectoryWindow *window = program->windows->directoryWindow(game.game);
             window->showDirectory(games.path());
             window->Command1->click();
         }

@@ -57,20 +57,20 @@ void TestConfigChooser::cleanup()
 
 void TestConfigChooser::choosersAsDesigned_data()
 {
-    QTest::addColumn<GameConfig>("which");
+    QTest::addColumn<Game>("which");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("buttonTop");
-    QTest::newRow("quake 2") << GameConfig::Quake2 << "Form4" << "configuration to use (must be in baseq2)"
+    QTest::newRow("quake 2") << Game::Quake2 << "Form4" << "configuration to use (must be in baseq2)"
                              << twipsSize(4095, 2940) << 2600;
-    QTest::newRow("q3test") << GameConfig::Q3Test << "Form5" << "configuration select (must be in demoq3)"
+    QTest::newRow("q3test") << Game::Q3Test << "Form5" << "configuration select (must be in demoq3)"
                             << twipsSize(4095, 2925) << 2595;
 }
 
 void TestConfigChooser::choosersAsDesigned()
 {
-    QFETCH(GameConfig, which);
+    QFETCH(Game, which);
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QSize, size);
@@ -86,7 +86,7 @@ void TestConfigChooser::choosersAsDesigned()
     QCOMPARE(chooser->Command1->text(), QStringLiteral("choose"));
     QVERIFY(!chooser->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(main().isVisible()); // the choosers leave the main window up
-    if (which == GameConfig::Q3Test) {
+    if (which == Game::Q3Test) {
         QCOMPARE(chooser->pos(), QPoint(twips(3375), twips(4695)));
         QCOMPARE(chooser->File1->cursor().shape(), Qt::UpArrowCursor);
         QVERIFY(!main().ui.mnuconfig3->isEnabled());
@@ -98,7 +98,7 @@ void TestConfigChooser::tickingOpensTheChooser()
     m_fixture->run().state.quake2Config = QStringLiteral("kept.cfg");
     main().ui.mnuconfigselect->trigger();
     QVERIFY(main().ui.mnuconfigselect->isChecked()); // at once, before anything is chosen
-    ConfigChooser *chooser = m_fixture->windows().configChooser(GameConfig::Quake2);
+    ConfigChooser *chooser = m_fixture->windows().configChooser(Game::Quake2);
     QVERIFY(chooser);
     chooser->close(); // the close box
     QVERIFY(main().ui.mnuconfigselect->isChecked());
@@ -108,20 +108,20 @@ void TestConfigChooser::tickingOpensTheChooser()
 void TestConfigChooser::untickingOnlyClearsTheMark()
 {
     main().ui.mnuconfigselect->trigger();
-    ConfigChooser *chooser = m_fixture->windows().configChooser(GameConfig::Quake2);
+    ConfigChooser *chooser = m_fixture->windows().configChooser(Game::Quake2);
     m_fixture->run().state.quake2Config = QStringLiteral("kept.cfg");
     main().ui.mnuconfigselect->trigger();
     QVERIFY(!main().ui.mnuconfigselect->isChecked());
     QCOMPARE(m_fixture->run().state.quake2Config, QStringLiteral("kept.cfg"));
-    QCOMPARE(m_fixture->windows().configChooser(GameConfig::Quake2), chooser); // still open
+    QCOMPARE(m_fixture->windows().configChooser(Game::Quake2), chooser); // still open
     // Ticking again brings the open chooser forward.
     main().ui.mnuconfigselect->trigger();
-    QCOMPARE(m_fixture->windows().configChooser(GameConfig::Quake2), chooser);
+    QCOMPARE(m_fixture->windows().configChooser(Game::Quake2), chooser);
 }
 
 void TestConfigChooser::listsOnlyConfigFiles()
 {
-    ConfigChooser *chooser = m_fixture->windows().openConfigChooser(GameConfig::Quake2);
+    ConfigChooser *chooser = m_fixture->windows().openConfigChooser(Game::Quake2);
     const auto files = [chooser] {
         QStringList names;
         for (int i = 0; i < chooser->File1->count(); ++i)
@@ -146,7 +146,7 @@ void TestConfigChooser::chooseKeepsTheBareName()
     QFETCH(int, selected);
     QFETCH(QString, config);
     m_fixture->run().state.quake2Config = QStringLiteral("old.cfg");
-    ConfigChooser *chooser = m_fixture->windows().openConfigChooser(GameConfig::Quake2);
+    ConfigChooser *chooser = m_fixture->windows().openConfigChooser(Game::Quake2);
     chooser->showDirectory(m_configs.filePath("baseq2"));
     if (selected >= 0)
         chooser->File1->setCurrentRow(selected);
@@ -159,12 +159,12 @@ void TestConfigChooser::chooseKeepsTheBareName()
 
 void TestConfigChooser::doubleClickChoosesOnlyInTheQuake2Chooser()
 {
-    for (GameConfig which : {GameConfig::Quake2, GameConfig::Q3Test}) {
+    for (Game which : {Game::Quake2, Game::Q3Test}) {
         ConfigChooser *chooser = m_fixture->windows().openConfigChooser(which);
         QListWidgetItem *file = chooser->File1->item(0);
         chooser->File1->setCurrentItem(file);
         emit chooser->File1->itemActivated(file);
-        const bool quake2 = which == GameConfig::Quake2;
+        const bool quake2 = which == Game::Quake2;
         QCOMPARE(quake2 ? m_fixture->run().state.quake2Config : m_fixture->run().state.q3testConfig,
                  quake2 ? QStringLiteral("root.cfg") : QString());
         QCOMPARE(chooser->isVisible(), !quake2);
@@ -189,10 +189,10 @@ void TestConfigChooser::connectUsesTheNameWhateverTheMark()
 void TestConfigChooser::opensTopMostWithAlwaysOnTop()
 {
     main().ui.mnualwaysontop->trigger();
-    QVERIFY(isStayOnTop(m_fixture->windows().openConfigChooser(GameConfig::Quake2)));
+    QVERIFY(isStayOnTop(m_fixture->windows().openConfigChooser(Game::Quake2)));
     main().ui.mnualwaysontop->trigger();
-    QVERIFY(isStayOnTop(m_fixture->windows().configChooser(GameConfig::Quake2)));
-    QVERIFY(!isStayOnTop(m_fixture->windows().openConfigChooser(GameConfig::Q3Test)));
+    QVERIFY(isStayOnTop(m_fixture->windows().configChooser(Game::Quake2)));
+    QVERIFY(!isStayOnTop(m_fixture->windows().openConfigChooser(Game::Q3Test)));
 }
 
 QTEST_MAIN(TestConfigChooser)

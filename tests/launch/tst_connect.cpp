@@ -249,7 +249,8 @@ void TestConnect::failures_data()
     QTest::newRow("no game program") << "q2" << "program" << false << true << q2Programs;
     QTest::newRow("game program not executable") << "q2" << "not executable" << false << true << q2Programs;
     QTest::newRow("game refuses to start") << "q2" << "start" << false << true << "{q2}/quake2 could not be started";
-    QTest::newRow("neither q2 nor q3") << "q4" << "" << false << false << "the game \"q4\" is neither quake 2 nor q3test";
+    // A game no row of the game table names touches no game's files.
+    QTest::newRow("neither q2 nor q3") << "q4" << "" << true << false << "the game \"q4\" is neither quake 2 nor q3test";
     QTest::newRow("no q3test program") << "q3" << "program" << true << false
         << "no game program in {q3}: quake3, ioquake3, ioquake3.x86_64, openarena, openarena.x86_64, quake3.exe";
 }

@@ -1,6 +1,7 @@
 #include "app/qtdesktop.h"
 #include "base/inifile.h"
 #include "base/twips.h"
+#include "support/gamerows.h"
 #include "support/mainfixture.h"
 #include "support/privatenetwork.h"
 #include "widgets/stayontop.h"
@@ -100,17 +101,17 @@ void TestDirectoryWindow::cleanup()
 
 void TestDirectoryWindow::windowsAsDesigned_data()
 {
-    QTest::addColumn<GameDirectory>("which");
+    QTest::addColumn<Game>("which");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("quake 2") << GameDirectory::Quake2 << "Form7" << "quake 2 path" << twipsSize(2535, 3870);
-    QTest::newRow("q3test") << GameDirectory::Q3Test << "Form8" << "q3test path" << twipsSize(2550, 3885);
+    QTest::newRow("quake 2") << Game::Quake2 << "Form7" << "quake 2 path" << twipsSize(2535, 3870);
+    QTest::newRow("q3test") << Game::Q3Test << "Form8" << "q3test path" << twipsSize(2550, 3885);
 }
 
 void TestDirectoryWindow::windowsAsDesigned()
 {
-    QFETCH(GameDirectory, which);
+    QFETCH(Game, which);
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QSize, size);
@@ -135,11 +136,11 @@ void TestDirectoryWindow::windowsAsDesigned()
 
 void TestDirectoryWindow::hintNamesTheGamePrograms_data()
 {
-    QTest::addColumn<GameDirectory>("which");
+    QTest::addColumn<Game>("which");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("quake 2") << GameDirectory::Quake2
+    QTest::newRow("quake 2") << Game::Quake2
                              << "the folder that holds the game: quake2, yquake2, q2pro or quake2.exe";
-    QTest::newRow("q3test") << GameDirectory::Q3Test
+    QTest::newRow("q3test") << Game::Q3Test
                             << "the folder that holds the game: quake3, ioquake3, ioquake3.x86_64, openarena, "
                                "openarena.x86_64 or quake3.exe";
 }
@@ -148,7 +149,7 @@ void TestDirectoryWindow::hintNamesTheGamePrograms_data()
 // directory list, a screen reader in the description of both.
 void TestDirectoryWindow::hintNamesTheGamePrograms()
 {
-    QFETCH(GameDirectory, which);
+    QFETCH(Game, which);
     QFETCH(QString, hint);
     DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(which);
     const QPoint middle = window->Command1->rect().center();
@@ -176,7 +177,7 @@ void TestDirectoryWindow::hintNamesTheGamePrograms()
 
 void TestDirectoryWindow::opensAtTheCurrentDirectory()
 {
-    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(Game::Quake2);
     QCOMPARE(window->openDirectory(), m_games.path());
     QCOMPARE(window->Drive1->currentText(), QStringLiteral("games")); // the drive that holds it
     const QStringList shown = shownDirectories(window->Dir1);
@@ -188,7 +189,7 @@ void TestDirectoryWindow::opensAtTheCurrentDirectory()
 
 void TestDirectoryWindow::doubleClickOpensADirectory()
 {
-    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(Game::Quake2);
     QTreeWidgetItem *quake2 = itemNamed(window->Dir1, "quake2");
     window->Dir1->setCurrentItem(quake2);
     QCOMPARE(window->openDirectory(), m_games.path()); // highlighted is not open
@@ -201,23 +202,20 @@ void TestDirectoryWindow::doubleClickOpensADirectory()
 
 void TestDirectoryWindow::setStoresAtOnceAndShowsTheMainWindow_data()
 {
-    QTest::addColumn<GameDirectory>("which");
-    QTest::addColumn<QString>("key");
-    QTest::newRow("quake 2") << GameDirectory::Quake2 << "q2";
-    QTest::newRow("q3test") << GameDirectory::Q3Test << "q3";
+    addGameRows();
 }
 
 void TestDirectoryWindow::setStoresAtOnceAndShowsTheMainWindow()
 {
-    QFETCH(GameDirectory, which);
-    QFETCH(QString, key);
+    QFETCH(Game, game);
     Main &main = *m_fixture->main;
-    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(which);
+    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(game);
     window->showDirectory(m_games.filePath("quake2"));
     window->Command1->click();
     const QString chosen = m_games.filePath("quake2");
-    QCOMPARE(which == GameDirectory::Quake2 ? m_fixture->run().state.quake2Dir : m_fixture->run().state.q3testDir, chosen);
-    QCOMPARE(readSetting(m_fixture->files.paths().settingsFile, "dir", key), chosen);
+    QCOMPARE(directoryOf(m_fixture->run().state, game), chosen);
+    const IniKey &key = gameProfile(game).directoryKey;
+    QCOMPARE(readSetting(m_fixture->files.paths().settingsFile, key.section, key.key), chosen);
     QVERIFY(!window->isVisible());
     QVERIFY(main.isVisible());
 }
@@ -234,7 +232,7 @@ void TestDirectoryWindow::cancelAndCloseBoxKeepTheOldDirectory()
     QFETCH(bool, closeBox);
     Main &main = *m_fixture->main;
     main.ui.mnuq2dir->trigger();
-    DirectoryWindow *window = m_fixture->windows().directoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *window = m_fixture->windows().directoryWindow(Game::Quake2);
     QVERIFY(window);
     QCOMPARE(m_fixture->run().state.quake2Dir, QStringLiteral("/games/quake2"));
     window->showDirectory(m_games.filePath("q3test"));
@@ -249,17 +247,17 @@ void TestDirectoryWindow::cancelAndCloseBoxKeepTheOldDirectory()
 
 void TestDirectoryWindow::driveChange_data()
 {
-    QTest::addColumn<GameDirectory>("which");
+    QTest::addColumn<Game>("which");
     QTest::addColumn<int>("drive");
     QTest::addColumn<QString>("error"); // "" for none
-    QTest::newRow("readable drive") << GameDirectory::Quake2 << 1 << "";
-    QTest::newRow("missing drive, quake 2") << GameDirectory::Quake2 << 2 << "error: could not locate drive";
-    QTest::newRow("missing drive, q3test") << GameDirectory::Q3Test << 2 << "error: could not locate drive!";
+    QTest::newRow("readable drive") << Game::Quake2 << 1 << "";
+    QTest::newRow("missing drive, quake 2") << Game::Quake2 << 2 << "error: could not locate drive";
+    QTest::newRow("missing drive, q3test") << Game::Q3Test << 2 << "error: could not locate drive!";
 }
 
 void TestDirectoryWindow::driveChange()
 {
-    QFETCH(GameDirectory, which);
+    QFETCH(Game, which);
     QFETCH(int, drive);
     QFETCH(QString, error);
     DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(which);
@@ -282,15 +280,15 @@ void TestDirectoryWindow::driveChange()
     QCOMPARE(window->Drive1->currentIndex(), drive);
     QCOMPARE(window->openDirectory(), m_games.filePath("quake2/baseq2"));
     window->Command1->click();
-    QCOMPARE(which == GameDirectory::Quake2 ? m_fixture->run().state.quake2Dir : m_fixture->run().state.q3testDir,
+    QCOMPARE(which == Game::Quake2 ? m_fixture->run().state.quake2Dir : m_fixture->run().state.q3testDir,
              m_games.filePath("quake2/baseq2"));
 }
 
 void TestDirectoryWindow::firstOfTwoWindowsToCloseShowsTheMainWindow()
 {
     Main &main = *m_fixture->main;
-    DirectoryWindow *quake2 = m_fixture->windows().openDirectoryWindow(GameDirectory::Quake2);
-    DirectoryWindow *q3test = m_fixture->windows().openDirectoryWindow(GameDirectory::Q3Test);
+    DirectoryWindow *quake2 = m_fixture->windows().openDirectoryWindow(Game::Quake2);
+    DirectoryWindow *q3test = m_fixture->windows().openDirectoryWindow(Game::Q3Test);
     QVERIFY(!main.isVisible());
     q3test->Command2->click();
     QVERIFY(main.isVisible());
@@ -301,29 +299,29 @@ void TestDirectoryWindow::menuBringsAnOpenWindowForward()
 {
     Main &main = *m_fixture->main;
     main.ui.mnuq2dir->trigger();
-    DirectoryWindow *first = m_fixture->windows().directoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *first = m_fixture->windows().directoryWindow(Game::Quake2);
     first->showDirectory(m_games.filePath("q3test"));
     main.ui.mnuq2dir->trigger();
-    QCOMPARE(m_fixture->windows().directoryWindow(GameDirectory::Quake2), first);
+    QCOMPARE(m_fixture->windows().directoryWindow(Game::Quake2), first);
     QCOMPARE(first->openDirectory(), m_games.filePath("q3test"));
     // The q3test window too, from its own item, as the start-up opens it.
     main.ui.mnusetq3->trigger();
-    DirectoryWindow *q3test = m_fixture->windows().directoryWindow(GameDirectory::Q3Test);
+    DirectoryWindow *q3test = m_fixture->windows().directoryWindow(Game::Q3Test);
     QVERIFY(q3test && q3test->isVisible());
     QCOMPARE(q3test->windowTitle(), QStringLiteral("q3test path"));
     main.ui.mnusetq3->trigger();
-    QCOMPARE(m_fixture->windows().directoryWindow(GameDirectory::Q3Test), q3test);
+    QCOMPARE(m_fixture->windows().directoryWindow(Game::Q3Test), q3test);
 }
 
 void TestDirectoryWindow::opensTopMostWithAlwaysOnTop()
 {
     Main &main = *m_fixture->main;
     main.ui.mnualwaysontop->trigger();
-    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(GameDirectory::Quake2);
+    DirectoryWindow *window = m_fixture->windows().openDirectoryWindow(Game::Quake2);
     QVERIFY(isStayOnTop(window));
     window->close();
     main.ui.mnualwaysontop->trigger();
-    QVERIFY(!isStayOnTop(m_fixture->windows().openDirectoryWindow(GameDirectory::Quake2)));
+    QVERIFY(!isStayOnTop(m_fixture->windows().openDirectoryWindow(Game::Quake2)));
 }
 
 // The real desktop's drives: the root first, then each mounted folder once.

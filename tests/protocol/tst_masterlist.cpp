@@ -174,8 +174,8 @@ void TestMasterList::lanAnswers()
     QFETCH(QByteArray, datagram);
     QFETCH(bool, quake3);
     QFETCH(bool, quake2);
-    QCOMPARE(isLanAnswer(datagram, QueryGame::Quake3), quake3);
-    QCOMPARE(isLanAnswer(datagram, QueryGame::Quake2), quake2);
+    QCOMPARE(isLanAnswer(datagram, Game::Q3Test), quake3);
+    QCOMPARE(isLanAnswer(datagram, Game::Quake2), quake2);
 }
 
 void TestMasterList::masterAddresses_data()
@@ -201,7 +201,7 @@ void TestMasterList::masterAddresses()
     QFETCH(bool, quake2);
     QFETCH(QString, host);
     QFETCH(int, port);
-    const std::optional<MasterAddress> master = parseMasterAddress(text, quake2 ? QueryGame::Quake2 : QueryGame::Quake3);
+    const std::optional<MasterAddress> master = parseMasterAddress(text, quake2 ? Game::Quake2 : Game::Q3Test);
     QCOMPARE(master.has_value(), !host.isEmpty());
     if (master) {
         QCOMPARE(master->host, host);

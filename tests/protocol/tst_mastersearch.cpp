@@ -67,7 +67,7 @@ void TestMasterSearch::quake3AnswerOverManyDatagrams()
     Asked asked;
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(search.search("127.0.0.1", master.port(), QueryGame::Quake3, [&](const FoundServers &a) { asked = {true, a}; }));
+    QVERIFY(search.search("127.0.0.1", master.port(), Game::Q3Test, [&](const FoundServers &a) { asked = {true, a}; }));
     QVERIFY(!asked.done);
     QTRY_VERIFY(asked.done);
     QVERIFY(clock.elapsed() < 500); // done at the last datagram of each question, not at the deadline
@@ -84,7 +84,7 @@ void TestMasterSearch::quake2Answer()
     master.servers = tenServers(3);
     MasterSearch search;
     Asked asked;
-    QVERIFY(search.search("127.0.0.1", master.port(), QueryGame::Quake2, [&](const FoundServers &a) { asked = {true, a}; }));
+    QVERIFY(search.search("127.0.0.1", master.port(), Game::Quake2, [&](const FoundServers &a) { asked = {true, a}; }));
     QTRY_VERIFY(asked.done);
     QCOMPARE(asked.answer.servers.size(), 3);
     QCOMPARE(master.requests, QList<QByteArray>{QByteArray("query\n\0", 7)});
@@ -97,7 +97,7 @@ void TestMasterSearch::strangersDoNotCount()
     master.strangerFirst = true;
     MasterSearch search;
     Asked asked;
-    QVERIFY(search.search("127.0.0.1", master.port(), QueryGame::Quake3, [&](const FoundServers &a) { asked = {true, a}; }));
+    QVERIFY(search.search("127.0.0.1", master.port(), Game::Q3Test, [&](const FoundServers &a) { asked = {true, a}; }));
     QTRY_VERIFY(asked.done);
     QCOMPARE(asked.answer.servers.size(), 2);
     for (const ListedServer &server : asked.answer.servers)
@@ -112,7 +112,7 @@ void TestMasterSearch::silentMasterGivesUpAfterTwoSeconds()
     Asked asked;
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(search.search("127.0.0.1", master.port(), QueryGame::Quake3, [&](const FoundServers &a) { asked = {true, a}; }));
+    QVERIFY(search.search("127.0.0.1", master.port(), Game::Q3Test, [&](const FoundServers &a) { asked = {true, a}; }));
     QTRY_VERIFY_WITH_TIMEOUT(asked.done, 4000);
     QVERIFY2(clock.elapsed() >= 1990 && clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!asked.answer.answered);
@@ -123,16 +123,16 @@ void TestMasterSearch::refusesWhatItCannotAsk()
 {
     MasterSearch search;
     for (const char *address : {"master.example.test", "0.0.0.0", "1..3.4"})
-        QVERIFY(!search.search(QLatin1String(address), 27950, QueryGame::Quake3, [](const FoundServers &) { QFAIL("answered"); }));
-    QVERIFY(!search.search("127.0.0.1", 0, QueryGame::Quake3, [](const FoundServers &) { QFAIL("answered"); }));
+        QVERIFY(!search.search(QLatin1String(address), 27950, Game::Q3Test, [](const FoundServers &) { QFAIL("answered"); }));
+    QVERIFY(!search.search("127.0.0.1", 0, Game::Q3Test, [](const FoundServers &) { QFAIL("answered"); }));
 }
 
 void TestMasterSearch::qstatReadsOurMasterAsWeDo_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QueryGame>("game");
-    QTest::newRow("quake 3 over several datagrams") << "-q3m" << QueryGame::Quake3;
-    QTest::newRow("quake 2") << "-q2m" << QueryGame::Quake2;
+    QTest::addColumn<Game>("game");
+    QTest::newRow("quake 3 over several datagrams") << "-q3m" << Game::Q3Test;
+    QTest::newRow("quake 2") << "-q2m" << Game::Quake2;
 }
 
 // qstat asks every server it lists: they stand on loopback addresses where
@@ -140,7 +140,7 @@ void TestMasterSearch::qstatReadsOurMasterAsWeDo_data()
 void TestMasterSearch::qstatReadsOurMasterAsWeDo()
 {
     QFETCH(QString, kind);
-    QFETCH(QueryGame, game);
+    QFETCH(Game, game);
     if (QStandardPaths::findExecutable("quakestat").isEmpty())
         QSKIP("qstat's reading of our master is not compared: qstat (quakestat) is not installed");
     TestMaster master;

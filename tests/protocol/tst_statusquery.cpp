@@ -1,5 +1,6 @@
 #include "protocol/statusquery.h"
 #include "support/gameresponder.h"
+#include "support/gamerows.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -25,7 +26,8 @@ class TestStatusQuery : public QObject
 {
     Q_OBJECT
 private slots:
-    void answersOfBothGames();
+    void answersOfEveryGame_data();
+    void answersOfEveryGame();
     void serversSideBySide();
     void aReplyReadLateIsTimedByItsArrival();
     void lostFirstPacketIsSentAgain();
@@ -36,24 +38,28 @@ private slots:
     void refusesWhatItCannotAsk();
 };
 
-void TestStatusQuery::answersOfBothGames()
+void TestStatusQuery::answersOfEveryGame_data()
 {
-    for (QueryGame game : {QueryGame::Quake2, QueryGame::Quake3}) {
-        GameResponder server(game, {.delayMs = 24});
-        StatusQuery query;
-        Answer answer;
-        QVERIFY(query.query("127.0.0.1", QString::number(server.port()), game == QueryGame::Quake2 ? "q2" : "q3",
-                            [&](const QueryResult &result) {
-                                answer = {true, result};
-                            }));
-        QVERIFY(!answer.done); // never before the call returns
-        QTRY_VERIFY(answer.done);
-        QVERIFY(answer.result.answered);
-        QVERIFY2(answer.result.roundTripTime >= 24 && answer.result.roundTripTime < 100,
-                 qPrintable(QString::number(answer.result.roundTripTime)));
-        QCOMPARE(answer.result.status.hostName(game), game == QueryGame::Quake2 ? "our q2" : "our q3");
-        QCOMPARE(answer.result.status.players.size(), 1);
-    }
+    addGameRows();
+}
+
+void TestStatusQuery::answersOfEveryGame()
+{
+    QFETCH(Game, game);
+    const QString tag = gameProfile(game).tag;
+    GameResponder server(game, {.delayMs = 24});
+    StatusQuery query;
+    Answer answer;
+    QVERIFY(query.query("127.0.0.1", QString::number(server.port()), tag, [&](const QueryResult &result) {
+        answer = {true, result};
+    }));
+    QVERIFY(!answer.done); // never before the call returns
+    QTRY_VERIFY(answer.done);
+    QVERIFY(answer.result.answered);
+    QVERIFY2(answer.result.roundTripTime >= 24 && answer.result.roundTripTime < 100,
+             qPrintable(QString::number(answer.result.roundTripTime)));
+    QCOMPARE(answer.result.status.hostName(game), QStringLiteral("our ") + tag);
+    QCOMPARE(answer.result.status.players.size(), 1);
 }
 
 // Many servers at once, each answered after its own delay, none waiting for another.
@@ -63,7 +69,7 @@ void TestStatusQuery::serversSideBySide()
     std::vector<std::unique_ptr<GameResponder>> servers;
     QList<Answer> answers(30);
     for (int i = 0; i < 30; ++i) {
-        servers.push_back(std::make_unique<GameResponder>(QueryGame::Quake3, GameResponder::Behaviour{.delayMs = 10 * (i % 10)}));
+        servers.push_back(std::make_unique<GameResponder>(Game::Q3Test, GameResponder::Behaviour{.delayMs = 10 * (i % 10)}));
         QVERIFY(query.query("127.0.0.1", QString::number(servers.back()->port()), "q3",
                             [&answers, i](const QueryResult &result) { answers[i] = {true, result}; }));
     }
@@ -111,7 +117,7 @@ void TestStatusQuery::aReplyReadLateIsTimedByItsArrival()
 
 void TestStatusQuery::lostFirstPacketIsSentAgain()
 {
-    GameResponder server(QueryGame::Quake2, {.ignoreFirst = 1});
+    GameResponder server(Game::Quake2, {.ignoreFirst = 1});
     StatusQuery query;
     Answer answer;
     QElapsedTimer clock;
@@ -126,8 +132,8 @@ void TestStatusQuery::lostFirstPacketIsSentAgain()
 
 void TestStatusQuery::silentServerGivesUpAfterASecond()
 {
-    GameResponder server(QueryGame::Quake3, {.silent = true});
-    GameResponder late(QueryGame::Quake3, {.delayMs = 1300});
+    GameResponder server(Game::Q3Test, {.silent = true});
+    GameResponder late(Game::Q3Test, {.delayMs = 1300});
     StatusQuery query;
     Answer silent, tooLate;
     QElapsedTimer clock;
@@ -145,7 +151,7 @@ void TestStatusQuery::silentServerGivesUpAfterASecond()
 
 void TestStatusQuery::strangersAndJunkAreIgnored()
 {
-    GameResponder server(QueryGame::Quake3, {.delayMs = 30, .strangersFirst = true,
+    GameResponder server(Game::Q3Test, {.delayMs = 30, .strangersFirst = true,
                                              .reply = QByteArray("\xff\xff\xff\xffstatusResponse\n\\sv_hostname\\cut", 35)});
     StatusQuery query;
     Answer answer;
@@ -153,14 +159,14 @@ void TestStatusQuery::strangersAndJunkAreIgnored()
     QTRY_VERIFY(answer.done);
     QVERIFY(answer.result.answered);
     QVERIFY(answer.result.roundTripTime >= 30); // not the stranger's copy sent at once
-    QCOMPARE(answer.result.status.hostName(QueryGame::Quake3), QStringLiteral("cut"));
+    QCOMPARE(answer.result.status.hostName(Game::Q3Test), QStringLiteral("cut"));
 }
 
 // A list may hold one address and port for both games: each game's question
 // gets its own answer, the one its game reads, or its time-out.
 void TestStatusQuery::oneAddressAndPortForBothGames()
 {
-    GameResponder server(QueryGame::Quake3, {.delayMs = 20});
+    GameResponder server(Game::Q3Test, {.delayMs = 20});
     const QString port = QString::number(server.port());
     StatusQuery query;
     Answer quake3, quake2, quake3Again;
@@ -170,7 +176,7 @@ void TestStatusQuery::oneAddressAndPortForBothGames()
     QCOMPARE(query.pending(), 2); // the second q3 question joins the first
     QTRY_VERIFY(quake3.done && quake3Again.done);
     QVERIFY(quake3.result.answered && quake3Again.result.answered);
-    QCOMPARE(quake3.result.status.hostName(QueryGame::Quake3), QStringLiteral("our q3"));
+    QCOMPARE(quake3.result.status.hostName(Game::Q3Test), QStringLiteral("our q3"));
     QVERIFY(!quake2.done); // the Quake 3 reply is no answer to Quake 2's question
     QTRY_VERIFY_WITH_TIMEOUT(quake2.done, 2000);
     QVERIFY(!quake2.result.answered);

@@ -31,9 +31,9 @@ ListedServer listed(const QString &address, quint16 port)
 // A Quake 3 server's answer as the status query reads it from the wire: host
 // name, map, players (named, bots included) of a maximum.
 ScriptedProbe::Query answer(const QString &host, const QString &map, const QStringList &players, int max,
-                            int roundTrip, QueryGame game = QueryGame::Quake3)
+                            int roundTrip, Game game = Game::Q3Test)
 {
-    const bool quake3 = game == QueryGame::Quake3;
+    const bool quake3 = game == Game::Q3Test;
     QByteArray reply = quake3 ? "\xff\xff\xff\xffstatusResponse\n\\sv_hostname\\" : "\xff\xff\xff\xffprint\n\\hostname\\";
     reply += host.toLatin1() + "\\mapname\\" + map.toLatin1() + (quake3 ? "\\sv_maxclients\\" : "\\maxclients\\")
              + QByteArray::number(max) + '\n';
@@ -372,7 +372,7 @@ void TestFindServersWindow::aHostileAnswerIsKeptSmall()
         reply += QByteArray::number(i) + " 0 \"" + QByteArray::number(i) + QByteArray(200, '<') + "\"\n";
     ScriptedProbe::Query hostile;
     hostile.result.answered = true;
-    hostile.result.status = *parseStatusReply(reply, QueryGame::Quake3);
+    hostile.result.status = *parseStatusReply(reply, Game::Q3Test);
     const int players = int(hostile.result.status.players.size());
     QVERIFY(players > 200);
     probe().queries.insert("10.0.0.7", hostile);
@@ -404,7 +404,7 @@ void TestFindServersWindow::aMasterByNameIsLookedUp()
 {
     probe().names.insert("master.example.test", "10.0.0.1");
     probe().sources.insert("10.0.0.1:27900", {listed("10.0.0.20", 27910)});
-    probe().queries.insert("10.0.0.20", answer("q2 box", "q2dm1", {"grunt"}, 16, 33, QueryGame::Quake2));
+    probe().queries.insert("10.0.0.20", answer("q2 box", "q2dm1", {"grunt"}, 16, 33, Game::Quake2));
     main().ui.mnufindservers->trigger();
     window()->game->setCurrentIndex(0); // quake2: its master port is 27900
     window()->master->setCurrentText("master.example.test");

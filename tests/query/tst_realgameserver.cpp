@@ -163,7 +163,7 @@ void TestRealGameServer::qstatReadsOurQuake2Server()
 {
     if (QStandardPaths::findExecutable("quakestat").isEmpty())
         QSKIP("the status query against qstat's is not compared: qstat (quakestat) is not installed");
-    GameResponder ours(QueryGame::Quake2);
+    GameResponder ours(Game::Quake2);
     const QList<QStringList> seen = quakestat("-q2s", QStringLiteral("127.0.0.1:%1").arg(ours.port()));
     QVERIFY(seen.size() >= 2);
     QCOMPARE(seen.first().value(2), QStringLiteral("our q2"));

@@ -6,10 +6,10 @@
 
 namespace {
 
-QByteArray statusReplyOf(QueryGame game)
+QByteArray statusReplyOf(Game game)
 {
     const QByteArray prefix("\xff\xff\xff\xff", 4);
-    if (game == QueryGame::Quake2)
+    if (game == Game::Quake2)
         return prefix + "print\n\\hostname\\our q2\\mapname\\q2dm1\\maxclients\\16\n3 24 \"grunt\"\n";
     return prefix + "statusResponse\n\\sv_hostname\\^1our ^7q3\\mapname\\oa_dm1\\sv_maxclients\\8\\g_gametype\\0\n"
                     "5 40 \"^2bot\"\n";
@@ -17,7 +17,7 @@ QByteArray statusReplyOf(QueryGame game)
 
 } // namespace
 
-GameResponder::GameResponder(QueryGame game, Behaviour behaviour, QObject *parent)
+GameResponder::GameResponder(Game game, Behaviour behaviour, QObject *parent)
     : QObject(parent), behaviour(std::move(behaviour)), m_game(game), m_socket(new QUdpSocket(this)),
       m_stranger(new QUdpSocket(this))
 {

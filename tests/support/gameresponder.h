@@ -24,7 +24,7 @@ class GameResponder : public QObject
 public:
     using Behaviour = GameBehaviour;
 
-    explicit GameResponder(QueryGame game, Behaviour behaviour = {}, QObject *parent = nullptr);
+    explicit GameResponder(Game game, Behaviour behaviour = {}, QObject *parent = nullptr);
 
     quint16 port() const;
     int requests() const { return m_requests; }
@@ -33,7 +33,7 @@ public:
 private:
     void answer();
 
-    QueryGame m_game;
+    Game m_game;
     QUdpSocket *m_socket;
     QUdpSocket *m_stranger;
     int m_requests = 0;

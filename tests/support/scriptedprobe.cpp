@@ -76,7 +76,7 @@ void ScriptedProbe::lookUp(const QString &name, LookedUp done)
 
 bool ScriptedProbe::queryStatus(const Server &server, Answered done)
 {
-    if (!queryGameOf(server.game) || !AddressToLong(server.address))
+    if (!profileOfTag(server.game) || !AddressToLong(server.address))
         return false;
     // As the real query, a question about a server that is asked already joins it.
     const QString key = server.key();
@@ -94,7 +94,7 @@ bool ScriptedProbe::queryStatus(const Server &server, Answered done)
     return true;
 }
 
-bool ScriptedProbe::searchMaster(const QString &address, quint16 port, QueryGame, Found done)
+bool ScriptedProbe::searchMaster(const QString &address, quint16 port, Game, Found done)
 {
     if (!AddressToLong(address) || port == 0)
         return false;
@@ -102,7 +102,7 @@ bool ScriptedProbe::searchMaster(const QString &address, quint16 port, QueryGame
     return true;
 }
 
-bool ScriptedProbe::searchLan(QueryGame, Found done)
+bool ScriptedProbe::searchLan(Game, Found done)
 {
     answerSearch(kLan, true, std::move(done));
     return true;

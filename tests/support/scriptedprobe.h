@@ -64,9 +64,9 @@ public:
     QStringList quake2Masters{"master.quake2.test:27900", "backup.quake2.test:27900"};
     QStringList q3testMasters{"master.arena.test:27950", "dpmaster.arena.test:27950"};
 
-    QStringList knownMasters(QueryGame game) const override
+    QStringList knownMasters(Game game) const override
     {
-        return game == QueryGame::Quake2 ? quake2Masters : q3testMasters;
+        return game == Game::Quake2 ? quake2Masters : q3testMasters;
     }
     void lookUp(const QString &name, LookedUp done) override;
     void tellUserWith(Warning tell) override { warning = std::move(tell); }
@@ -74,8 +74,8 @@ public:
 protected:
     bool startEcho(const QString &address, std::function<void(const EchoReply &)> done) override;
     bool queryStatus(const Server &server, Answered done) override;
-    bool searchMaster(const QString &address, quint16 port, QueryGame game, Found done) override;
-    bool searchLan(QueryGame game, Found done) override;
+    bool searchMaster(const QString &address, quint16 port, Game game, Found done) override;
+    bool searchLan(Game game, Found done) override;
 
 private:
     // Writes what the real engine writes; everything else keeps the record's content.

@@ -65,7 +65,7 @@ QWidget *TestAccessibility::open(const QString &window)
         return m_fixture->windows().helpWindow();
     }
     if (window == "Form4")
-        return m_fixture->windows().openConfigChooser(GameConfig::Quake2);
+        return m_fixture->windows().openConfigChooser(Game::Quake2);
     if (window == "serverInfo") {
         main().servers()->append({"arena", "10.0.0.5", "27960", "?", "q3"});
         main().ui.ListView1->selectRow(0);
@@ -76,7 +76,7 @@ QWidget *TestAccessibility::open(const QString &window)
         main().ui.mnufindservers->trigger();
         return main().findChild<QWidget *>("findServers");
     }
-    return m_fixture->windows().openDirectoryWindow(GameDirectory::Quake2);
+    return m_fixture->windows().openDirectoryWindow(Game::Quake2);
 }
 
 void TestAccessibility::windowsHaveAWindowsRole_data()

@@ -126,10 +126,10 @@ void TestShortcuts::fromASideWindow_data()
         return find;
     });
     QTest::newRow("quake 2 directory") << Opener([](Main &, SideWindows &windows) -> QWidget * {
-        return windows.openDirectoryWindow(GameDirectory::Quake2);
+        return windows.openDirectoryWindow(Game::Quake2);
     });
     QTest::newRow("config chooser") << Opener([](Main &, SideWindows &windows) -> QWidget * {
-        return windows.openConfigChooser(GameConfig::Quake2);
+        return windows.openConfigChooser(Game::Quake2);
     });
 }
 
