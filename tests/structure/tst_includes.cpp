@@ -164,22 +164,32 @@ private slots:
 
 void TestIncludes::foldersIncludeOnlyTheLayersBelow()
 {
+    // Every folder the build takes stands in one layer.
+    static const QRegularExpression built(QStringLiteral("foreach\\(subsystem([^)]*)\\)"));
+    const QRegularExpressionMatch folders = built.match(readAll(sourceRoot() + QStringLiteral("/CMakeLists.txt")));
+    QVERIFY(folders.hasMatch());
+    QStringList builtFolders = folders.captured(1).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    QStringList layered = kSubsystems;
+    builtFolders.sort();
+    layered.sort();
+    QCOMPARE(builtFolders, layered);
+
     const QHash<QString, QStringList> includes = includesOfEveryFile();
     QStringList wrong;
-    QHash<QString, QSet<QString>> folders;
+    QHash<QString, QSet<QString>> folderGraph;
     for (auto file = includes.cbegin(); file != includes.cend(); ++file) {
         const QString folder = folderOf(file.key());
         for (const QString &included : file.value()) {
             const QString below = folderOf(included);
             if (!includes.contains(included) || below == folder)
                 continue;
-            folders[folder].insert(below);
+            folderGraph[folder].insert(below);
             if (layerOf(below) <= layerOf(folder))
                 wrong.append(file.key() + QStringLiteral(" includes ") + included);
         }
     }
     QStringList loops;
-    for (const QStringList &loop : includeLoops(folders))
+    for (const QStringList &loop : includeLoops(folderGraph))
         loops.append(loop.join(QStringLiteral(" <-> ")));
     wrong.sort();
     for (const QString &loop : std::as_const(loops))
