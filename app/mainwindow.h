@@ -27,9 +27,6 @@ public:
     // The entry controls, which share one text and one background colour.
     QList<QWidget *> entryControls() const;
 
-    // Whether the window has closed, or is closing.
-    bool isClosing() const { return m_closing; }
-
 signals:
     // The shut-down sequence runs on this, once, when the window closes.
     void shuttingDown();
