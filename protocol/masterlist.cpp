@@ -16,6 +16,7 @@ const QByteArray kPrefix("\xff\xff\xff\xff", 4);
 const QByteArray kQuake3Header = kPrefix + "getserversResponse";
 const QByteArray kQuake2Header = kPrefix + "servers ";
 const QByteArray kEndOfList("\\EOT\0\0\0", 7);
+const QByteArray kBareEndOfList("\\EOT");
 constexpr qsizetype kEntry = 6; // 4 address bytes and 2 port bytes, in network order
 
 ListedServer entryAt(QByteArrayView bytes)
@@ -82,9 +83,11 @@ std::optional<MasterReply> parseQuake3MasterReply(QByteArrayView datagram)
         return std::nullopt;
     MasterReply reply;
     QByteArrayView rest = datagram.sliced(kQuake3Header.size());
+    const qsizetype firstEntry = rest.indexOf('\\');
+    rest = firstEntry < 0 ? QByteArrayView() : rest.sliced(firstEntry);
     while (!rest.isEmpty()) {
-        if (rest.startsWith(kEndOfList)) {
-            reply.last = true;
+        if (rest.startsWith(kEndOfList) || rest == kBareEndOfList) {
+            reply.marked = true;
             break;
         }
         if (rest.front() != '\\' || rest.size() < 1 + kEntry)

@@ -60,12 +60,16 @@ QByteArray quake2MasterRequest();
 constexpr qsizetype kLargestMasterReply = 64 * 1024;
 constexpr qsizetype kMostListedServers = 65536;
 
-// One datagram of a Quake 3 master's answer: its servers, and whether it is
-// the last ("\EOT\0\0\0"). Nothing when it is no getserversResponse. Entries
-// with address or port 0 are dropped; a malformed entry ends the datagram.
+// One datagram of a Quake 3 master's answer: its servers, and whether it
+// ends with the end mark ("\EOT\0\0\0", or a bare "\EOT" at its very end).
+// A mark does not say that the answer is complete: older masters end every
+// datagram with one. Bytes between the header and the first backslash are
+// passed over, as the games' own browsers do. Nothing when it is no
+// getserversResponse. Entries with address or port 0 are dropped; a
+// malformed entry ends the datagram.
 struct MasterReply {
     QList<ListedServer> servers;
-    bool last = false;
+    bool marked = false;
 };
 std::optional<MasterReply> parseQuake3MasterReply(QByteArrayView datagram);
 

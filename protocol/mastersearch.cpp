@@ -10,6 +10,9 @@
 
 MasterSearch::MasterSearch(QObject *parent) : DatagramSearch(UdpSocket::Broadcasts::Refused, parent)
 {
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(kQuietAfterMarks);
+    connect(&m_quiet, &QTimer::timeout, this, &MasterSearch::finish);
 }
 
 bool MasterSearch::search(const QString &address, quint16 port, Game game, Done done)
@@ -21,13 +24,13 @@ bool MasterSearch::search(const QString &address, quint16 port, Game game, Done 
     m_game = game;
     m_master = quint32(*master);
     m_port = port;
+    m_quiet.stop();
     if (gameProfile(game).dialect == Dialect::Quake3) {
         for (const int protocol : kQuake3Protocols)
             m_socket->sendTo(m_master, qToBigEndian(port), quake3MasterRequest(protocol));
-        m_awaited = int(std::size(kQuake3Protocols));
+        m_unmarked = int(std::size(kQuake3Protocols));
     } else {
         m_socket->sendTo(m_master, qToBigEndian(port), quake2MasterRequest());
-        m_awaited = 1;
     }
     return true;
 }
@@ -41,16 +44,16 @@ void MasterSearch::take(QByteArrayView datagram, quint32 from, quint16 fromPort)
         if (!reply)
             return;
         markAnswered();
-        m_awaited -= reply->last ? 1 : 0;
+        m_unmarked -= reply->marked ? 1 : 0;
         add(reply->servers);
-    } else {
-        const std::optional<QList<ListedServer>> servers = parseQuake2MasterReply(datagram);
-        if (!servers)
-            return;
-        markAnswered();
-        m_awaited = 0;
-        add(*servers);
+        if (m_unmarked <= 0)
+            m_quiet.start(); // each datagram after the marks waits anew
+        return;
     }
-    if (m_awaited <= 0)
-        finish();
+    const std::optional<QList<ListedServer>> servers = parseQuake2MasterReply(datagram);
+    if (!servers)
+        return;
+    markAnswered();
+    add(*servers);
+    finish();
 }

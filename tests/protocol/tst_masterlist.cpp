@@ -75,7 +75,7 @@ void TestMasterList::quake3Replies_data()
     QTest::addColumn<QByteArray>("datagram");
     QTest::addColumn<bool>("isReply");
     QTest::addColumn<QStringList>("servers");
-    QTest::addColumn<bool>("last");
+    QTest::addColumn<bool>("marked");
     const QByteArray header = kPrefix + "getserversResponse";
     const QByteArray eot("\\EOT\0\0\0", 7);
     // What the listener of the captured exchange answered qstat.
@@ -92,6 +92,14 @@ void TestMasterList::quake3Replies_data()
     QTest::newRow("a short entry at the end") << header + '\\' + entry(1, 2, 3, 4, 5) + "\\ab" << true
                                               << QStringList{"1.2.3.4:5"} << false;
     QTest::newRow("empty list") << header + eot << true << QStringList{} << true;
+    QTest::newRow("a bare mark at the end") << header + '\\' + entry(1, 2, 3, 4, 5) + "\\EOT" << true
+                                            << QStringList{"1.2.3.4:5"} << true;
+    QTest::newRow("bytes before the first entry") << header + "\0\n\xff" + '\\' + entry(1, 2, 3, 4, 5) + eot << true
+                                                  << QStringList{"1.2.3.4:5"} << true;
+    QTest::newRow("only bytes after the header") << header + "xyz" << true << QStringList{} << false;
+    // A mark's bytes are an entry's when more follow: 69.79.84.0, port 0, dropped.
+    QTest::newRow("a mark inside the list is the list's end") << header + eot + '\\' + entry(1, 2, 3, 4, 5) << true
+                                                               << QStringList{} << true;
     QTest::newRow("a status reply") << kPrefix + "statusResponse\n\\a\\b" << false << QStringList{} << false;
     QTest::newRow("no prefix") << QByteArray("getserversResponse\\") + entry(1, 2, 3, 4, 5) << false << QStringList{}
                                << false;
@@ -102,13 +110,13 @@ void TestMasterList::quake3Replies()
     QFETCH(QByteArray, datagram);
     QFETCH(bool, isReply);
     QFETCH(QStringList, servers);
-    QFETCH(bool, last);
+    QFETCH(bool, marked);
     const std::optional<MasterReply> reply = parseQuake3MasterReply(datagram);
     QCOMPARE(reply.has_value(), isReply);
     if (!reply)
         return;
     QCOMPARE(shown(reply->servers), servers);
-    QCOMPARE(reply->last, last);
+    QCOMPARE(reply->marked, marked);
 }
 
 void TestMasterList::quake2Replies_data()

@@ -44,12 +44,16 @@ struct Asked {
 
 } // namespace
 
+Q_DECLARE_METATYPE(TestMaster::EndMark)
+
 // The search against masters of our own on 127.0.0.1: no packet leaves the machine.
 class TestMasterSearch : public QObject
 {
     Q_OBJECT
 private slots:
     void quake3AnswerOverManyDatagrams();
+    void everyFormOfAnswerIsReadWhole_data();
+    void everyFormOfAnswerIsReadWhole();
     void quake2Answer();
     void strangersDoNotCount();
     void silentMasterGivesUpAfterTwoSeconds();
@@ -76,6 +80,46 @@ void TestMasterSearch::quake3AnswerOverManyDatagrams()
     QCOMPARE(dottedAddress(asked.answer.servers.first()), QStringLiteral("10.0.0.1"));
     QCOMPARE(asked.answer.servers.first().port, quint16(27960));
     QCOMPARE(master.requests, (QList<QByteArray>{kPrefix + "getservers 68 empty full", kPrefix + "getservers 71 empty full"}));
+}
+
+// The forms real masters write, each listing 300 servers for protocol 68
+// and 300 others for 71 in datagrams of 100.
+void TestMasterSearch::everyFormOfAnswerIsReadWhole_data()
+{
+    QTest::addColumn<TestMaster::EndMark>("endMark");
+    QTest::addColumn<QByteArray>("beforeEntries");
+    QTest::addColumn<bool>("endsAtTheDeadline");
+    QTest::newRow("a mark on the last datagram (dpmaster 2)") << TestMaster::EndMark::LastDatagram << QByteArray() << false;
+    QTest::newRow("a mark on every datagram (dpmaster 1)") << TestMaster::EndMark::EveryDatagram << QByteArray() << false;
+    QTest::newRow("a bare mark") << TestMaster::EndMark::Bare << QByteArray() << false;
+    QTest::newRow("bytes before the first entry") << TestMaster::EndMark::LastDatagram << QByteArray("\0\0\n", 3)
+                                                  << false;
+    QTest::newRow("no mark at all") << TestMaster::EndMark::None << QByteArray() << true;
+}
+
+void TestMasterSearch::everyFormOfAnswerIsReadWhole()
+{
+    QFETCH(TestMaster::EndMark, endMark);
+    QFETCH(QByteArray, beforeEntries);
+    QFETCH(bool, endsAtTheDeadline);
+    TestMaster master;
+    for (int i = 0; i < 600; ++i)
+        master.byProtocol[i < 300 ? 68 : 71].append(listedServer(QStringLiteral("10.%1.%2.1").arg(i / 250).arg(i % 250), 27960));
+    master.perDatagram = 100;
+    master.endMark = endMark;
+    master.beforeEntries = beforeEntries;
+    MasterSearch search;
+    Asked asked;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(search.search("127.0.0.1", master.port(), Game::Q3Test, [&](const FoundServers &a) { asked = {true, a}; }));
+    QTRY_VERIFY_WITH_TIMEOUT(asked.done, 4000);
+    QCOMPARE(asked.answer.servers.size(), 600);
+    QVERIFY(asked.answer.answered);
+    if (endsAtTheDeadline)
+        QVERIFY2(clock.elapsed() >= 1990, qPrintable(QString::number(clock.elapsed())));
+    else
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestMasterSearch::quake2Answer()
@@ -131,8 +175,16 @@ void TestMasterSearch::qstatReadsOurMasterAsWeDo_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<Game>("game");
-    QTest::newRow("quake 3 over several datagrams") << "-q3m" << Game::Q3Test;
-    QTest::newRow("quake 2") << "-q2m" << Game::Quake2;
+    QTest::addColumn<TestMaster::EndMark>("endMark");
+    QTest::addColumn<QByteArray>("beforeEntries");
+    QTest::newRow("quake 3 over several datagrams") << "-q3m" << Game::Q3Test << TestMaster::EndMark::LastDatagram
+                                                    << QByteArray();
+    QTest::newRow("quake 3, a mark on every datagram") << "-q3m" << Game::Q3Test
+                                                       << TestMaster::EndMark::EveryDatagram << QByteArray();
+    QTest::newRow("quake 3, a bare mark") << "-q3m" << Game::Q3Test << TestMaster::EndMark::Bare << QByteArray();
+    QTest::newRow("quake 3, bytes before the first entry") << "-q3m" << Game::Q3Test
+                                                           << TestMaster::EndMark::LastDatagram << QByteArray("\n\n");
+    QTest::newRow("quake 2") << "-q2m" << Game::Quake2 << TestMaster::EndMark::LastDatagram << QByteArray();
 }
 
 // qstat asks every server it lists: they stand on loopback addresses where
@@ -141,12 +193,16 @@ void TestMasterSearch::qstatReadsOurMasterAsWeDo()
 {
     QFETCH(QString, kind);
     QFETCH(Game, game);
+    QFETCH(TestMaster::EndMark, endMark);
+    QFETCH(QByteArray, beforeEntries);
     if (QStandardPaths::findExecutable("quakestat").isEmpty())
         QSKIP("qstat's reading of our master is not compared: qstat (quakestat) is not installed");
     TestMaster master;
     for (int i = 0; i < 70; ++i)
         master.servers.append(listedServer(QStringLiteral("127.0.%1.%2").arg(1 + i / 50).arg(1 + i % 50), quint16(27960 + i % 3)));
     master.perDatagram = 25;
+    master.endMark = endMark;
+    master.beforeEntries = beforeEntries;
     MasterSearch search;
     Asked asked;
     QVERIFY(search.search("127.0.0.1", master.port(), game, [&](const FoundServers &a) { asked = {true, a}; }));

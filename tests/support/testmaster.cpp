@@ -85,25 +85,39 @@ void TestMaster::answer()
                 reply += entryOf(server);
             replies.append(reply);
         } else {
-            replies = quake3Listing();
+            replies = quake3Listing(data.split(' ').value(1).toInt());
         }
         for (const QByteArray &reply : std::as_const(replies))
             m_socket->writeDatagram(reply, to, toPort);
     }
 }
 
-QList<QByteArray> TestMaster::quake3Listing() const
+QList<QByteArray> TestMaster::quake3Listing(int protocol) const
 {
+    const QList<ListedServer> &listed = byProtocol.contains(protocol) ? byProtocol[protocol] : servers;
     QList<QByteArray> replies;
     qsizetype i = 0;
     do {
-        QByteArray reply = kPrefix + "getserversResponse";
-        for (int in = 0; in < perDatagram && i < servers.size(); ++in, ++i)
-            reply += '\\' + entryOf(servers.at(i));
-        // As dpmaster writes it, a backslash follows every entry; the last datagram ends with "EOT\0\0\0".
-        reply += i >= servers.size() ? kEndOfList : QByteArray("\\");
+        QByteArray reply = kPrefix + "getserversResponse" + beforeEntries;
+        for (int in = 0; in < perDatagram && i < listed.size(); ++in, ++i)
+            reply += '\\' + entryOf(listed.at(i));
+        // As dpmaster writes it, a backslash follows every entry, and a mark ends the answer.
+        const bool last = i >= listed.size();
+        switch (endMark) {
+        case EndMark::LastDatagram:
+            reply += last ? kEndOfList : QByteArray("\\");
+            break;
+        case EndMark::EveryDatagram:
+            reply += kEndOfList;
+            break;
+        case EndMark::Bare:
+            reply += last ? QByteArray("\\EOT") : QByteArray("\\");
+            break;
+        case EndMark::None:
+            break;
+        }
         replies.append(reply);
-    } while (i < servers.size());
+    } while (i < listed.size());
     return replies;
 }
 
