@@ -36,6 +36,12 @@ struct GameProfile {
     QByteArray statusRequest; // the status query after the four 0xff bytes
     QString hostNameRule;     // the status's rules that name the server
     QString maxPlayersRule;   // and its slots
+    QString privateSlotsRule; // the slots kept for those with the private password; "" where there are none
+    QString humansRule;       // the count of human players, where the server gives it
+    bool botsPingZero;        // a player with ping 0 is a bot
+    QString passwordRule;     // non-zero where joining needs a password
+    QStringList modRules;     // the mod: the first of these that is set
+    QStringList baseGames;    // the game's own base, which is no mod
     quint16 defaultPort;      // what an empty port field stands for
     quint16 masterPort;       // what a master's address without a port stands for
     QStringList knownMasters; // as of this writing; they come and go

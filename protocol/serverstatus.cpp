@@ -1,5 +1,6 @@
 #include "protocol/serverstatus.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -107,6 +108,48 @@ QString ServerStatus::gameTypeName(Game game) const
 QByteArray statusRequest(Game game)
 {
     return kPrefix + gameProfile(game).statusRequest;
+}
+
+int ServerStatus::humans(Game game) const
+{
+    const GameProfile &profile = gameProfile(game);
+    bool given = false;
+    const int counted = profile.humansRule.isEmpty() ? 0 : rule(profile.humansRule).toInt(&given);
+    if (given && counted >= 0)
+        return qMin(counted, int(players.size()));
+    if (!profile.botsPingZero)
+        return int(players.size());
+    return int(std::count_if(players.cbegin(), players.cend(), [](const PlayerStatus &player) { return player.ping != 0; }));
+}
+
+int ServerStatus::bots(Game game) const
+{
+    return int(players.size()) - humans(game);
+}
+
+int ServerStatus::publicSlots(Game game) const
+{
+    const GameProfile &profile = gameProfile(game);
+    const int maximum = qMax(0, maxPlayers(game).toInt());
+    const int kept = profile.privateSlotsRule.isEmpty() ? 0 : rule(profile.privateSlotsRule).toInt();
+    return maximum - qBound(0, kept, maximum);
+}
+
+bool ServerStatus::needsPassword(Game game) const
+{
+    return rule(gameProfile(game).passwordRule).toInt() != 0;
+}
+
+QString ServerStatus::mod(Game game) const
+{
+    const GameProfile &profile = gameProfile(game);
+    for (const QString &key : profile.modRules) {
+        const QString value = rule(key);
+        if (value.isEmpty())
+            continue;
+        return profile.baseGames.contains(value, Qt::CaseInsensitive) ? QString() : value;
+    }
+    return {};
 }
 
 std::optional<ServerStatus> parseStatusReply(QByteArrayView reply, Game game)

@@ -32,6 +32,18 @@ struct ServerStatus {
     // The game type by its name where the game's number is known ("capture
     // the flag"), the rule's own text otherwise.
     QString gameTypeName(Game game) const;
+
+    // The players who are people: the server's own count where it gives
+    // one, else those with a ping where the game's bots have none, else all.
+    int humans(Game game) const;
+    // The other players: bots.
+    int bots(Game game) const;
+    // The slots open to anyone: the maximum less the private slots; 0 where
+    // the server names no maximum.
+    int publicSlots(Game game) const;
+    bool needsPassword(Game game) const;
+    // The mod the server runs, "" for the game itself.
+    QString mod(Game game) const;
 };
 
 // The packet that asks a server of the game for its status.

@@ -33,6 +33,8 @@ private slots:
     void gameTypeNames_data();
     void gameTypeNames();
     void requestsAndDefaults();
+    void whoPlaysAndWhat_data();
+    void whoPlaysAndWhat();
     void colourCodes_data();
     void colourCodes();
 };
@@ -165,6 +167,55 @@ void TestServerStatus::requestsAndDefaults()
     QCOMPARE(statusRequest(Game::Q3Test), QByteArray("\xff\xff\xff\xffgetstatus"));
     QCOMPARE(gameProfile(Game::Quake2).defaultPort, quint16(27910));
     QCOMPARE(gameProfile(Game::Q3Test).defaultPort, quint16(27960));
+}
+
+// Rules as key, value pairs; players by their pings.
+void TestServerStatus::whoPlaysAndWhat_data()
+{
+    QTest::addColumn<Game>("game");
+    QTest::addColumn<QStringList>("rules");
+    QTest::addColumn<QList<int>>("pings");
+    QTest::addColumn<int>("humans");
+    QTest::addColumn<int>("bots");
+    QTest::addColumn<int>("publicSlots");
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<QString>("mod");
+    QTest::newRow("the server counts its humans")
+        << Game::Q3Test << QStringList{"g_humanplayers", "1", "sv_maxclients", "8", "sv_privateClients", "2"}
+        << QList<int>{40, 0, 0, 0} << 1 << 3 << 6 << false << "";
+    QTest::newRow("a ping of 0 is a bot's") << Game::Q3Test << QStringList{"sv_maxclients", "4"} << QList<int>{0, 0, 50}
+                                            << 1 << 2 << 4 << false << "";
+    QTest::newRow("a count past the players is cut") << Game::Q3Test << QStringList{"g_humanplayers", "9"}
+                                                     << QList<int>{0} << 1 << 0 << 0 << false << "";
+    QTest::newRow("more private slots than slots") << Game::Q3Test
+                                                   << QStringList{"sv_maxclients", "4", "sv_privateClients", "6"}
+                                                   << QList<int>{} << 0 << 0 << 0 << false << "";
+    QTest::newRow("a password and a mod") << Game::Q3Test << QStringList{"g_needpass", "1", "fs_game", "cpma"}
+                                          << QList<int>{} << 0 << 0 << 0 << true << "cpma";
+    QTest::newRow("the game's own base is no mod") << Game::Q3Test << QStringList{"gamename", "baseoa"} << QList<int>{}
+                                                   << 0 << 0 << 0 << false << "";
+    QTest::newRow("a mod by its game name") << Game::Q3Test << QStringList{"gamename", "osp", "g_needpass", "0"}
+                                            << QList<int>{} << 0 << 0 << 0 << false << "osp";
+    QTest::newRow("quake 2: everyone is human") << Game::Quake2
+                                                << QStringList{"maxclients", "16", "needpass", "1", "gamedir", "ctf"}
+                                                << QList<int>{0, 0} << 2 << 0 << 16 << true << "ctf";
+}
+
+void TestServerStatus::whoPlaysAndWhat()
+{
+    QFETCH(Game, game);
+    QFETCH(QStringList, rules);
+    QFETCH(QList<int>, pings);
+    ServerStatus status;
+    for (int i = 0; i + 1 < rules.size(); i += 2)
+        status.rules.append({rules[i], rules[i + 1]});
+    for (const int ping : pings)
+        status.players.append({QStringLiteral("p"), 0, ping});
+    QTEST(status.humans(game), "humans");
+    QTEST(status.bots(game), "bots");
+    QTEST(status.publicSlots(game), "publicSlots");
+    QTEST(status.needsPassword(game), "password");
+    QTEST(status.mod(game), "mod");
 }
 
 void TestServerStatus::colourCodes_data()
