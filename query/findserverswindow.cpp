@@ -23,6 +23,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,7 +36,38 @@
 namespace {
 
 constexpr int kFoundRole = Qt::UserRole;   // the row's number in m_found, in its first cell
-constexpr int kSortRole = Qt::UserRole + 1; // players and ping sort as numbers
+constexpr int kSortRole = Qt::UserRole + 1; // players, ping and the lock sort as numbers
+constexpr int kTieRole = Qt::UserRole + 2;  // equal numbers sort by the server's name, case-blind
+const QStringList kColumnTitles{"server name", "map", "game type", "mod", "players", "ping", "password", "address"};
+
+// "2/6", "1/6 +3 bots": humans over public slots, then the bots.
+QString playersText(int humans, int bots, int publicSlots)
+{
+    QString text = publicSlots > 0 ? QStringLiteral("%1/%2").arg(humans).arg(publicSlots) : QString::number(humans);
+    if (bots == 1)
+        text += QStringLiteral(" +1 bot");
+    else if (bots > 1)
+        text += QStringLiteral(" +%1 bots").arg(bots);
+    return text;
+}
+
+// The lock of a server that asks for a password, drawn: no icon theme need have one.
+QIcon lockIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap pixmap(12, 12);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 1.5));
+        painter.drawArc(QRectF(3, 0.75, 6, 7), 0, 180 * 16);
+        painter.drawLine(QPointF(3, 4.25), QPointF(3, 6));
+        painter.drawLine(QPointF(9, 4.25), QPointF(9, 6));
+        painter.fillRect(QRectF(1.5, 5.5, 9, 6), Qt::black);
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
 constexpr int kPlayersShown = 16;          // in a row's tool tip
 
 template<typename Control>
@@ -71,11 +106,14 @@ QString addedText(qsizetype added, qsizetype alreadyListed)
 class FindServersWindow::Cell : public QTableWidgetItem
 {
 public:
-    Cell(const FindServersWindow &window, const QString &text, std::optional<int> number = std::nullopt)
+    Cell(const FindServersWindow &window, const QString &text, std::optional<int> number = std::nullopt,
+         const QString &name = {})
         : QTableWidgetItem(text), m_window(window)
     {
-        if (number)
+        if (number) {
             setData(kSortRole, *number);
+            setData(kTieRole, name);
+        }
     }
     QVariant data(int role) const override
     {
@@ -88,9 +126,11 @@ public:
     bool operator<(const QTableWidgetItem &other) const override
     {
         const QVariant mine = QTableWidgetItem::data(kSortRole), theirs = other.data(kSortRole);
-        if (mine.isValid() && theirs.isValid())
+        if (mine.isValid() && theirs.isValid() && mine.toInt() != theirs.toInt())
             return mine.toInt() < theirs.toInt();
-        return QTableWidgetItem::operator<(other);
+        if (mine.isValid() && theirs.isValid())
+            return QTableWidgetItem::data(kTieRole).toString().compare(other.data(kTieRole).toString(), Qt::CaseInsensitive) < 0;
+        return text().compare(other.text(), Qt::CaseInsensitive) < 0;
     }
 
 private:
@@ -121,8 +161,9 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     hideEmpty->setText(QStringLiteral("hide empty"));
     hideFull = named<QCheckBox>(this, "hideFull");
     hideFull->setText(QStringLiteral("hide full"));
-    servers = textTable(this, "servers", QStringLiteral("servers"),
-                        {"server name", "map", "players", "ping", "address"}, NameColumn);
+    hidePassworded = named<QCheckBox>(this, "hidePassworded");
+    hidePassworded->setText(QStringLiteral("hide passworded"));
+    servers = textTable(this, "servers", QStringLiteral("servers"), kColumnTitles, NameColumn);
     servers->setSelectionMode(QAbstractItemView::ExtendedSelection);
     servers->setSortingEnabled(true);
     servers->installEventFilter(this);
@@ -142,6 +183,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     filters->addWidget(filter, 1);
     filters->addWidget(hideEmpty);
     filters->addWidget(hideFull);
+    filters->addWidget(hidePassworded);
     auto *foot = new QHBoxLayout;
     foot->addWidget(state, 1);
     foot->addWidget(addButton);
@@ -151,7 +193,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     layout->addWidget(caption(this, QStringLiteral("servers"), servers));
     layout->addWidget(servers, 1);
     layout->addLayout(foot);
-    const QList<QWidget *> tabOrder{game, master, findButton, filter, hideEmpty, hideFull, servers, addButton};
+    const QList<QWidget *> tabOrder{game, master, findButton, filter, hideEmpty, hideFull, hidePassworded, servers, addButton};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -162,6 +204,9 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     connect(filter, &QLineEdit::textChanged, this, &FindServersWindow::applyFilter);
     connect(hideEmpty, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
     connect(hideFull, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
+    connect(hidePassworded, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
+    restoreOrder();
+    connect(servers->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &FindServersWindow::keepOrder);
     connect(addButton, &QPushButton::clicked, this, &FindServersWindow::addSelected);
     addButton->setEnabled(false);
     connect(servers->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FindServersWindow::enableAdding);
@@ -228,9 +273,15 @@ void FindServersWindow::answered(const ListedServer &server, const QueryResult &
                       [](const PlayerStatus *a, const PlayerStatus *b) { return a->score > b->score; });
     for (auto player = byScore.begin(); player != kept; ++player)
         found.players.append((*player)->name.left(Found::kLongestName));
-    found.map = result.status.map();
-    found.playerCount = int(result.status.players.size());
-    found.maxPlayers = result.status.maxPlayers(chosen).toInt();
+    const ServerStatus &status = result.status;
+    found.map = status.map();
+    found.gameType = withoutControlCharacters(status.gameTypeName(chosen)).left(Found::kLongestName);
+    found.mod = withoutControlCharacters(status.mod(chosen)).left(Found::kLongestName);
+    found.playerCount = int(status.players.size());
+    found.humans = status.humans(chosen);
+    found.bots = status.bots(chosen);
+    found.publicSlots = status.publicSlots(chosen);
+    found.password = status.needsPassword(chosen);
     m_found.append(found);
     if (!m_showing.isActive())
         m_showing.start();
@@ -244,12 +295,21 @@ void FindServersWindow::showAnswers()
     servers->setRowCount(row + int(m_found.size() - m_shown));
     for (; m_shown < m_found.size(); ++m_shown, ++row) {
         const Found &found = m_found.at(m_shown);
-        const QString players = found.maxPlayers > 0
-                                    ? QStringLiteral("%1/%2").arg(found.playerCount).arg(found.maxPlayers)
-                                    : QString::number(found.playerCount);
+        const QString &name = found.entry.name;
+        auto *lock = new Cell(*this, QString(), found.password ? 1 : 0, name);
+        if (found.password) {
+            lock->setIcon(lockIcon());
+            lock->setData(Qt::AccessibleTextRole, QStringLiteral("password"));
+        }
         const QList<QTableWidgetItem *> cells{
-            new Cell(*this, found.entry.name), new Cell(*this, found.map),
-            new Cell(*this, players, found.playerCount), new Cell(*this, found.entry.ping, found.entry.ping.toInt()),
+            new Cell(*this, name),
+            new Cell(*this, found.map),
+            new Cell(*this, found.gameType),
+            new Cell(*this, found.mod),
+            new Cell(*this, playersText(found.humans, found.bots, found.publicSlots), found.humans * 65536 + found.bots,
+                     name),
+            new Cell(*this, found.entry.ping, found.entry.ping.toInt(), name),
+            lock,
             new Cell(*this, found.entry.address + u':' + found.entry.port)};
         cells.first()->setData(kFoundRole, int(m_shown));
         for (int column = 0; column < ColumnCount; ++column)
@@ -261,14 +321,20 @@ void FindServersWindow::showAnswers()
 
 bool FindServersWindow::passes(const Found &found) const
 {
-    if (hideEmpty->isChecked() && found.playerCount == 0)
+    if (hideEmpty->isChecked() && found.humans == 0)
         return false;
-    if (hideFull->isChecked() && found.maxPlayers > 0 && found.playerCount >= found.maxPlayers)
+    // Bots take slots too.
+    if (hideFull->isChecked() && found.publicSlots > 0 && found.humans + found.bots >= found.publicSlots)
+        return false;
+    if (hidePassworded->isChecked() && found.password)
         return false;
     const QString text = filter->text();
-    if (text.isEmpty() || found.entry.name.contains(text, Qt::CaseInsensitive)
-        || found.map.contains(text, Qt::CaseInsensitive))
+    if (text.isEmpty())
         return true;
+    for (const QString *shown : {&found.entry.name, &found.map, &found.gameType, &found.mod}) {
+        if (shown->contains(text, Qt::CaseInsensitive))
+            return true;
+    }
     return std::any_of(found.players.cbegin(), found.players.cend(),
                        [&text](const QString &player) { return player.contains(text, Qt::CaseInsensitive); });
 }
@@ -278,6 +344,24 @@ void FindServersWindow::applyFilter()
     for (int row = 0; row < servers->rowCount(); ++row)
         servers->setRowHidden(row, !passes(foundAt(row)));
     enableAdding();
+}
+
+// The order shown last is kept; the first order is by ping, lowest first.
+void FindServersWindow::restoreOrder()
+{
+    const QStringList stored = m_settings.read(Keys::findServersOrder).split(u',');
+    const int column = int(kColumnTitles.indexOf(stored.value(0)));
+    const bool known = column >= 0 && (stored.value(1) == QLatin1String("ascending") || stored.value(1) == QLatin1String("descending"));
+    servers->sortByColumn(known ? column : PingColumn,
+                          known && stored.value(1) == QLatin1String("descending") ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void FindServersWindow::keepOrder(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    m_settings.write(Keys::findServersOrder, kColumnTitles.at(column) + u','
+                                                 + (order == Qt::AscendingOrder ? QStringLiteral("ascending") : QStringLiteral("descending")));
 }
 
 const FindServersWindow::Found &FindServersWindow::foundAt(int row) const

@@ -36,7 +36,17 @@ public:
     using Join = std::function<void(const ServerEntry &server)>;
 
     // The columns of the servers table, left to right.
-    enum Column { NameColumn, MapColumn, PlayersColumn, PingColumn, AddressColumn, ColumnCount };
+    enum Column {
+        NameColumn,
+        MapColumn,
+        GameTypeColumn,
+        ModColumn,
+        PlayersColumn,
+        PingColumn,
+        PasswordColumn,
+        AddressColumn,
+        ColumnCount
+    };
 
     // The window starts on the game that the main window's game selector shows.
     FindServersWindow(SideWindowPlace place, ServerProbe &probe, SettingsFile &settings, ServerListModel &list,
@@ -57,6 +67,7 @@ public:
     QLineEdit *filter;
     QCheckBox *hideEmpty;
     QCheckBox *hideFull;
+    QCheckBox *hidePassworded;
     QTableWidget *servers;
     QLabel *state;
     QPushButton *addButton;
@@ -74,8 +85,13 @@ private:
         ServerEntry entry;
         QStringList players; // the first kMostPlayers by score, highest first, each cut to kLongestName
         QString map;
+        QString gameType;
+        QString mod;
         int playerCount = 0; // all of them
-        int maxPlayers = 0; // 0 where the server names no maximum
+        int humans = 0;
+        int bots = 0;
+        int publicSlots = 0; // 0 where the server names no maximum
+        bool password = false;
     };
     class Cell;
 
@@ -85,6 +101,8 @@ private:
     void answered(const ListedServer &server, const QueryResult &result);
     void showAnswers();
     void applyFilter();
+    void keepOrder(int column, Qt::SortOrder order);
+    void restoreOrder();
     bool passes(const Found &found) const;
     // What a row of the table, in its sorted place, stands for.
     const Found &foundAt(int row) const;

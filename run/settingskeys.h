@@ -38,6 +38,9 @@ inline const IniKey listForeColour{settings, QStringLiteral("forelist")};
 inline const IniKey listBackColour{settings, QStringLiteral("backlist")};
 inline const IniKey lastList{settings, QStringLiteral("last")};
 
+// vexto's own: the order "find servers" showed last, as "<column title>,<ascending|descending>".
+inline const IniKey findServersOrder{QStringLiteral("find servers"), QStringLiteral("order"), IniText::Utf8Only};
+
 inline const QString yes = QStringLiteral("yes");
 inline const QString no = QStringLiteral("no");
 } // namespace Keys

@@ -31,6 +31,9 @@
 
 namespace {
 
+// The game server runs two bots and no human, in eight slots.
+const QString kTwoBots = QStringLiteral("0/8 +2 bots");
+
 const QString kServer = QStringLiteral("/usr/games/openarena-server");
 PrivateNetwork g_network;
 PrivateNameServer *g_names = nullptr;
@@ -134,7 +137,7 @@ FindServersWindow *TestFindRealServers::find(const QString &master)
         if (!QTest::qWaitFor([window] { return !window->state->text().startsWith("asking"); }, 5000))
             continue;
         QTest::qWait(200); // the table takes its rows a batch at a time
-        if (window->servers->rowCount() == 1 && window->servers->item(0, 2)->text() == "2/8")
+        if (window->servers->rowCount() == 1 && window->servers->item(0, FindServersWindow::PlayersColumn)->text() == kTwoBots)
             break;
         QTest::qWait(1000);
     }
@@ -147,7 +150,8 @@ void TestFindRealServers::theLanFindsTheServerByBroadcast()
     QCOMPARE(window->state->text(), QStringLiteral("1 servers found, 1 answered"));
     const QStringList shown = tableRows(window->servers);
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().startsWith("red vexto lan|oa_dm1|2/8|"), qPrintable(shown.first()));
+    QVERIFY2(shown.first().startsWith("red vexto lan|oa_dm1|"), qPrintable(shown.first()));
+    QVERIFY2(shown.first().contains(u'|' + kTwoBots + u'|'), qPrintable(shown.first()));
     QVERIFY2(shown.first().endsWith("|10.9.0.2:27960"), qPrintable(shown.first()));
 }
 
@@ -159,7 +163,7 @@ void TestFindRealServers::theMasterListsTheServerThatRegistered()
     QCOMPARE(window->entryOf(0).name, QStringLiteral("red vexto lan"));
     QCOMPARE(window->entryOf(0).address, QStringLiteral("10.9.0.2"));
     QCOMPARE(window->entryOf(0).port, QStringLiteral("27960"));
-    QCOMPARE(window->servers->item(0, 2)->text(), QStringLiteral("2/8")); // its bots
+    QCOMPARE(window->servers->item(0, FindServersWindow::PlayersColumn)->text(), kTwoBots);
     // A tool tip names the bots.
     QCOMPARE(window->servers->item(0, 0)->toolTip().count("<br>") + 1, 2);
 }

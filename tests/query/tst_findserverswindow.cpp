@@ -58,6 +58,9 @@ private slots:
     void headersSortPlayersAndPingAsNumbers();
     void filterAndHide_data();
     void filterAndHide();
+    void humansBotsSlotsAndTheLock_data();
+    void humansBotsSlotsAndTheLock();
+    void opensByPingThenNameAndKeepsTheOrder();
     void addToListKeepsOneEntryPerServer();
     void addToListOnlyWithARowToAdd();
     void doubleClickAndEnterJoinWithoutAdding();
@@ -138,8 +141,9 @@ void TestFindServersWindow::opensFromTheListMenuWithAnEmptyList()
     find->servers->setCurrentCell(0, 0);
     find->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), find);
-    const QList<QWidget *> order{find->game, find->master, find->findButton, find->filter, find->hideEmpty,
-                                 find->hideFull, find->servers, find->addButton, find->game};
+    const QList<QWidget *> order{find->game,    find->master,         find->findButton, find->filter,
+                                 find->hideEmpty, find->hideFull, find->hidePassworded, find->servers,
+                                 find->addButton, find->game};
     find->game->setFocus();
     for (QWidget *control : order) {
         QWidget *focus = QApplication::focusWidget();
@@ -159,7 +163,7 @@ void TestFindServersWindow::findShowsTheServersThatAnswered()
     QTRY_COMPARE(find->servers->rowCount(), 2);
     find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
     QCOMPARE(tableRows(find->servers),
-             (QStringList{"red arena|oa_dm1|2/8|40|10.0.0.7:27960", "full house|q3dm17|2/2|5|10.0.0.9:27960"}));
+             (QStringList{"red arena|oa_dm1|||2/8|40||10.0.0.7:27960", "full house|q3dm17|||2/2|5||10.0.0.9:27960"}));
     // A row's tool tip names its players.
     QCOMPARE(find->servers->item(0, FindServersWindow::MapColumn)->toolTip(), plainToolTip("grunt\nSarge"));
 }
@@ -215,8 +219,85 @@ void TestFindServersWindow::filterAndHide()
     find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
     QStringList addresses;
     for (const QString &row : tableRows(find->servers))
-        addresses.append(row.section(u'|', 4).section(u':', 0, 0));
+        addresses.append(row.section(u'|', FindServersWindow::AddressColumn).section(u':', 0, 0));
     QCOMPARE(addresses, shown);
+}
+
+// Three Quake 3 servers as real ones answer: with bots (ping 0), private
+// slots, a password, a game type and a mod.
+void TestFindServersWindow::humansBotsSlotsAndTheLock_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("hide"); // the box ticked: "empty", "full" or "passworded"
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("everything") << "" << "" << QStringList{"10.0.0.7", "10.0.0.8", "10.0.0.9"};
+    QTest::newRow("bots are no humans") << "" << "empty" << QStringList{"10.0.0.7", "10.0.0.9"};
+    QTest::newRow("bots take slots") << "" << "full" << QStringList{"10.0.0.7", "10.0.0.9"};
+    QTest::newRow("a password") << "" << "passworded" << QStringList{"10.0.0.7", "10.0.0.8"};
+    QTest::newRow("a mod") << "CPMA" << "" << QStringList{"10.0.0.9"};
+    QTest::newRow("a game type") << "capture" << "" << QStringList{"10.0.0.7"};
+}
+
+void TestFindServersWindow::humansBotsSlotsAndTheLock()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, hide);
+    QFETCH(QStringList, shown);
+    const auto status = [](const QByteArray &rules, const QList<int> &pings) {
+        QByteArray reply = "\xff\xff\xff\xffstatusResponse\n" + rules + '\n';
+        for (const int ping : pings)
+            reply += "0 " + QByteArray::number(ping) + " \"p\"\n";
+        ScriptedProbe::Query query;
+        query.result.answered = true;
+        query.result.roundTripTime = 20;
+        query.result.status = *parseStatusReply(reply, Game::Q3Test);
+        return query;
+    };
+    // One human and three bots in six public slots of eight.
+    probe().queries.insert("10.0.0.7", status("\\sv_hostname\\bots\\sv_maxclients\\8\\sv_privateClients\\2"
+                                              "\\g_humanplayers\\1\\g_gametype\\4",
+                                              {40, 0, 0, 0}));
+    // Two bots fill its two public slots.
+    probe().queries.insert("10.0.0.8", status("\\sv_hostname\\full of bots\\sv_maxclients\\4\\sv_privateClients\\2", {0, 0}));
+    probe().queries.insert("10.0.0.9", status("\\sv_hostname\\locked\\sv_maxclients\\6\\g_needpass\\1\\fs_game\\cpma", {30}));
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->servers->rowCount(), 3);
+    find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
+    QCOMPARE(tableRows(find->servers), (QStringList{"bots||capture the flag||1/6 +3 bots|20||10.0.0.7:27960",
+                                                    "full of bots||||0/2 +2 bots|20||10.0.0.8:27961",
+                                                    "locked|||cpma|1/6|20||10.0.0.9:27960"}));
+    const QTableWidgetItem *lock = find->servers->item(2, FindServersWindow::PasswordColumn);
+    QCOMPARE(lock->data(Qt::AccessibleTextRole).toString(), QStringLiteral("password"));
+    QVERIFY(!lock->icon().isNull());
+    QVERIFY(find->servers->item(0, FindServersWindow::PasswordColumn)->icon().isNull());
+    QTest::keyClicks(find->filter, filter);
+    find->hideEmpty->setChecked(hide == "empty");
+    find->hideFull->setChecked(hide == "full");
+    find->hidePassworded->setChecked(hide == "passworded");
+    QStringList addresses;
+    for (const QString &row : tableRows(find->servers))
+        addresses.append(row.section(u'|', FindServersWindow::AddressColumn).section(u':', 0, 0));
+    QCOMPARE(addresses, shown);
+}
+
+// By ping, lowest first, then by name whatever its case; the order chosen
+// is the next window's.
+void TestFindServersWindow::opensByPingThenNameAndKeepsTheOrder()
+{
+    probe().queries.insert("10.0.0.8", answer("Bravo", "m", {}, 4, 40));
+    probe().queries.insert("10.0.0.9", answer("alpha", "m", {}, 4, 40));
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QStringList names;
+    for (int row = 0; row < 3; ++row)
+        names.append(find->servers->item(row, FindServersWindow::NameColumn)->text());
+    QCOMPARE(names, (QStringList{"alpha", "Bravo", "red arena"}));
+    find->servers->sortByColumn(FindServersWindow::MapColumn, Qt::DescendingOrder);
+    find->close();
+    QTRY_VERIFY(!window());
+    main().ui.mnufindservers->trigger();
+    QCOMPARE(window()->servers->horizontalHeader()->sortIndicatorSection(), int(FindServersWindow::MapColumn));
+    QCOMPARE(window()->servers->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 void TestFindServersWindow::addToListKeepsOneEntryPerServer()
@@ -388,7 +469,8 @@ void TestFindServersWindow::aHostileAnswerIsKeptSmall()
     }
     QCOMPARE(lines.last(), QStringLiteral("and %1 more").arg(players - 16));
     QCOMPARE(find->servers->item(0, FindServersWindow::NameColumn)->toolTip(), plainToolTip(described));
-    QCOMPARE(find->servers->item(0, FindServersWindow::PlayersColumn)->text(), QStringLiteral("%1/8").arg(players));
+    // Their pings of 0 make them bots.
+    QCOMPARE(find->servers->item(0, FindServersWindow::PlayersColumn)->text(), QStringLiteral("0/8 +%1 bots").arg(players));
     find->filter->setText(QStringLiteral("%1<").arg(players - 64)); // the last kept
     QCOMPARE(tableRows(find->servers).size(), 1);
     find->filter->setText(QStringLiteral("%1<").arg(players - 65)); // the first not kept
@@ -429,7 +511,7 @@ void TestFindServersWindow::aNewFindDropsTheOldOne()
     find->findButton->click();
     QTRY_COMPARE(find->state->text(), QStringLiteral("1 servers found, 1 answered"));
     QTest::qWait(100);
-    QCOMPARE(tableRows(find->servers), QStringList{"second|oa_dm2|0/4|9|10.0.0.30:27960"});
+    QCOMPARE(tableRows(find->servers), QStringList{"second|oa_dm2|||0/4|9||10.0.0.30:27960"});
     QCOMPARE(probe().queried, QStringList{"10.0.0.30"});
 }
 
