@@ -56,7 +56,7 @@ void BM_FindThousandServers(benchmark::State &state)
     program.main->ui.mnufindservers->trigger();
     auto *find = program.main->findChild<FindServersWindow *>();
     find->master->setCurrentText(kMaster + QStringLiteral(":27950"));
-    const QString full = QStringLiteral("%1 servers found, %2 answered").arg(kGameServers).arg(kAnsweringGameServers);
+    const QString full = QStringLiteral("1,000 servers found, %1 answered").arg(kAnsweringGameServers);
     int rows = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -77,7 +77,7 @@ void BM_FindHostileServers(benchmark::State &state)
     program.main->ui.mnufindservers->trigger();
     auto *find = program.main->findChild<FindServersWindow *>();
     find->master->setCurrentText(kMaster + QStringLiteral(":27951"));
-    const QString full = QStringLiteral("%1 servers found, %2 answered").arg(kGameServers).arg(kAnsweringGameServers);
+    const QString full = QStringLiteral("1,000 servers found, %1 answered").arg(kAnsweringGameServers);
     StallWatch stalls;
     // Each find drops the rows of the one before: what stays after the last is one search's.
     const qint64 before = heapInUse();

@@ -58,7 +58,7 @@ void BM_IdleWithFindServersOpen(benchmark::State &state)
     program.main->ui.mnufindservers->trigger();
     auto *find = program.main->findChild<FindServersWindow *>();
     find->master->setCurrentText(kMaster + QStringLiteral(":27950"));
-    const QString full = QStringLiteral("%1 servers found, %1 answered").arg(kGameServers);
+    const QString full = QStringLiteral("1,000 servers found, 1,000 answered");
     find->findButton->click();
     QElapsedTimer clock;
     clock.start();

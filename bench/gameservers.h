@@ -11,7 +11,7 @@
 // A thousand game servers of our own for the status query's benchmarks, on
 // 198.18.0.0/16 in a private network namespace: a third silent, the rest
 // answering after 5 to 150 ms (or all of them answering, where asked).
-constexpr int kGameServers = 1000;
+constexpr int kGameServers = 1000; // the state lines of bench_find and bench_idle write it "1,000"
 constexpr int kAnsweringGameServers = 666;
 constexpr quint16 kGameServerPort = 27960;
 

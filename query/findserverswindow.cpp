@@ -199,7 +199,8 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
 
     showMasters();
     connect(game, &QComboBox::currentIndexChanged, this, &FindServersWindow::showMasters);
-    connect(findButton, &QPushButton::clicked, this, &FindServersWindow::find);
+    connect(findButton, &QPushButton::clicked, this, &FindServersWindow::findOrStop);
+    connect(m_finder, &ServerFinder::finished, findButton, [this] { findButton->setText(QStringLiteral("find")); });
     connect(master->lineEdit(), &QLineEdit::returnPressed, this, &FindServersWindow::find);
     connect(filter, &QLineEdit::textChanged, this, &FindServersWindow::applyFilter);
     connect(hideEmpty, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
@@ -256,6 +257,15 @@ void FindServersWindow::find()
         return;
     }
     m_settings.write(gameProfile(chosen).masterKey, source);
+    findButton->setText(QStringLiteral("stop"));
+}
+
+void FindServersWindow::findOrStop()
+{
+    if (m_finder->isRunning())
+        m_finder->stop();
+    else
+        find();
 }
 
 void FindServersWindow::answered(const ListedServer &server, const QueryResult &result)

@@ -98,6 +98,8 @@ private:
     Game chosenGame() const;
     void showMasters();
     void find();
+    // "find" reads "stop" while a search runs, and stops it then.
+    void findOrStop();
     void answered(const ListedServer &server, const QueryResult &result);
     void showAnswers();
     void applyFilter();

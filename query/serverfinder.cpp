@@ -2,7 +2,18 @@
 
 #include "net/serverprobe.h"
 
+#include <QLocale>
 #include <QPointer>
+
+namespace {
+
+// "1 server", "1,000 servers".
+QString counted(qsizetype count, const QString &one, const QString &many)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(count) + u' ' + (count == 1 ? one : many);
+}
+
+} // namespace
 
 ServerFinder::ServerFinder(ServerProbe &probe, QObject *parent) : QObject(parent), m_probe(probe)
 {
@@ -26,7 +37,9 @@ bool ServerFinder::find(const QString &source, Game game)
     m_servers.clear();
     m_toAsk = 0;
     m_answered = 0;
+    m_done = 0;
     m_refused = 0;
+    m_running = true;
     m_pacer.stop();
     setState(lan ? QStringLiteral("asking the LAN...") : QStringLiteral("asking the master server..."));
     return true;
@@ -35,9 +48,9 @@ bool ServerFinder::find(const QString &source, Game game)
 void ServerFinder::listed(const FoundServers &found, bool lan)
 {
     if (!found.unasked.isEmpty())
-        return setState(found.unasked);
+        return end(found.unasked);
     if (!found.answered && !lan)
-        return setState(QStringLiteral("the master server did not answer"));
+        return end(QStringLiteral("the master server did not answer"));
     AskableServers askable(found.fromLoopback);
     for (const ListedServer &server : found.servers) {
         if (askable.admit(server))
@@ -45,9 +58,9 @@ void ServerFinder::listed(const FoundServers &found, bool lan)
     }
     m_refused = askable.refused();
     if (m_servers.isEmpty())
-        return setState(QStringLiteral("no servers found") + refusedText());
+        return end(QStringLiteral("no servers found") + refusedText());
     m_pace.start();
-    countAnswers();
+    setState(QStringLiteral("asking %1...").arg(counted(m_servers.size(), QStringLiteral("server"), QStringLiteral("servers"))));
     askSome();
 }
 
@@ -74,16 +87,36 @@ void ServerFinder::askSome()
 
 void ServerFinder::asked(const ListedServer &server, const QueryResult &result)
 {
+    ++m_done;
     if (result.answered) {
         ++m_answered;
         emit serverAnswered(server, result);
     }
-    countAnswers();
+    if (m_done == m_servers.size())
+        end(foundText());
 }
 
-void ServerFinder::countAnswers()
+void ServerFinder::stop()
 {
-    setState(QStringLiteral("%1 servers found, %2 answered").arg(m_servers.size()).arg(m_answered) + refusedText());
+    if (!m_running)
+        return;
+    ++m_search; // the answers still out no longer count
+    m_pacer.stop();
+    end(m_servers.isEmpty() ? QStringLiteral("stopped") : foundText());
+}
+
+void ServerFinder::end(const QString &state)
+{
+    m_running = false;
+    setState(state);
+    emit finished();
+}
+
+QString ServerFinder::foundText() const
+{
+    return counted(m_servers.size(), QStringLiteral("server found"), QStringLiteral("servers found"))
+           + QStringLiteral(", %1 answered").arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(m_answered))
+           + refusedText();
 }
 
 // "; 12 listed entries refused": what the listing held that no server can be, or more ports of
@@ -92,8 +125,7 @@ QString ServerFinder::refusedText() const
 {
     if (m_refused == 0)
         return {};
-    return m_refused == 1 ? QStringLiteral("; 1 listed entry refused")
-                          : QStringLiteral("; %1 listed entries refused").arg(m_refused);
+    return QStringLiteral("; ") + counted(m_refused, QStringLiteral("listed entry refused"), QStringLiteral("listed entries refused"));
 }
 
 void ServerFinder::setState(const QString &state)

@@ -24,12 +24,19 @@ public:
     // Starts a search; false, and nothing asked, for a source that is no
     // master's address.
     bool find(const QString &source, Game game);
-    // What happens: "asking the master server...", "N servers found, M
-    // answered", ending "; K listed entries refused" where the listing held any.
+    // Ends the search that runs: its answers to come no longer count, and the
+    // state says what was found so far.
+    void stop();
+    bool isRunning() const { return m_running; }
+    // What happens: "asking the master server...", "asking 1,000 servers...",
+    // then once it has ended "1,000 servers found, 666 answered", ending
+    // "; 12 listed entries refused" where the listing held any.
     QString state() const { return m_state; }
 
 signals:
     void stateChanged(const QString &state);
+    // The search has ended: every server answered or gave up, or it was stopped.
+    void finished();
     // A server found that answered its status query.
     void serverAnswered(const ListedServer &server, const QueryResult &result);
 
@@ -38,7 +45,8 @@ private:
     void askSome();
     void asked(const ListedServer &server, const QueryResult &result);
     void setState(const QString &state);
-    void countAnswers();
+    void end(const QString &state);
+    QString foundText() const;
     QString refusedText() const;
 
     ServerProbe &m_probe;
@@ -47,6 +55,8 @@ private:
     QList<ListedServer> m_servers;
     qsizetype m_toAsk = 0; // the next server to ask
     int m_answered = 0;
+    int m_done = 0; // servers that answered or gave up
+    bool m_running = false;
     int m_refused = 0; // listed entries not asked
     QString m_state;
     SendPace m_pace;

@@ -147,7 +147,7 @@ FindServersWindow *TestFindRealServers::find(const QString &master)
 void TestFindRealServers::theLanFindsTheServerByBroadcast()
 {
     FindServersWindow *window = find("LAN");
-    QCOMPARE(window->state->text(), QStringLiteral("1 servers found, 1 answered"));
+    QCOMPARE(window->state->text(), QStringLiteral("1 server found, 1 answered"));
     const QStringList shown = tableRows(window->servers);
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().startsWith("red vexto lan|oa_dm1|"), qPrintable(shown.first()));
@@ -158,7 +158,7 @@ void TestFindRealServers::theLanFindsTheServerByBroadcast()
 void TestFindRealServers::theMasterListsTheServerThatRegistered()
 {
     FindServersWindow *window = find("master.lan.test");
-    QCOMPARE(window->state->text(), QStringLiteral("1 servers found, 1 answered"));
+    QCOMPARE(window->state->text(), QStringLiteral("1 server found, 1 answered"));
     QCOMPARE(window->servers->rowCount(), 1);
     QCOMPARE(window->entryOf(0).name, QStringLiteral("red vexto lan"));
     QCOMPARE(window->entryOf(0).address, QStringLiteral("10.9.0.2"));
@@ -215,7 +215,8 @@ void TestFindRealServers::aHostileMasterCannotMakeAFlood()
     window->master->setCurrentText("10.9.0.1");
     window->findButton->click();
     // The search keeps the first 65,536 entries listed; all but 64 are refused.
-    const QString final = QStringLiteral("64 servers found, 1 answered; %1 listed entries refused").arg(kMostListedServers - 64);
+    static_assert(kMostListedServers == 65536);
+    const QString final = QStringLiteral("64 servers found, 1 answered; 65,472 listed entries refused");
     QTRY_COMPARE_WITH_TIMEOUT(window->state->text(), final, 15000);
     QTest::qWait(1200); // any resend is out
     const qint64 reached = datagramsReaching(m_lan.processId()) - before;

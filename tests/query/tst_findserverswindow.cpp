@@ -70,6 +70,7 @@ private slots:
     void aHostileAnswerIsKeptSmall();
     void aMasterByNameIsLookedUp();
     void aNewFindDropsTheOldOne();
+    void stopEndsTheSearchWithWhatItFound();
     void thousandServersAreAllAskedPaced();
     void theChosenMasterIsKeptPerGame();
     void everyControlIsNamedByItsCaption();
@@ -507,9 +508,11 @@ void TestFindServersWindow::aNewFindDropsTheOldOne()
     FindServersWindow *find = window();
     find->master->setCurrentText(kMaster);
     find->findButton->click();
+    QCOMPARE(find->findButton->text(), QStringLiteral("stop"));
     find->master->setCurrentText("10.0.0.4:27950");
-    find->findButton->click();
-    QTRY_COMPARE(find->state->text(), QStringLiteral("1 servers found, 1 answered"));
+    QTest::keyClick(find->master->lineEdit(), Qt::Key_Return); // a new find while one runs
+    QTRY_COMPARE(find->state->text(), QStringLiteral("1 server found, 1 answered"));
+    QCOMPARE(find->findButton->text(), QStringLiteral("find"));
     QTest::qWait(100);
     QCOMPARE(tableRows(find->servers), QStringList{"second|oa_dm2|||0/4|9||10.0.0.30:27960"});
     QCOMPARE(probe().queried, QStringList{"10.0.0.30"});
@@ -542,14 +545,33 @@ void TestFindServersWindow::thousandServersAreAllAskedPaced()
     loop.exec();
     QCOMPARE(probe().queried.size(), 1000);
     QCOMPARE(window()->servers->rowCount(), 0); // every question out before the first answer
-    QTRY_COMPARE_WITH_TIMEOUT(window()->state->text(), QStringLiteral("1000 servers found, 666 answered"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(window()->state->text(), QStringLiteral("1,000 servers found, 666 answered"), 3000);
     QTRY_COMPARE(window()->servers->rowCount(), 666);
+}
+
+// While a search runs, "find" reads "stop"; the line says what is asked, and
+// once the search ends, what it found, counted in words that agree.
+void TestFindServersWindow::stopEndsTheSearchWithWhatItFound()
+{
+    probe().queries["10.0.0.8"].delayMs = 200;
+    probe().queries["10.0.0.9"].delayMs = 200;
+    FindServersWindow *find = openAndFind();
+    QCOMPARE(find->state->text(), QStringLiteral("asking the master server..."));
+    QTRY_COMPARE(find->state->text(), QStringLiteral("asking 3 servers..."));
+    QTRY_COMPARE(find->servers->rowCount(), 1); // 10.0.0.7 answers at once
+    find->findButton->click();
+    QCOMPARE(find->findButton->text(), QStringLiteral("find"));
+    QCOMPARE(find->state->text(), QStringLiteral("3 servers found, 1 answered"));
+    QTest::qWait(300);
+    QCOMPARE(find->servers->rowCount(), 1); // the answers after the stop do not count
+    QCOMPARE(find->state->text(), QStringLiteral("3 servers found, 1 answered"));
 }
 
 void TestFindServersWindow::theChosenMasterIsKeptPerGame()
 {
     probe().sources.insert("10.0.0.1:27900", {});
     openAndFind("10.0.0.1:27950");
+    QTRY_COMPARE(window()->findButton->text(), QStringLiteral("find"));
     window()->game->setCurrentIndex(0);
     window()->master->setCurrentText("10.0.0.1:27900");
     window()->findButton->click();
