@@ -116,6 +116,11 @@ ServerInfoWindow *SideWindowRegistry::openServerInfo()
 
 FindServersWindow *SideWindowRegistry::openFindServers()
 {
+    // The window outlives its closing, with its search and rows: it opens again as it was.
+    if (m_findServers && !m_findServers->isVisible()) {
+        m_findServers->open();
+        return m_findServers;
+    }
     return openOrBringForward(m_findServers, m_place, m_probe, m_shell.run.settings, m_shell.servers,
                               m_shell.window.ui.Combo1->currentIndex(), m_join);
 }

@@ -143,6 +143,8 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
       m_join(std::move(join)), m_finder(new ServerFinder(probe, this))
 {
     setUpSideWindow(this, "findServers", QStringLiteral("find servers"), QSize(640, 440));
+    // Its search goes on with the window closed, and its rows stay while vexto runs.
+    setAttribute(Qt::WA_DeleteOnClose, false);
 
     game = named<QComboBox>(this, "game");
     for (const GameProfile &profile : gameProfiles())

@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QShortcut>
 #include <QWidget>
 
 #include <algorithm>
@@ -57,6 +56,29 @@ private:
     const QWidget *m_owner;
 };
 
+// Escape closes a side window, as the close box does, once no control of it
+// took the key: an open drop-down closes on it alone, a table's editor drops
+// its edit.
+class EscapeCloses : public QObject
+{
+public:
+    explicit EscapeCloses(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        m_window->close();
+        return true;
+    }
+
+private:
+    QWidget *m_window;
+};
+
 } // namespace
 
 void setUpSideWindow(QWidget *window, const char *objectName, const QString &caption,
@@ -69,8 +91,7 @@ void setUpSideWindow(QWidget *window, const char *objectName, const QString &cap
     window->setWindowTitle(caption);
     window->setFixedSize(clientSize);
     exposeAsWindow(window);
-    // Escape closes a side window, as the close box does.
-    new QShortcut(QKeySequence::Cancel, window, window, &QWidget::close);
+    new EscapeCloses(window);
     new SideWindowShortcuts(window);
 }
 

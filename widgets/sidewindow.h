@@ -19,7 +19,8 @@ struct SideWindowPlace {
 };
 
 // The small windows beside the main window: fixed size, a close box only, no
-// taskbar entry, Escape closes them; each closing destroys the window.
+// taskbar entry, Escape closes them (an open drop-down closes alone); each
+// closing destroys the window, unless the window keeps itself.
 void setUpSideWindow(QWidget *window, const char *objectName, const QString &caption,
                      QSize clientSize, bool toolFrame = true);
 

@@ -1,6 +1,7 @@
 #include "base/plaintext.h"
 #include "query/findserverswindow.h"
 #include "run/serverlistmodel.h"
+#include "run/settingskeys.h"
 #include "support/mainfixture.h"
 #include "support/tabletext.h"
 
@@ -71,6 +72,8 @@ private slots:
     void aMasterByNameIsLookedUp();
     void aNewFindDropsTheOldOne();
     void stopEndsTheSearchWithWhatItFound();
+    void escapeOnAnOpenDropDownClosesOnlyIt();
+    void theResultsStayWhileVextoRuns();
     void thousandServersAreAllAskedPaced();
     void theChosenMasterIsKeptPerGame();
     void everyControlIsNamedByItsCaption();
@@ -294,11 +297,12 @@ void TestFindServersWindow::opensByPingThenNameAndKeepsTheOrder()
         names.append(find->servers->item(row, FindServersWindow::NameColumn)->text());
     QCOMPARE(names, (QStringList{"alpha", "Bravo", "red arena"}));
     find->servers->sortByColumn(FindServersWindow::MapColumn, Qt::DescendingOrder);
-    find->close();
-    QTRY_VERIFY(!window());
-    main().ui.mnufindservers->trigger();
-    QCOMPARE(window()->servers->horizontalHeader()->sortIndicatorSection(), int(FindServersWindow::MapColumn));
-    QCOMPARE(window()->servers->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(m_fixture->run().settings.read(Keys::findServersOrder), QStringLiteral("map,descending"));
+    // The next run's window.
+    FindServersWindow next({&main(), main().ui.mnualwaysontop, [] {}}, probe(), m_fixture->run().settings,
+                           m_fixture->shell->servers, 1, [](const ServerEntry &) {});
+    QCOMPARE(next.servers->horizontalHeader()->sortIndicatorSection(), int(FindServersWindow::MapColumn));
+    QCOMPARE(next.servers->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 void TestFindServersWindow::addToListKeepsOneEntryPerServer()
@@ -565,6 +569,38 @@ void TestFindServersWindow::stopEndsTheSearchWithWhatItFound()
     QTest::qWait(300);
     QCOMPARE(find->servers->rowCount(), 1); // the answers after the stop do not count
     QCOMPARE(find->state->text(), QStringLiteral("3 servers found, 1 answered"));
+}
+
+void TestFindServersWindow::escapeOnAnOpenDropDownClosesOnlyIt()
+{
+    main().ui.mnufindservers->trigger();
+    FindServersWindow *find = window();
+    QVERIFY(QTest::qWaitForWindowActive(find));
+    for (QComboBox *box : {find->master, find->game}) {
+        box->setFocus();
+        box->showPopup();
+        QWidget *popup = box->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(box->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+        QVERIFY(find->isVisible());
+    }
+    QTest::keyClick(find->filter, Qt::Key_Escape); // elsewhere it closes the window
+    QTRY_VERIFY(!find->isVisible());
+}
+
+// A search goes on with the window closed, and the window shows its rows when opened again.
+void TestFindServersWindow::theResultsStayWhileVextoRuns()
+{
+    probe().queries["10.0.0.9"].delayMs = 100;
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->servers->rowCount(), 2);
+    find->close();
+    QTest::qWait(200);
+    main().ui.mnufindservers->trigger();
+    QVERIFY(window()->isVisible());
+    QTRY_COMPARE(window()->servers->rowCount(), 3);
+    QCOMPARE(window()->state->text(), QStringLiteral("3 servers found, 3 answered"));
 }
 
 void TestFindServersWindow::theChosenMasterIsKeptPerGame()
