@@ -158,6 +158,9 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     nameByCaption(master->lineEdit(), QStringLiteral("master server")); // its text field is a control of its own too
     findButton = named<QPushButton>(this, "find");
     findButton->setText(QStringLiteral("find"));
+    refreshButton = named<QPushButton>(this, "refresh");
+    refreshButton->setText(QStringLiteral("refresh"));
+    refreshButton->setEnabled(false);
     filter = named<QLineEdit>(this, "filter");
     hideEmpty = named<QCheckBox>(this, "hideEmpty");
     hideEmpty->setText(QStringLiteral("hide empty"));
@@ -180,6 +183,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     source->addWidget(caption(this, QStringLiteral("master server"), master));
     source->addWidget(master, 1);
     source->addWidget(findButton);
+    source->addWidget(refreshButton);
     auto *filters = new QHBoxLayout;
     filters->addWidget(caption(this, QStringLiteral("filter"), filter));
     filters->addWidget(filter, 1);
@@ -195,14 +199,19 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     layout->addWidget(caption(this, QStringLiteral("servers"), servers));
     layout->addWidget(servers, 1);
     layout->addLayout(foot);
-    const QList<QWidget *> tabOrder{game, master, findButton, filter, hideEmpty, hideFull, hidePassworded, servers, addButton};
+    const QList<QWidget *> tabOrder{game, master, findButton, refreshButton, filter, hideEmpty, hideFull, hidePassworded, servers, addButton};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     showMasters();
     connect(game, &QComboBox::currentIndexChanged, this, &FindServersWindow::showMasters);
     connect(findButton, &QPushButton::clicked, this, &FindServersWindow::findOrStop);
-    connect(m_finder, &ServerFinder::finished, findButton, [this] { findButton->setText(QStringLiteral("find")); });
+    connect(m_finder, &ServerFinder::finished, this, [this] {
+        findButton->setText(QStringLiteral("find"));
+        refreshButton->setEnabled(!m_found.isEmpty());
+    });
+    connect(refreshButton, &QPushButton::clicked, this, &FindServersWindow::refresh);
+    connect(m_finder, &ServerFinder::serverSilent, this, &FindServersWindow::silent);
     connect(master->lineEdit(), &QLineEdit::returnPressed, this, &FindServersWindow::find);
     connect(filter, &QLineEdit::textChanged, this, &FindServersWindow::applyFilter);
     connect(hideEmpty, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
@@ -250,6 +259,8 @@ void FindServersWindow::find()
     const QString source = master->currentText().trimmed();
     m_showing.stop();
     m_found.clear();
+    m_foundIndex.clear();
+    m_refreshing = false;
     m_shown = 0;
     servers->setRowCount(0);
     enableAdding();
@@ -270,10 +281,11 @@ void FindServersWindow::findOrStop()
         find();
 }
 
-void FindServersWindow::answered(const ListedServer &server, const QueryResult &result)
+FindServersWindow::Found FindServersWindow::foundOf(const ListedServer &server, const QueryResult &result) const
 {
     const Game chosen = m_searched;
     Found found;
+    found.server = server;
     found.entry = {withoutControlCharacters(result.status.hostName(chosen)), dottedAddress(server),
                    QString::number(server.port), QString::number(result.roundTripTime), gameProfile(chosen).tag};
     QList<const PlayerStatus *> byScore;
@@ -294,9 +306,61 @@ void FindServersWindow::answered(const ListedServer &server, const QueryResult &
     found.bots = status.bots(chosen);
     found.publicSlots = status.publicSlots(chosen);
     found.password = status.needsPassword(chosen);
-    m_found.append(found);
+    return found;
+}
+
+void FindServersWindow::answered(const ListedServer &server, const QueryResult &result)
+{
+    if (m_refreshing) {
+        if (const auto kept = m_foundIndex.constFind(server); kept != m_foundIndex.cend()) {
+            m_found[*kept] = foundOf(server, result);
+            showAgain(*kept);
+        }
+        return;
+    }
+    m_foundIndex.insert(server, m_found.size());
+    m_found.append(foundOf(server, result));
     if (!m_showing.isActive())
         m_showing.start();
+}
+
+// A server that did not answer the refresh keeps its last known facts, greyed, and "999".
+void FindServersWindow::silent(const ListedServer &server)
+{
+    const auto kept = m_foundIndex.constFind(server);
+    if (!m_refreshing || kept == m_foundIndex.cend())
+        return;
+    Found &found = m_found[*kept];
+    found.stale = true;
+    found.entry.ping = QStringLiteral("999");
+    showAgain(*kept);
+}
+
+void FindServersWindow::refresh()
+{
+    if (m_found.isEmpty() || m_finder->isRunning())
+        return;
+    QList<ListedServer> kept;
+    kept.reserve(m_found.size());
+    for (const Found &found : std::as_const(m_found))
+        kept.append(found.server);
+    m_refreshing = true;
+    m_finder->refresh(kept, m_searched);
+    findButton->setText(QStringLiteral("stop"));
+    refreshButton->setEnabled(false);
+}
+
+// Rewrites the row of a kept server, which the table then sorts anew.
+void FindServersWindow::showAgain(qsizetype index)
+{
+    for (int row = 0; row < servers->rowCount(); ++row) {
+        if (servers->item(row, NameColumn)->data(kFoundRole).toInt() != index)
+            continue;
+        servers->setSortingEnabled(false);
+        fillRow(row, index);
+        servers->setSortingEnabled(true);
+        return;
+    }
 }
 
 // Sorting is off while rows go in, and sorts them all once when it is back on.
@@ -305,30 +369,37 @@ void FindServersWindow::showAnswers()
     servers->setSortingEnabled(false);
     int row = servers->rowCount();
     servers->setRowCount(row + int(m_found.size() - m_shown));
-    for (; m_shown < m_found.size(); ++m_shown, ++row) {
-        const Found &found = m_found.at(m_shown);
-        const QString &name = found.entry.name;
-        auto *lock = new Cell(*this, QString(), found.password ? 1 : 0, name);
-        if (found.password) {
-            lock->setIcon(lockIcon());
-            lock->setData(Qt::AccessibleTextRole, QStringLiteral("password"));
-        }
-        const QList<QTableWidgetItem *> cells{
-            new Cell(*this, name),
-            new Cell(*this, found.map),
-            new Cell(*this, found.gameType),
-            new Cell(*this, found.mod),
-            new Cell(*this, playersText(found.humans, found.bots, found.publicSlots), found.humans * 65536 + found.bots,
-                     name),
-            new Cell(*this, found.entry.ping, found.entry.ping.toInt(), name),
-            lock,
-            new Cell(*this, found.entry.address + u':' + found.entry.port)};
-        cells.first()->setData(kFoundRole, int(m_shown));
-        for (int column = 0; column < ColumnCount; ++column)
-            servers->setItem(row, column, cells[column]);
-        servers->setRowHidden(row, !passes(found));
-    }
+    for (; m_shown < m_found.size(); ++m_shown, ++row)
+        fillRow(row, m_shown);
     servers->setSortingEnabled(true);
+}
+
+void FindServersWindow::fillRow(int row, qsizetype index)
+{
+    const Found &found = m_found.at(index);
+    const QString &name = found.entry.name;
+    auto *lock = new Cell(*this, QString(), found.password ? 1 : 0, name);
+    if (found.password) {
+        lock->setIcon(lockIcon());
+        lock->setData(Qt::AccessibleTextRole, QStringLiteral("password"));
+    }
+    const QList<QTableWidgetItem *> cells{
+        new Cell(*this, name),
+        new Cell(*this, found.map),
+        new Cell(*this, found.gameType),
+        new Cell(*this, found.mod),
+        new Cell(*this, playersText(found.humans, found.bots, found.publicSlots), found.humans * 65536 + found.bots,
+                 name),
+        new Cell(*this, found.entry.ping, found.entry.ping.toInt(), name),
+        lock,
+        new Cell(*this, found.entry.address + u':' + found.entry.port)};
+    cells.first()->setData(kFoundRole, int(index));
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (found.stale)
+            cells[column]->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+        servers->setItem(row, column, cells[column]);
+    }
+    servers->setRowHidden(row, !passes(found));
 }
 
 bool FindServersWindow::passes(const Found &found) const
@@ -389,12 +460,13 @@ ServerEntry FindServersWindow::entryOf(int row) const
 QString FindServersWindow::playersOf(int row) const
 {
     const Found &found = foundAt(row);
+    const QString stale = found.stale ? QStringLiteral("no answer to the refresh; as it last answered:\n") : QString();
     if (found.playerCount == 0)
-        return QStringLiteral("no players");
+        return stale + QStringLiteral("no players");
     QStringList lines = found.players.first(qMin(found.players.size(), qsizetype(kPlayersShown)));
     if (found.playerCount > lines.size())
         lines.append(QStringLiteral("and %1 more").arg(found.playerCount - lines.size()));
-    return lines.join(u'\n');
+    return stale + lines.join(u'\n');
 }
 
 // The list keeps one entry of a server: one with the same address, port and game is not added again.

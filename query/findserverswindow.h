@@ -64,6 +64,8 @@ public:
     QComboBox *game;
     QComboBox *master;
     QPushButton *findButton;
+    // Asks the servers shown for their status again, without the master.
+    QPushButton *refreshButton;
     QLineEdit *filter;
     QCheckBox *hideEmpty;
     QCheckBox *hideFull;
@@ -82,6 +84,7 @@ private:
         static constexpr int kMostPlayers = 64;
         static constexpr int kLongestName = 64;
 
+        ListedServer server;
         ServerEntry entry;
         QStringList players; // the first kMostPlayers by score, highest first, each cut to kLongestName
         QString map;
@@ -92,6 +95,7 @@ private:
         int bots = 0;
         int publicSlots = 0; // 0 where the server names no maximum
         bool password = false;
+        bool stale = false; // it did not answer the last refresh: its facts are the last it gave
     };
     class Cell;
 
@@ -100,7 +104,12 @@ private:
     void find();
     // "find" reads "stop" while a search runs, and stops it then.
     void findOrStop();
+    Found foundOf(const ListedServer &server, const QueryResult &result) const;
     void answered(const ListedServer &server, const QueryResult &result);
+    void silent(const ListedServer &server);
+    void refresh();
+    void fillRow(int row, qsizetype index);
+    void showAgain(qsizetype index);
     void showAnswers();
     void applyFilter();
     void keepOrder(int column, Qt::SortOrder order);
@@ -120,6 +129,8 @@ private:
     Game m_searched{}; // the game of the latest search
     ServerFinder *m_finder;
     QList<Found> m_found;       // by the number kept in a row's first cell
+    QHash<ListedServer, qsizetype> m_foundIndex; // where each server stands in m_found
+    bool m_refreshing = false;  // the search out asks the rows' servers again
     qsizetype m_shown = 0;      // the answers in the table so far
     QTimer m_showing;           // answers come in bursts: the table takes them a batch at a time
 };

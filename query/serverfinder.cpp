@@ -33,6 +33,21 @@ bool ServerFinder::find(const QString &source, Game game)
     if (!asking)
         return false;
     m_search = search;
+    begin(game);
+    setState(lan ? QStringLiteral("asking the LAN...") : QStringLiteral("asking the master server..."));
+    return true;
+}
+
+void ServerFinder::refresh(const QList<ListedServer> &servers, Game game)
+{
+    ++m_search; // a search still out no longer counts
+    begin(game);
+    m_servers = servers;
+    askAll();
+}
+
+void ServerFinder::begin(Game game)
+{
     m_game = game;
     m_servers.clear();
     m_toAsk = 0;
@@ -41,8 +56,15 @@ bool ServerFinder::find(const QString &source, Game game)
     m_refused = 0;
     m_running = true;
     m_pacer.stop();
-    setState(lan ? QStringLiteral("asking the LAN...") : QStringLiteral("asking the master server..."));
-    return true;
+}
+
+void ServerFinder::askAll()
+{
+    if (m_servers.isEmpty())
+        return end(QStringLiteral("no servers found") + refusedText());
+    m_pace.start();
+    setState(QStringLiteral("asking %1...").arg(counted(m_servers.size(), QStringLiteral("server"), QStringLiteral("servers"))));
+    askSome();
 }
 
 void ServerFinder::listed(const FoundServers &found, bool lan)
@@ -57,11 +79,7 @@ void ServerFinder::listed(const FoundServers &found, bool lan)
             m_servers.append(server);
     }
     m_refused = askable.refused();
-    if (m_servers.isEmpty())
-        return end(QStringLiteral("no servers found") + refusedText());
-    m_pace.start();
-    setState(QStringLiteral("asking %1...").arg(counted(m_servers.size(), QStringLiteral("server"), QStringLiteral("servers"))));
-    askSome();
+    askAll();
 }
 
 void ServerFinder::askSome()
@@ -91,6 +109,8 @@ void ServerFinder::asked(const ListedServer &server, const QueryResult &result)
     if (result.answered) {
         ++m_answered;
         emit serverAnswered(server, result);
+    } else {
+        emit serverSilent(server);
     }
     if (m_done == m_servers.size())
         end(foundText());

@@ -24,6 +24,8 @@ public:
     // Starts a search; false, and nothing asked, for a source that is no
     // master's address.
     bool find(const QString &source, Game game);
+    // Asks these servers for their status again, without their source.
+    void refresh(const QList<ListedServer> &servers, Game game);
     // Ends the search that runs: its answers to come no longer count, and the
     // state says what was found so far.
     void stop();
@@ -39,9 +41,13 @@ signals:
     void finished();
     // A server found that answered its status query.
     void serverAnswered(const ListedServer &server, const QueryResult &result);
+    // A server asked that gave up without an answer.
+    void serverSilent(const ListedServer &server);
 
 private:
     void listed(const FoundServers &found, bool lan);
+    void begin(Game game);
+    void askAll();
     void askSome();
     void asked(const ListedServer &server, const QueryResult &result);
     void setState(const QString &state);

@@ -74,6 +74,7 @@ private slots:
     void stopEndsTheSearchWithWhatItFound();
     void escapeOnAnOpenDropDownClosesOnlyIt();
     void theResultsStayWhileVextoRuns();
+    void refreshAsksTheServersAgainInPlace();
     void thousandServersAreAllAskedPaced();
     void theChosenMasterIsKeptPerGame();
     void everyControlIsNamedByItsCaption();
@@ -601,6 +602,35 @@ void TestFindServersWindow::theResultsStayWhileVextoRuns()
     QVERIFY(window()->isVisible());
     QTRY_COMPARE(window()->servers->rowCount(), 3);
     QCOMPARE(window()->state->text(), QStringLiteral("3 servers found, 3 answered"));
+}
+
+// "refresh" asks the servers found again, not the master; a row whose server
+// is silent now keeps its last facts, greyed, with "999" and a tool tip that says so.
+void TestFindServersWindow::refreshAsksTheServersAgainInPlace()
+{
+    FindServersWindow *find = openAndFind();
+    QVERIFY(!find->refreshButton->isEnabled());
+    QTRY_COMPARE(find->state->text(), QStringLiteral("3 servers found, 3 answered"));
+    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QVERIFY(find->refreshButton->isEnabled());
+    probe().queries.insert("10.0.0.7", answer("red arena", "oa_dm9", {"grunt"}, 8, 30));
+    probe().queries.remove("10.0.0.9");
+    probe().queried.clear();
+    find->refreshButton->click();
+    QCOMPARE(find->findButton->text(), QStringLiteral("stop"));
+    QTRY_COMPARE(find->state->text(), QStringLiteral("3 servers found, 2 answered"));
+    QCOMPARE(probe().searched, QStringList{kMaster}); // the master was asked once
+    QCOMPARE(probe().queried.size(), 3);
+    find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
+    QCOMPARE(tableRows(find->servers), (QStringList{"red arena|oa_dm9|||1/8|30||10.0.0.7:27960",
+                                                    "empty one|oa_dm4|||0/12|150||10.0.0.8:27961",
+                                                    "full house|q3dm17|||2/2|999||10.0.0.9:27960"}));
+    const QTableWidgetItem *silent = find->servers->item(2, FindServersWindow::NameColumn);
+    QVERIFY(silent->data(Qt::AccessibleDescriptionRole).toString().startsWith(QStringLiteral("no answer to the refresh")));
+    QVERIFY(silent->toolTip().contains(QStringLiteral("no answer to the refresh")));
+    QCOMPARE(silent->foreground().color(), find->palette().color(QPalette::Disabled, QPalette::Text));
+    QVERIFY(find->servers->item(0, FindServersWindow::NameColumn)->foreground().style() == Qt::NoBrush);
+    QCOMPARE(find->findButton->text(), QStringLiteral("find"));
 }
 
 void TestFindServersWindow::theChosenMasterIsKeptPerGame()
