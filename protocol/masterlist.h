@@ -105,6 +105,8 @@ public:
 
     // Whether to ask a server, each given once.
     bool admit(const ListedServer &server);
+    // For the next list's entries, of several lists searched together.
+    void setLoopbackAllowed(bool allowed) { m_loopbackAllowed = allowed; }
     int refused() const { return m_refused; }
 
 private:

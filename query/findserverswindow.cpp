@@ -247,7 +247,7 @@ void FindServersWindow::showMasters()
     const Game chosen = chosenGame();
     const QString last = m_settings.read(gameProfile(chosen).masterKey);
     master->clear();
-    master->addItems(m_probe.knownMasters(chosen) << ServerProbe::kLan);
+    master->addItems(QStringList{ServerFinder::kAllMasters} + m_probe.knownMasters(chosen) << ServerProbe::kLan);
     if (!last.isEmpty() && master->findText(last) < 0)
         master->insertItem(0, last);
     master->setCurrentIndex(last.isEmpty() ? 0 : master->findText(last));

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -15,6 +16,8 @@ QString counted(qsizetype count, const QString &one, const QString &many)
 
 } // namespace
 
+const QString ServerFinder::kAllMasters = QStringLiteral("all masters");
+
 ServerFinder::ServerFinder(ServerProbe &probe, QObject *parent) : QObject(parent), m_probe(probe)
 {
     makePacer(m_pacer);
@@ -23,6 +26,8 @@ ServerFinder::ServerFinder(ServerProbe &probe, QObject *parent) : QObject(parent
 
 bool ServerFinder::find(const QString &source, Game game)
 {
+    if (source == kAllMasters)
+        return findAll(game);
     const quint64 search = m_search + 1;
     const bool lan = source == ServerProbe::kLan;
     const QPointer<ServerFinder> finder(this);
@@ -36,6 +41,46 @@ bool ServerFinder::find(const QString &source, Game game)
     begin(game);
     setState(lan ? QStringLiteral("asking the LAN...") : QStringLiteral("asking the master server..."));
     return true;
+}
+
+// A master that does not answer, or whose name is not found, holds up no other.
+bool ServerFinder::findAll(Game game)
+{
+    const QStringList masters = m_probe.knownMasters(game);
+    if (masters.isEmpty())
+        return false;
+    const quint64 search = ++m_search;
+    begin(game);
+    m_masters = int(masters.size());
+    setState(QStringLiteral("asking %1...")
+                 .arg(counted(m_masters, QStringLiteral("master server"), QStringLiteral("master servers"))));
+    const QPointer<ServerFinder> finder(this);
+    for (const QString &master : masters) {
+        const auto listed = [finder, search](const FoundServers &found) {
+            if (finder && finder->m_search == search)
+                finder->masterListed(found);
+        };
+        if (!m_probe.findServers(master, game, listed)) // no master's address: done, without an answer
+            QTimer::singleShot(0, this, [listed] { listed({}); });
+    }
+    return true;
+}
+
+void ServerFinder::masterListed(const FoundServers &found)
+{
+    ++m_mastersDone;
+    m_mastersAnswered += found.answered ? 1 : 0;
+    m_askable.setLoopbackAllowed(found.fromLoopback);
+    for (const ListedServer &server : found.servers) {
+        if (m_seen.contains(server))
+            continue;
+        m_seen.insert(server);
+        if (m_askable.admit(server))
+            m_servers.append(server);
+    }
+    m_refused = m_askable.refused();
+    if (m_mastersDone == m_masters)
+        askAll();
 }
 
 void ServerFinder::refresh(const QList<ListedServer> &servers, Game game)
@@ -54,6 +99,9 @@ void ServerFinder::begin(Game game)
     m_answered = 0;
     m_done = 0;
     m_refused = 0;
+    m_masters = m_mastersDone = m_mastersAnswered = 0;
+    m_seen.clear();
+    m_askable = AskableServers(false);
     m_running = true;
     m_pacer.stop();
 }
@@ -61,7 +109,7 @@ void ServerFinder::begin(Game game)
 void ServerFinder::askAll()
 {
     if (m_servers.isEmpty())
-        return end(QStringLiteral("no servers found") + refusedText());
+        return end(QStringLiteral("no servers found") + mastersText() + refusedText());
     m_pace.start();
     setState(QStringLiteral("asking %1...").arg(counted(m_servers.size(), QStringLiteral("server"), QStringLiteral("servers"))));
     askSome();
@@ -136,7 +184,17 @@ QString ServerFinder::foundText() const
 {
     return counted(m_servers.size(), QStringLiteral("server found"), QStringLiteral("servers found"))
            + QStringLiteral(", %1 answered").arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(m_answered))
-           + refusedText();
+           + mastersText() + refusedText();
+}
+
+// "; 3 of 4 master servers answered", after a search of all masters.
+QString ServerFinder::mastersText() const
+{
+    if (m_masters == 0)
+        return {};
+    return QStringLiteral("; %1 of %2 answered")
+        .arg(m_mastersAnswered)
+        .arg(counted(m_masters, QStringLiteral("master server"), QStringLiteral("master servers")));
 }
 
 // "; 12 listed entries refused": what the listing held that no server can be, or more ports of

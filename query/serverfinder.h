@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 class ServerProbe;
@@ -19,6 +20,10 @@ class ServerFinder : public QObject
 {
     Q_OBJECT
 public:
+    // The source that asks every known master of the game at once, and each
+    // server they list once.
+    static const QString kAllMasters;
+
     explicit ServerFinder(ServerProbe &probe, QObject *parent = nullptr);
 
     // Starts a search; false, and nothing asked, for a source that is no
@@ -46,6 +51,9 @@ signals:
 
 private:
     void listed(const FoundServers &found, bool lan);
+    bool findAll(Game game);
+    void masterListed(const FoundServers &found);
+    QString mastersText() const;
     void begin(Game game);
     void askAll();
     void askSome();
@@ -64,6 +72,13 @@ private:
     int m_done = 0; // servers that answered or gave up
     bool m_running = false;
     int m_refused = 0; // listed entries not asked
+    // "all masters": the masters asked, those done and those that answered,
+    // the servers listed so far and what they may ask.
+    int m_masters = 0;
+    int m_mastersDone = 0;
+    int m_mastersAnswered = 0;
+    QSet<ListedServer> m_seen;
+    AskableServers m_askable{false};
     QString m_state;
     SendPace m_pace;
     QTimer m_pacer;

@@ -202,9 +202,9 @@ void TestShutdown::linesTheRunDoesNotChangeKeepTheirBytes()
     main.ui.Combo1->setCurrentIndex(1); // q3test
     main.ui.mnufindservers->trigger();
     auto *master = main.findChild<QComboBox *>("master");
-    QCOMPARE(master->currentText(), fixture.probe.q3testMasters.first());
+    QCOMPARE(master->currentText(), QStringLiteral("all masters")); // as where none was chosen
     main.findChild<QComboBox *>("game")->setCurrentIndex(0);
-    QCOMPARE(master->currentText(), fixture.probe.quake2Masters.first());
+    QCOMPARE(master->currentText(), QStringLiteral("all masters"));
     main.close();
     const QList<QByteArray> after = fixture.files.settings().split('\n');
     for (const QByteArray &line : before.split('\n')) {

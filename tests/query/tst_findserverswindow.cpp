@@ -75,6 +75,7 @@ private slots:
     void escapeOnAnOpenDropDownClosesOnlyIt();
     void theResultsStayWhileVextoRuns();
     void refreshAsksTheServersAgainInPlace();
+    void allMastersAreAskedAtOnce();
     void thousandServersAreAllAskedPaced();
     void theChosenMasterIsKeptPerGame();
     void everyControlIsNamedByItsCaption();
@@ -128,13 +129,13 @@ void TestFindServersWindow::opensFromTheListMenuWithAnEmptyList()
     QVERIFY(find && find->isVisible());
     QCOMPARE(find->windowTitle(), QStringLiteral("find servers"));
     QCOMPARE(find->game->currentText(), QStringLiteral("q3test")); // the main window's game
-    QCOMPARE(find->master->currentText(), QStringLiteral("master.arena.test:27950")); // the probe's first
+    QCOMPARE(find->master->currentText(), QStringLiteral("all masters")); // the first, before the probe's
     QVERIFY(find->master->isEditable());
     find->game->setCurrentIndex(0);
     QStringList quake2;
     for (int i = 0; i < find->master->count(); ++i)
         quake2.append(find->master->itemText(i));
-    QCOMPARE(quake2, (QStringList{"master.quake2.test:27900", "backup.quake2.test:27900", "LAN"}));
+    QCOMPARE(quake2, (QStringList{"all masters", "master.quake2.test:27900", "backup.quake2.test:27900", "LAN"}));
     // Opening it again brings the same window forward; it asked nothing by itself.
     main().ui.mnufindservers->trigger();
     QCOMPARE(main().findChildren<FindServersWindow *>().size(), 1);
@@ -631,6 +632,23 @@ void TestFindServersWindow::refreshAsksTheServersAgainInPlace()
     QCOMPARE(silent->foreground().color(), find->palette().color(QPalette::Disabled, QPalette::Text));
     QVERIFY(find->servers->item(0, FindServersWindow::NameColumn)->foreground().style() == Qt::NoBrush);
     QCOMPARE(find->findButton->text(), QStringLiteral("find"));
+}
+
+// Every known master at once: one lists servers, one lists some of the same
+// and another, one is silent and one's name is not found; no master holds up
+// the others, and each server is asked once.
+void TestFindServersWindow::allMastersAreAskedAtOnce()
+{
+    probe().q3testMasters = {"10.0.0.1:27950", "10.0.0.2:27950", "10.0.0.3:27950", "gone.arena.test:27950"};
+    probe().sources.insert("10.0.0.1:27950", {listed("10.0.0.7", 27960), listed("10.0.0.8", 27961)});
+    probe().sources.insert("10.0.0.2:27950", {listed("10.0.0.8", 27961), listed("10.0.0.9", 27960)});
+    // 10.0.0.3 lists nothing: it does not answer.
+    FindServersWindow *find = openAndFind(QStringLiteral("all masters"));
+    QCOMPARE(find->state->text(), QStringLiteral("asking 4 master servers..."));
+    QTRY_COMPARE_WITH_TIMEOUT(find->state->text(), QStringLiteral("3 servers found, 3 answered; 2 of 4 master servers answered"), 5000);
+    QCOMPARE(probe().queried, (QStringList{"10.0.0.7", "10.0.0.8", "10.0.0.9"}));
+    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QCOMPARE(m_fixture->run().settings.read(gameProfile(Game::Q3Test).masterKey), QStringLiteral("all masters"));
 }
 
 void TestFindServersWindow::theChosenMasterIsKeptPerGame()
