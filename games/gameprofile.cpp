@@ -35,7 +35,8 @@ QList<GameProfile> makeProfiles()
          {directories, QStringLiteral("q2")},
          {settings, QStringLiteral("quake2 config")},
          {settings, QStringLiteral("q2 config name")},
-         {findServers, QStringLiteral("quake2 master"), IniText::Utf8Only}},
+         {findServers, QStringLiteral("quake2 master"), IniText::Utf8Only},
+         {findServers, QStringLiteral("quake2 masters"), IniText::Utf8Only}},
         {Game::Q3Test,
          QStringLiteral("q3"),
          QStringLiteral("q3test"),
@@ -63,7 +64,8 @@ QList<GameProfile> makeProfiles()
          {directories, QStringLiteral("q3")},
          {settings, QStringLiteral("quake3 config")},
          {settings, QStringLiteral("q3 config name")},
-         {findServers, QStringLiteral("q3test master"), IniText::Utf8Only}},
+         {findServers, QStringLiteral("q3test master"), IniText::Utf8Only},
+         {findServers, QStringLiteral("q3test masters"), IniText::Utf8Only}},
     };
 }
 

@@ -58,6 +58,7 @@ struct GameProfile {
     IniKey configFlagKey;    // whether an extra config is run on joining
     IniKey configNameKey;    // which one, in the config-name file
     IniKey masterKey;        // the master server "find servers" chose last
+    IniKey mastersKey;       // the player's known masters, "host:port" entries separated by blanks
 };
 
 // Every game, in the order of Game.

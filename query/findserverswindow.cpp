@@ -69,6 +69,7 @@ QIcon lockIcon()
     return icon;
 }
 constexpr int kPlayersShown = 16;          // in a row's tool tip
+constexpr int kMostKnownMasters = 16;      // of one game
 
 template<typename Control>
 Control *named(QWidget *window, const char *name)
@@ -207,6 +208,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     connect(game, &QComboBox::currentIndexChanged, this, &FindServersWindow::showMasters);
     connect(findButton, &QPushButton::clicked, this, &FindServersWindow::findOrStop);
     connect(m_finder, &ServerFinder::finished, this, [this] {
+        keepAnsweringMaster();
         findButton->setText(QStringLiteral("find"));
         refreshButton->setEnabled(!m_found.isEmpty());
     });
@@ -247,7 +249,7 @@ void FindServersWindow::showMasters()
     const Game chosen = chosenGame();
     const QString last = m_settings.read(gameProfile(chosen).masterKey);
     master->clear();
-    master->addItems(QStringList{ServerFinder::kAllMasters} + m_probe.knownMasters(chosen) << ServerProbe::kLan);
+    master->addItems(QStringList{ServerFinder::kAllMasters} + knownMasters(chosen) << ServerProbe::kLan);
     if (!last.isEmpty() && master->findText(last) < 0)
         master->insertItem(0, last);
     master->setCurrentIndex(last.isEmpty() ? 0 : master->findText(last));
@@ -265,12 +267,42 @@ void FindServersWindow::find()
     servers->setRowCount(0);
     enableAdding();
     m_searched = chosen;
-    if (!m_finder->find(source, chosen)) {
+    m_searchedSource = source;
+    if (!m_finder->find(source, chosen, knownMasters(chosen))) {
         state->setText(QStringLiteral("a master server is written host:port"));
         return;
     }
     m_settings.write(gameProfile(chosen).masterKey, source);
     findButton->setText(QStringLiteral("stop"));
+}
+
+// The player's masters of a game, from the settings file; the probe's own
+// are written there while the file has none.
+QStringList FindServersWindow::knownMasters(Game game)
+{
+    const IniKey &key = gameProfile(game).mastersKey;
+    QStringList masters = m_settings.readWhole(key).split(u' ', Qt::SkipEmptyParts);
+    masters.removeDuplicates();
+    if (masters.isEmpty()) {
+        masters = m_probe.knownMasters(game);
+        m_settings.write(key, masters.join(u' '));
+    }
+    return masters.first(qMin(masters.size(), qsizetype(kMostKnownMasters)));
+}
+
+// A master typed into the field that answered joins its game's masters.
+void FindServersWindow::keepAnsweringMaster()
+{
+    const QString &source = m_searchedSource;
+    if (m_refreshing || !m_finder->sourceAnswered() || source == ServerProbe::kLan || source == ServerFinder::kAllMasters)
+        return;
+    QStringList masters = knownMasters(m_searched);
+    if (masters.contains(source) || masters.size() >= kMostKnownMasters || source.contains(u' '))
+        return;
+    masters.append(source);
+    m_settings.write(gameProfile(m_searched).mastersKey, masters.join(u' '));
+    if (chosenGame() == m_searched)
+        master->insertItem(master->count() - 1, source); // before "LAN"
 }
 
 void FindServersWindow::findOrStop()

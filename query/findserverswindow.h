@@ -104,6 +104,8 @@ private:
     void find();
     // "find" reads "stop" while a search runs, and stops it then.
     void findOrStop();
+    QStringList knownMasters(Game game);
+    void keepAnsweringMaster();
     Found foundOf(const ListedServer &server, const QueryResult &result) const;
     void answered(const ListedServer &server, const QueryResult &result);
     void silent(const ListedServer &server);
@@ -127,6 +129,7 @@ private:
     ServerProbe &m_probe;
     Join m_join;
     Game m_searched{}; // the game of the latest search
+    QString m_searchedSource; // and its source
     ServerFinder *m_finder;
     QList<Found> m_found;       // by the number kept in a row's first cell
     QHash<ListedServer, qsizetype> m_foundIndex; // where each server stands in m_found

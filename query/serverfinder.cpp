@@ -24,10 +24,10 @@ ServerFinder::ServerFinder(ServerProbe &probe, QObject *parent) : QObject(parent
     connect(&m_pacer, &QTimer::timeout, this, &ServerFinder::askSome);
 }
 
-bool ServerFinder::find(const QString &source, Game game)
+bool ServerFinder::find(const QString &source, Game game, const QStringList &allMasters)
 {
     if (source == kAllMasters)
-        return findAll(game);
+        return findAll(game, allMasters);
     const quint64 search = m_search + 1;
     const bool lan = source == ServerProbe::kLan;
     const QPointer<ServerFinder> finder(this);
@@ -44,9 +44,8 @@ bool ServerFinder::find(const QString &source, Game game)
 }
 
 // A master that does not answer, or whose name is not found, holds up no other.
-bool ServerFinder::findAll(Game game)
+bool ServerFinder::findAll(Game game, const QStringList &masters)
 {
-    const QStringList masters = m_probe.knownMasters(game);
     if (masters.isEmpty())
         return false;
     const quint64 search = ++m_search;
@@ -102,6 +101,7 @@ void ServerFinder::begin(Game game)
     m_masters = m_mastersDone = m_mastersAnswered = 0;
     m_seen.clear();
     m_askable = AskableServers(false);
+    m_sourceAnswered = false;
     m_running = true;
     m_pacer.stop();
 }
@@ -117,6 +117,7 @@ void ServerFinder::askAll()
 
 void ServerFinder::listed(const FoundServers &found, bool lan)
 {
+    m_sourceAnswered = found.answered;
     if (!found.unasked.isEmpty())
         return end(found.unasked);
     if (!found.answered && !lan)

@@ -27,14 +27,16 @@ public:
     explicit ServerFinder(ServerProbe &probe, QObject *parent = nullptr);
 
     // Starts a search; false, and nothing asked, for a source that is no
-    // master's address.
-    bool find(const QString &source, Game game);
+    // master's address. "all masters" asks the masters given.
+    bool find(const QString &source, Game game, const QStringList &allMasters = {});
     // Asks these servers for their status again, without their source.
     void refresh(const QList<ListedServer> &servers, Game game);
     // Ends the search that runs: its answers to come no longer count, and the
     // state says what was found so far.
     void stop();
     bool isRunning() const { return m_running; }
+    // Whether the one source of the last search (a master, or the LAN) answered.
+    bool sourceAnswered() const { return m_sourceAnswered; }
     // What happens: "asking the master server...", "asking 1,000 servers...",
     // then once it has ended "1,000 servers found, 666 answered", ending
     // "; 12 listed entries refused" where the listing held any.
@@ -51,7 +53,7 @@ signals:
 
 private:
     void listed(const FoundServers &found, bool lan);
-    bool findAll(Game game);
+    bool findAll(Game game, const QStringList &masters);
     void masterListed(const FoundServers &found);
     QString mastersText() const;
     void begin(Game game);
@@ -71,6 +73,7 @@ private:
     int m_answered = 0;
     int m_done = 0; // servers that answered or gave up
     bool m_running = false;
+    bool m_sourceAnswered = false;
     int m_refused = 0; // listed entries not asked
     // "all masters": the masters asked, those done and those that answered,
     // the servers listed so far and what they may ask.

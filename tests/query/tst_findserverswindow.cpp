@@ -639,7 +639,9 @@ void TestFindServersWindow::refreshAsksTheServersAgainInPlace()
 // the others, and each server is asked once.
 void TestFindServersWindow::allMastersAreAskedAtOnce()
 {
-    probe().q3testMasters = {"10.0.0.1:27950", "10.0.0.2:27950", "10.0.0.3:27950", "gone.arena.test:27950"};
+    // The player's masters, as the settings file holds them.
+    m_fixture->run().settings.write(gameProfile(Game::Q3Test).mastersKey,
+                                    "10.0.0.1:27950  10.0.0.2:27950 10.0.0.3:27950 gone.arena.test:27950 10.0.0.1:27950");
     probe().sources.insert("10.0.0.1:27950", {listed("10.0.0.7", 27960), listed("10.0.0.8", 27961)});
     probe().sources.insert("10.0.0.2:27950", {listed("10.0.0.8", 27961), listed("10.0.0.9", 27960)});
     // 10.0.0.3 lists nothing: it does not answer.
@@ -649,6 +651,11 @@ void TestFindServersWindow::allMastersAreAskedAtOnce()
     QCOMPARE(probe().queried, (QStringList{"10.0.0.7", "10.0.0.8", "10.0.0.9"}));
     QTRY_COMPARE(find->servers->rowCount(), 3);
     QCOMPARE(m_fixture->run().settings.read(gameProfile(Game::Q3Test).masterKey), QStringLiteral("all masters"));
+    QStringList offered;
+    for (int i = 0; i < find->master->count(); ++i)
+        offered.append(find->master->itemText(i));
+    QCOMPARE(offered, (QStringList{"all masters", "10.0.0.1:27950", "10.0.0.2:27950", "10.0.0.3:27950",
+                                   "gone.arena.test:27950", "LAN"}));
 }
 
 void TestFindServersWindow::theChosenMasterIsKeptPerGame()
@@ -661,13 +668,16 @@ void TestFindServersWindow::theChosenMasterIsKeptPerGame()
     window()->findButton->click();
     window()->game->setCurrentIndex(1);
     QCOMPARE(window()->master->currentText(), QStringLiteral("10.0.0.1:27950"));
-    QCOMPARE(window()->master->itemText(0), QStringLiteral("10.0.0.1:27950")); // in front of the starting ones
+    // A typed master that answered joins its game's masters, before "LAN".
+    QCOMPARE(window()->master->itemText(window()->master->count() - 2), QStringLiteral("10.0.0.1:27950"));
     const QByteArray before = m_fixture->files.settings();
     main().close();
     const QByteArray after = m_fixture->files.settings();
-    QVERIFY2(after.contains("[find servers]\r\nq3test master=10.0.0.1:27950\r\nquake2 master=10.0.0.1:27900\r\n")
-                 || after.contains("[find servers]\r\nquake2 master=10.0.0.1:27900\r\nq3test master=10.0.0.1:27950\r\n"),
-             after.constData());
+    for (const char *line : {"q3test master=10.0.0.1:27950\r\n", "quake2 master=10.0.0.1:27900\r\n",
+                             "q3test masters=master.arena.test:27950 dpmaster.arena.test:27950 10.0.0.1:27950\r\n",
+                             // the search still out when the window closed adds nothing
+                             "quake2 masters=master.quake2.test:27900 backup.quake2.test:27900\r\n"})
+        QVERIFY2(after.contains(line), (QByteArray(line) + " in " + after.mid(after.indexOf("[find servers]"))).constData());
     // Nothing else of the file changed for it.
     QByteArray withoutSection = after;
     withoutSection.remove(after.indexOf("[find servers]"), after.size());
