@@ -208,6 +208,11 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     connect(game, &QComboBox::currentIndexChanged, this, &FindServersWindow::showMasters);
     connect(findButton, &QPushButton::clicked, this, &FindServersWindow::findOrStop);
     connect(m_finder, &ServerFinder::finished, this, [this] {
+        // The table shows what the final line counts.
+        if (m_showing.isActive()) {
+            m_showing.stop();
+            showAnswers();
+        }
         keepAnsweringMaster();
         findButton->setText(QStringLiteral("find"));
         refreshButton->setEnabled(!m_found.isEmpty());
@@ -262,6 +267,7 @@ void FindServersWindow::find()
     m_showing.stop();
     m_found.clear();
     m_foundIndex.clear();
+    m_changed.clear();
     m_refreshing = false;
     m_shown = 0;
     servers->setRowCount(0);
@@ -346,12 +352,19 @@ void FindServersWindow::answered(const ListedServer &server, const QueryResult &
     if (m_refreshing) {
         if (const auto kept = m_foundIndex.constFind(server); kept != m_foundIndex.cend()) {
             m_found[*kept] = foundOf(server, result);
-            showAgain(*kept);
+            showLater(*kept);
         }
         return;
     }
     m_foundIndex.insert(server, m_found.size());
     m_found.append(foundOf(server, result));
+    showLater();
+}
+
+void FindServersWindow::showLater(std::optional<qsizetype> changed)
+{
+    if (changed)
+        m_changed.insert(*changed);
     if (!m_showing.isActive())
         m_showing.start();
 }
@@ -365,7 +378,7 @@ void FindServersWindow::silent(const ListedServer &server)
     Found &found = m_found[*kept];
     found.stale = true;
     found.entry.ping = QStringLiteral("999");
-    showAgain(*kept);
+    showLater(*kept);
 }
 
 void FindServersWindow::refresh()
@@ -382,23 +395,18 @@ void FindServersWindow::refresh()
     refreshButton->setEnabled(false);
 }
 
-// Rewrites the row of a kept server, which the table then sorts anew.
-void FindServersWindow::showAgain(qsizetype index)
-{
-    for (int row = 0; row < servers->rowCount(); ++row) {
-        if (servers->item(row, NameColumn)->data(kFoundRole).toInt() != index)
-            continue;
-        servers->setSortingEnabled(false);
-        fillRow(row, index);
-        servers->setSortingEnabled(true);
-        return;
-    }
-}
-
-// Sorting is off while rows go in, and sorts them all once when it is back on.
+// Sorting is off while rows go in or change, and sorts them all once when it is back on.
 void FindServersWindow::showAnswers()
 {
     servers->setSortingEnabled(false);
+    if (!m_changed.isEmpty()) {
+        for (int row = 0; row < servers->rowCount(); ++row) {
+            const qsizetype index = servers->item(row, NameColumn)->data(kFoundRole).toInt();
+            if (m_changed.contains(index))
+                fillRow(row, index);
+        }
+        m_changed.clear();
+    }
     int row = servers->rowCount();
     servers->setRowCount(row + int(m_found.size() - m_shown));
     for (; m_shown < m_found.size(); ++m_shown, ++row)

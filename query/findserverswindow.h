@@ -6,11 +6,13 @@
 #include "widgets/sidewindow.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -111,7 +113,8 @@ private:
     void silent(const ListedServer &server);
     void refresh();
     void fillRow(int row, qsizetype index);
-    void showAgain(qsizetype index);
+    // Shows the new answers, and the changed rows of kept servers, in the next batch.
+    void showLater(std::optional<qsizetype> changed = std::nullopt);
     void showAnswers();
     void applyFilter();
     void keepOrder(int column, Qt::SortOrder order);
@@ -134,6 +137,7 @@ private:
     QList<Found> m_found;       // by the number kept in a row's first cell
     QHash<ListedServer, qsizetype> m_foundIndex; // where each server stands in m_found
     bool m_refreshing = false;  // the search out asks the rows' servers again
+    QSet<qsizetype> m_changed;  // kept servers whose rows the next batch rewrites
     qsizetype m_shown = 0;      // the answers in the table so far
     QTimer m_showing;           // answers come in bursts: the table takes them a batch at a time
 };

@@ -8,10 +8,16 @@
 
 namespace {
 
+// "1,000".
+QString grouped(qsizetype count)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
+}
+
 // "1 server", "1,000 servers".
 QString counted(qsizetype count, const QString &one, const QString &many)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(count) + u' ' + (count == 1 ? one : many);
+    return grouped(count) + u' ' + (count == 1 ? one : many);
 }
 
 } // namespace
@@ -184,7 +190,7 @@ void ServerFinder::end(const QString &state)
 QString ServerFinder::foundText() const
 {
     return counted(m_servers.size(), QStringLiteral("server found"), QStringLiteral("servers found"))
-           + QStringLiteral(", %1 answered").arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(m_answered))
+           + QStringLiteral(", %1 answered").arg(grouped(m_answered))
            + mastersText() + refusedText();
 }
 

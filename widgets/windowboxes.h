@@ -21,8 +21,6 @@ public:
     // Keeps the window out of the top-most band while the result lives.
     ModalBoxRule leaveTopMostBand();
 
-    QWidget *window() const { return m_window; }
-
 private:
     Desktop &m_desktop;
     QWidget *m_window;

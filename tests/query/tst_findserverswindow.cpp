@@ -594,7 +594,7 @@ void TestFindServersWindow::escapeOnAnOpenDropDownClosesOnlyIt()
 // A search goes on with the window closed, and the window shows its rows when opened again.
 void TestFindServersWindow::theResultsStayWhileVextoRuns()
 {
-    probe().queries["10.0.0.9"].delayMs = 100;
+    probe().queries["10.0.0.9"].delayMs = 1000; // still out when the window closes, on a slow machine too
     FindServersWindow *find = openAndFind();
     QTRY_COMPARE(find->servers->rowCount(), 2);
     find->close();
