@@ -108,6 +108,11 @@ QString readWholeIniLines(const IniLines &lines, const QString &section, const Q
     return offeredValue(QByteArrayView(line).sliced(line.indexOf('=') + 1), text);
 }
 
+bool hasIniKey(const IniLines &lines, const QString &section, const QString &key)
+{
+    return findKey(lines, nameBytes(section), nameBytes(key)).keyLine >= 0;
+}
+
 std::optional<IniLines> readSettingsLines(const QString &fileName)
 {
     return readByteLines(fileName, kLargestSettingsFile);

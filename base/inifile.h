@@ -38,6 +38,8 @@ QString readIniLines(const IniLines &lines, const QString &section, const QStrin
 // The value as stored, for a caller that must know whether the read cut it.
 QString readWholeIniLines(const IniLines &lines, const QString &section, const QString &key,
                           IniText text = IniText::Utf8OrCodePage);
+// Whether key is in section, whatever its value.
+bool hasIniKey(const IniLines &lines, const QString &section, const QString &key);
 // Stores key=value in section, creating the section (at the end of the file)
 // or the key (at the end of its section) as needed. Line breaks cannot be
 // stored in a value and are dropped. Storing the value a key reads as

@@ -4,9 +4,9 @@
 #include "base/plaintext.h"
 #include "net/serverprobe.h"
 #include "protocol/statusquery.h"
+#include "query/masterfield.h"
 #include "query/serverfinder.h"
 #include "run/entryserver.h"
-#include "run/serverlistmodel.h"
 #include "run/serverlistmodel.h"
 #include "run/settingsfile.h"
 #include "run/settingskeys.h"
@@ -68,8 +68,7 @@ QIcon lockIcon()
     }();
     return icon;
 }
-constexpr int kPlayersShown = 16;          // in a row's tool tip
-constexpr int kMostKnownMasters = 16;      // of one game
+constexpr int kPlayersShown = 16; // in a row's tool tip
 
 template<typename Control>
 Control *named(QWidget *window, const char *name)
@@ -141,7 +140,7 @@ private:
 FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, SettingsFile &settings,
                                      ServerListModel &list, int selectedGame, Join join)
     : QWidget(place.owner), m_place(std::move(place)), m_settings(settings), m_list(list), m_probe(probe),
-      m_join(std::move(join)), m_finder(new ServerFinder(probe, this))
+      m_join(std::move(join)), m_masters(settings, probe), m_finder(new ServerFinder(probe, this))
 {
     setUpSideWindow(this, "findServers", QStringLiteral("find servers"), QSize(640, 440));
     // Its search goes on with the window closed, and its rows stay while vexto runs.
@@ -220,6 +219,10 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     connect(refreshButton, &QPushButton::clicked, this, &FindServersWindow::refresh);
     connect(m_finder, &ServerFinder::serverSilent, this, &FindServersWindow::silent);
     connect(master->lineEdit(), &QLineEdit::returnPressed, this, &FindServersWindow::find);
+    const auto *forgetting = new MasterField(master, [this](const QString &entry) {
+        return m_masters.of(chosenGame()).contains(entry);
+    });
+    connect(forgetting, &MasterField::forget, this, &FindServersWindow::forgetMaster);
     connect(filter, &QLineEdit::textChanged, this, &FindServersWindow::applyFilter);
     connect(hideEmpty, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
     connect(hideFull, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
@@ -254,7 +257,7 @@ void FindServersWindow::showMasters()
     const Game chosen = chosenGame();
     const QString last = m_settings.read(gameProfile(chosen).masterKey);
     master->clear();
-    master->addItems(QStringList{ServerFinder::kAllMasters} + knownMasters(chosen) << ServerProbe::kLan);
+    master->addItems(QStringList{ServerFinder::kAllMasters} + m_masters.of(chosen) << ServerProbe::kLan);
     if (!last.isEmpty() && master->findText(last) < 0)
         master->insertItem(0, last);
     master->setCurrentIndex(last.isEmpty() ? 0 : master->findText(last));
@@ -274,26 +277,12 @@ void FindServersWindow::find()
     enableAdding();
     m_searched = chosen;
     m_searchedSource = source;
-    if (!m_finder->find(source, chosen, knownMasters(chosen))) {
+    if (!m_finder->find(source, chosen, m_masters.of(chosen))) {
         state->setText(QStringLiteral("a master server is written host:port"));
         return;
     }
     m_settings.write(gameProfile(chosen).masterKey, source);
     findButton->setText(QStringLiteral("stop"));
-}
-
-// The player's masters of a game, from the settings file; the probe's own
-// are written there while the file has none.
-QStringList FindServersWindow::knownMasters(Game game)
-{
-    const IniKey &key = gameProfile(game).mastersKey;
-    QStringList masters = m_settings.readWhole(key).split(u' ', Qt::SkipEmptyParts);
-    masters.removeDuplicates();
-    if (masters.isEmpty()) {
-        masters = m_probe.knownMasters(game);
-        m_settings.write(key, masters.join(u' '));
-    }
-    return masters.first(qMin(masters.size(), qsizetype(kMostKnownMasters)));
 }
 
 // A master typed into the field that answered joins its game's masters.
@@ -302,13 +291,29 @@ void FindServersWindow::keepAnsweringMaster()
     const QString &source = m_searchedSource;
     if (m_refreshing || !m_finder->sourceAnswered() || source == ServerProbe::kLan || source == ServerFinder::kAllMasters)
         return;
-    QStringList masters = knownMasters(m_searched);
-    if (masters.contains(source) || masters.size() >= kMostKnownMasters || source.contains(u' '))
-        return;
-    masters.append(source);
-    m_settings.write(gameProfile(m_searched).mastersKey, masters.join(u' '));
-    if (chosenGame() == m_searched)
+    if (m_masters.add(m_searched, source) && chosenGame() == m_searched)
         master->insertItem(master->count() - 1, source); // before "LAN"
+}
+
+// The field keeps what it shows unless that was the master forgotten; then it
+// shows "all masters", and so does the next window.
+void FindServersWindow::forgetMaster(const QString &forgotten)
+{
+    const Game chosen = chosenGame();
+    if (!m_masters.forget(chosen, forgotten))
+        return;
+    const QString shown = master->currentText().trimmed();
+    master->removeItem(master->findText(forgotten));
+    if (const int kept = master->findText(shown); kept >= 0)
+        master->setCurrentIndex(kept);
+    else if (shown == forgotten)
+        master->setCurrentIndex(0);
+    else
+        master->setEditText(shown);
+    const IniKey &last = gameProfile(chosen).masterKey;
+    if (m_settings.read(last) == forgotten)
+        m_settings.write(last, ServerFinder::kAllMasters);
+    state->setText(QStringLiteral("%1 forgotten").arg(forgotten));
 }
 
 void FindServersWindow::findOrStop()

@@ -2,6 +2,7 @@
 
 #include "protocol/masterlist.h"
 #include "protocol/serverstatus.h"
+#include "query/knownmasters.h"
 #include "run/serverentry.h"
 #include "widgets/sidewindow.h"
 
@@ -106,8 +107,8 @@ private:
     void find();
     // "find" reads "stop" while a search runs, and stops it then.
     void findOrStop();
-    QStringList knownMasters(Game game);
     void keepAnsweringMaster();
+    void forgetMaster(const QString &master);
     Found foundOf(const ListedServer &server, const QueryResult &result) const;
     void answered(const ListedServer &server, const QueryResult &result);
     void silent(const ListedServer &server);
@@ -131,6 +132,7 @@ private:
     ServerListModel &m_list;
     ServerProbe &m_probe;
     Join m_join;
+    KnownMasters m_masters;
     Game m_searched{}; // the game of the latest search
     QString m_searchedSource; // and its source
     ServerFinder *m_finder;

@@ -27,6 +27,11 @@ QString SettingsFile::readWhole(const IniKey &key) const
     return readWholeIniLines(lines(), key.section, key.key, key.text);
 }
 
+bool SettingsFile::has(const IniKey &key) const
+{
+    return hasIniKey(lines(), key.section, key.key);
+}
+
 void SettingsFile::write(const IniKey &key, const QString &value)
 {
     lines();

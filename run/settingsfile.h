@@ -22,6 +22,8 @@ public:
     QString read(const IniKey &key) const;
     // The value as stored, for a caller that must know whether the read cut it.
     QString readWhole(const IniKey &key) const;
+    // Whether the key is in the file, even with no value.
+    bool has(const IniKey &key) const;
     // Changes the value in memory; save() writes it.
     void write(const IniKey &key, const QString &value);
     // Writes the file into place when a value was written since it was read

@@ -78,6 +78,7 @@ private slots:
     void allMastersAreAskedAtOnce();
     void thousandServersAreAllAskedPaced();
     void theChosenMasterIsKeptPerGame();
+    void aMasterIsForgottenFromTheDropDownOrTheMenu();
     void everyControlIsNamedByItsCaption();
 
 private:
@@ -689,6 +690,84 @@ void TestFindServersWindow::theChosenMasterIsKeptPerGame()
     again->main->ui.Combo1->setCurrentIndex(0);
     again->main->ui.mnufindservers->trigger();
     QCOMPARE(again->main->findChild<FindServersWindow *>()->master->currentText(), QStringLiteral("10.0.0.1:27900"));
+}
+
+namespace {
+
+QStringList offeredMasters(const QComboBox *field)
+{
+    QStringList offered;
+    for (int i = 0; i < field->count(); ++i)
+        offered.append(field->itemText(i));
+    return offered;
+}
+
+// The field's context menu, as a right click opens it.
+QMenu *contextMenuOf(QComboBox *field)
+{
+    emit field->lineEdit()->customContextMenuRequested(QPoint(4, 4));
+    QMenu *menu = nullptr;
+    return QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }) ? menu : nullptr;
+}
+
+QAction *forgetItemOf(QMenu *menu)
+{
+    return menu ? menu->findChild<QAction *>("forgetMaster") : nullptr;
+}
+
+} // namespace
+
+// Shift+Delete on the highlighted entry of the open drop-down, or the text
+// field's "forget this master", removes a master from the player's list;
+// "all masters" and "LAN" cannot be forgotten, and a list emptied stays empty.
+void TestFindServersWindow::aMasterIsForgottenFromTheDropDownOrTheMenu()
+{
+    const IniKey &masters = gameProfile(Game::Q3Test).mastersKey;
+    m_fixture->run().settings.write(masters, "one.arena.test:27950 two.arena.test:27950");
+    m_fixture->run().settings.write(gameProfile(Game::Q3Test).masterKey, "two.arena.test:27950");
+    main().ui.mnufindservers->trigger();
+    FindServersWindow *find = window();
+    QVERIFY(QTest::qWaitForWindowActive(find));
+    QComboBox *field = find->master;
+    field->showPopup();
+    QTRY_VERIFY(field->view()->window()->isVisible());
+    for (const QString &kept : {QStringLiteral("all masters"), QStringLiteral("LAN")}) {
+        field->view()->setCurrentIndex(field->model()->index(field->findText(kept), 0));
+        QTest::keyClick(field->view(), Qt::Key_Delete, Qt::ShiftModifier);
+    }
+    field->view()->setCurrentIndex(field->model()->index(field->findText("one.arena.test:27950"), 0));
+    QTest::keyClick(field->view(), Qt::Key_Delete, Qt::ShiftModifier);
+    QVERIFY(field->view()->window()->isVisible()); // the drop-down stays open
+    QCOMPARE(offeredMasters(field), (QStringList{"all masters", "two.arena.test:27950", "LAN"}));
+    QCOMPARE(m_fixture->run().settings.readWhole(masters), QStringLiteral("two.arena.test:27950"));
+    QCOMPARE(field->currentText(), QStringLiteral("two.arena.test:27950"));
+    QCOMPARE(find->state->text(), QStringLiteral("one.arena.test:27950 forgotten"));
+    QTest::keyClick(field->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!field->view()->window()->isVisible());
+
+    // The menu forgets the master the field shows, and only a known one.
+    field->setCurrentIndex(field->findText("LAN"));
+    QMenu *menu = contextMenuOf(field);
+    QVERIFY(forgetItemOf(menu));
+    QCOMPARE(forgetItemOf(menu)->text(), QStringLiteral("forget this master"));
+    QVERIFY(!forgetItemOf(menu)->isEnabled());
+    QVERIFY(menu->actions().size() > 2); // the text field's own items come first
+    menu->close();
+    field->setCurrentIndex(field->findText("two.arena.test:27950"));
+    menu = contextMenuOf(field);
+    QVERIFY(forgetItemOf(menu) && forgetItemOf(menu)->isEnabled());
+    forgetItemOf(menu)->trigger();
+    menu->close();
+    QCOMPARE(offeredMasters(field), (QStringList{"all masters", "LAN"}));
+    QCOMPARE(field->currentText(), QStringLiteral("all masters"));
+    QCOMPARE(m_fixture->run().settings.read(gameProfile(Game::Q3Test).masterKey), QStringLiteral("all masters"));
+
+    // The emptied list is the player's: the defaults do not come back.
+    find->close();
+    main().ui.mnufindservers->trigger();
+    QCOMPARE(offeredMasters(window()->master), (QStringList{"all masters", "LAN"}));
+    QVERIFY(m_fixture->run().settings.has(masters));
+    QCOMPARE(m_fixture->run().settings.readWhole(masters), QString());
 }
 
 void TestFindServersWindow::everyControlIsNamedByItsCaption()
