@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(programIcon());
 
     QtDesktop desktop;
-    NetworkProbe probe;
+    NetworkProbe probe(httpPluginBesideProgram());
     const std::unique_ptr<Shell> shell = composeProgram(desktop, probe, SettingsPaths::forThisProgram());
     shell->start();
     EndWithTheSession(*shell);

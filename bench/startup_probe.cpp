@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
         return 2;
     QApplication::setWindowIcon(programIcon());
     QtDesktop desktop;
-    NetworkProbe probe;
+    NetworkProbe probe(httpPluginBesideProgram());
     const std::unique_ptr<Shell> program =
         composeProgram(desktop, probe, {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])});
     Main &window = program->window;

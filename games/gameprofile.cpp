@@ -26,7 +26,7 @@ QList<GameProfile> makeProfiles()
          {},
          27910,
          27900,
-         {QStringLiteral("master.q2servers.com:27900")},
+         {QStringLiteral("master.q2servers.com:27900"), QStringLiteral("http://q2servers.com/?raw=2")},
          QByteArray("status\n"),
          {27910},
          {QStringLiteral("quake2"), QStringLiteral("yquake2"), QStringLiteral("q2pro"), QStringLiteral("quake2.exe")},

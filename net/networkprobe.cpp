@@ -1,21 +1,29 @@
 #include "net/networkprobe.h"
 
+#include "base/addresstolong.h"
 #include "base/serveraddress.h"
 #include "protocol/lansearch.h"
 #include "protocol/mastersearch.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <netinet/in.h>
 
 #include <cstring>
 
-NetworkProbe::NetworkProbe()
+NetworkProbe::NetworkProbe(QString httpPlugin)
     : m_echo([this](const QString &text) {
           if (m_warning)
               m_warning(text);
-      })
+      }),
+      m_lists(std::move(httpPlugin))
 {
+}
+
+QString httpPluginBesideProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/vexto-http.so");
 }
 
 // The user may type any other master.
@@ -91,4 +99,13 @@ bool NetworkProbe::searchLan(Game game, Found done)
         return true;
     delete search;
     return false;
+}
+
+bool NetworkProbe::fetchList(const QUrl &url, const QString &address, Found done)
+{
+    const std::optional<qint32> host = AddressToLong(address);
+    if (!host)
+        return false;
+    m_lists.fetch(url, isLoopbackAddress(quint32(*host)), std::move(done));
+    return true;
 }

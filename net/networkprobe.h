@@ -2,6 +2,7 @@
 
 #include "echo/asyncechoengine.h"
 #include "echo/echoengine.h"
+#include "net/httplists.h"
 #include "net/nameresolver.h"
 #include "net/serverprobe.h"
 
@@ -15,7 +16,8 @@
 class NetworkProbe final : public ServerProbe
 {
 public:
-    NetworkProbe();
+    // httpPlugin: the path of the plugin that fetches HTTP lists (httpPluginBesideProgram()).
+    explicit NetworkProbe(QString httpPlugin);
 
     QStringList knownMasters(Game game) const override;
     void lookUp(const QString &name, LookedUp done) override;
@@ -26,6 +28,7 @@ protected:
     bool queryStatus(const Server &server, Answered done) override;
     bool searchMaster(const QString &address, quint16 port, Game game, Found done) override;
     bool searchLan(Game game, Found done) override;
+    bool fetchList(const QUrl &url, const QString &address, Found done) override;
 
 private:
     Warning m_warning;
@@ -33,5 +36,9 @@ private:
     AsyncEchoEngine m_asyncEcho{m_echo};
     std::unique_ptr<StatusQuery> m_query; // made at the first query: most runs never ask
     std::unique_ptr<NameResolver> m_names; // made at the first name
+    HttpLists m_lists;
     QObject m_searches; // the searches for servers still out end with the probe
 };
+
+// Where the installed program keeps the plugin that fetches HTTP lists: beside itself.
+QString httpPluginBesideProgram();

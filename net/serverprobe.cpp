@@ -125,22 +125,35 @@ bool ServerProbe::findServers(const QString &source, Game game, Found done)
 {
     if (source == kLan)
         return searchLan(game, std::move(done));
+    if (const std::optional<QUrl> list = httpListUrl(source)) {
+        return askAt(list->host(), std::move(done), [this, url = *list](const QString &address, Found found) {
+            return fetchList(url, address, std::move(found));
+        });
+    }
     const std::optional<MasterAddress> master = parseMasterAddress(source, game);
     if (!master)
         return false;
-    const std::optional<QString> name = hostNameOf(master->host);
+    return askAt(master->host, std::move(done), [this, port = master->port, game](const QString &address, Found found) {
+        return searchMaster(address, port, game, std::move(found));
+    });
+}
+
+// Asks a source at its host's address: a name is looked up first, and an
+// address no server can have is not asked.
+bool ServerProbe::askAt(const QString &host, Found done, AskAt ask)
+{
+    const std::optional<QString> name = hostNameOf(host);
     if (!name) {
-        if (const std::optional<QString> refused = notAServerText(master->host, master->host))
+        if (const std::optional<QString> refused = notAServerText(host, host))
             return tellLater(std::move(done), unaskedSource(*refused));
-        return searchMaster(master->host, master->port, game, std::move(done));
+        return ask(host, std::move(done));
     }
-    lookUp(*name, [this, port = master->port, game, name = *name, done = std::move(done)](
-                      const std::optional<QString> &address) {
+    lookUp(*name, [name = *name, done = std::move(done), ask = std::move(ask)](const std::optional<QString> &address) {
         if (!address)
             return done(unaskedSource(notFoundText(name)));
         if (const std::optional<QString> refused = notAServerText(name, *address))
             return done(unaskedSource(*refused));
-        if (!searchMaster(*address, port, game, done))
+        if (!ask(*address, done))
             done(unaskedSource(notFoundText(name)));
     });
     return true;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -73,10 +74,11 @@ public:
 
     // The servers a source lists: a master server of the game ("host:port" or
     // "host", by name or dotted address, the port defaulting to the game's
-    // master port), or kLan, this network by broadcast. A master's name that
-    // is not found, or an address no server can have, is no answer, with the
-    // reason in unasked. False, and done never called, for a text that is no
-    // master's address.
+    // master port), an HTTP list (its http:// or https:// URL), or kLan, this
+    // network by broadcast. A master's or a list's host name that is not
+    // found, or an address no server can have, is no answer, with the reason
+    // in unasked. False, and done never called, for a text that is no
+    // master's address or list's URL.
     bool findServers(const QString &source, Game game, Found done);
 
     // The master servers of a game that the probe knows of ("host:port"),
@@ -105,8 +107,12 @@ protected:
     // One master server at a dotted address, or this network, as findServers.
     virtual bool searchMaster(const QString &address, quint16 port, Game game, Found done) = 0;
     virtual bool searchLan(Game game, Found done) = 0;
+    // The HTTP list at url, whose host is at a dotted address, as findServers.
+    virtual bool fetchList(const QUrl &url, const QString &address, Found done) = 0;
 
 private:
+    using AskAt = std::function<bool(const QString &address, Found done)>;
+    bool askAt(const QString &host, Found done, AskAt ask);
     struct Pending;
     bool send(const QString &key, const std::shared_ptr<Pending> &pending, const Server &server,
               const QString &named);

@@ -100,18 +100,45 @@ std::optional<MasterReply> parseQuake3MasterReply(QByteArrayView datagram)
     return reply;
 }
 
-std::optional<QList<ListedServer>> parseQuake2MasterReply(QByteArrayView datagram)
+namespace {
+
+QList<ListedServer> entriesOf(QByteArrayView bytes)
 {
-    datagram = bounded(datagram);
-    if (!datagram.startsWith(kQuake2Header))
-        return std::nullopt;
     QList<ListedServer> servers;
-    for (QByteArrayView rest = datagram.sliced(kQuake2Header.size()); rest.size() >= kEntry; rest = rest.sliced(kEntry)) {
+    for (QByteArrayView rest = bytes; rest.size() >= kEntry; rest = rest.sliced(kEntry)) {
         const ListedServer server = entryAt(rest.first(kEntry));
         if (isListable(server))
             servers.append(server);
     }
     return servers;
+}
+
+} // namespace
+
+std::optional<QList<ListedServer>> parseQuake2MasterReply(QByteArrayView datagram)
+{
+    datagram = bounded(datagram);
+    if (!datagram.startsWith(kQuake2Header))
+        return std::nullopt;
+    return entriesOf(datagram.sliced(kQuake2Header.size()));
+}
+
+std::optional<QList<ListedServer>> parseHttpServerList(QByteArrayView body)
+{
+    if (body.size() > kLargestHttpList || body.size() % kEntry != 0)
+        return std::nullopt;
+    return entriesOf(body);
+}
+
+std::optional<QUrl> httpListUrl(const QString &text)
+{
+    if (!text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        && !text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return std::nullopt;
+    return url;
 }
 
 bool ServerListing::add(const QList<ListedServer> &servers)

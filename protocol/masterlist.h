@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -45,6 +46,9 @@ struct MasterAddress {
     quint16 port = 0;
 };
 std::optional<MasterAddress> parseMasterAddress(const QString &text, Game game);
+// The URL of an HTTP list as the player writes one: http:// or https:// with a
+// host and no user; nothing for every other text.
+std::optional<QUrl> httpListUrl(const QString &text);
 
 // The Quake 3 protocol numbers asked for: Quake III Arena 1.32 and ioquake3
 // (68), and OpenArena (71).
@@ -76,6 +80,12 @@ std::optional<MasterReply> parseQuake3MasterReply(QByteArrayView datagram);
 // A Quake 2 master's answer, one datagram of 6-byte entries; nothing when it
 // is no "servers" reply.
 std::optional<QList<ListedServer>> parseQuake2MasterReply(QByteArrayView datagram);
+
+// An HTTP list of servers, as q2servers serves one: a body of 6-byte entries
+// alone, each 4 address bytes and the port, in network order. Nothing for a
+// body over kLargestHttpList, or one that is no whole number of entries.
+constexpr qsizetype kLargestHttpList = 1024 * 1024;
+std::optional<QList<ListedServer>> parseHttpServerList(QByteArrayView body);
 
 // The servers one search found, each once, in the order found, at most kMostListedServers.
 class ServerListing

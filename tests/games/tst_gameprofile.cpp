@@ -93,7 +93,8 @@ void TestGameProfile::everyGameCanBeAskedAndFound()
     QVERIFY(profile.lanPorts.contains(profile.defaultPort));
     QVERIFY(!profile.knownMasters.isEmpty());
     for (const QString &master : profile.knownMasters)
-        QVERIFY2(master.endsWith(u':' + QString::number(profile.masterPort)), qPrintable(master));
+        QVERIFY2(master.endsWith(u':' + QString::number(profile.masterPort)) || master.startsWith(QLatin1String("http://")),
+                 qPrintable(master));
     QVERIFY(!profile.programNames.isEmpty());
     QVERIFY(!profile.hostNameRule.isEmpty() && !profile.maxPlayersRule.isEmpty());
 }

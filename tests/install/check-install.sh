@@ -8,7 +8,7 @@ trap 'rm -rf "$(dirname "$prefix")"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for file in vexto LICENSE share/applications/vexto.desktop share/metainfo/io.github.vexto.metainfo.xml \
+for file in vexto vexto-http.so LICENSE share/applications/vexto.desktop share/metainfo/io.github.vexto.metainfo.xml \
             share/icons/hicolor/scalable/apps/vexto.svg share/icons/hicolor/32x32/apps/vexto.png; do
   [ -e "$prefix/$file" ] || { echo "missing: $file"; exit 1; }
 done

@@ -466,7 +466,7 @@ void TestConnect::realGameGetsItsArgumentsWhole()
                 "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toUtf8() + ".part'\npwd >> '"
                     + record.toUtf8() + ".part'\nmv '" + record.toUtf8() + ".part' '" + record.toUtf8() + "'\n");
     QtDesktop desktop;
-    NetworkProbe probe;
+    NetworkProbe probe{QStringLiteral(VEXTO_HTTP_PLUGIN)};
     const std::unique_ptr<Shell> program = composeProgram(desktop, probe, m_fixture->files.paths());
     Shell &real = *program;
     real.run.state.quake2Dir = quake2Dir();

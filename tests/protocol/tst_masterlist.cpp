@@ -52,6 +52,10 @@ private slots:
     void quake3Replies();
     void quake2Replies_data();
     void quake2Replies();
+    void httpListUrls_data();
+    void httpListUrls();
+    void httpLists_data();
+    void httpLists();
     void aSearchListsEachServerOnceAndStops();
     void lanAnswers_data();
     void lanAnswers();
@@ -142,6 +146,61 @@ void TestMasterList::quake2Replies()
     QCOMPARE(reply.has_value(), isReply);
     if (reply)
         QCOMPARE(shown(*reply), servers);
+}
+
+void TestMasterList::httpListUrls_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("host"); // "" for no list's URL
+    QTest::newRow("q2servers") << "http://q2servers.com/?raw=2" << "q2servers.com";
+    QTest::newRow("https, any case") << "HTTPS://List.Arena.test:8080/servers.bin" << "list.arena.test";
+    QTest::newRow("dotted") << "http://10.0.0.4/servers" << "10.0.0.4";
+    QTest::newRow("another scheme") << "ftp://q2servers.com/list" << "";
+    QTest::newRow("no host") << "http:///list" << "";
+    QTest::newRow("a user") << "http://me:secret@q2servers.com/" << "";
+    QTest::newRow("a master") << "master.q2servers.com:27900" << "";
+    QTest::newRow("a blank inside") << "http://q2 servers.com/" << "";
+}
+
+void TestMasterList::httpListUrls()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, host);
+    const std::optional<QUrl> url = httpListUrl(text);
+    QCOMPARE(url ? url->host() : QString(), host);
+}
+
+void TestMasterList::httpLists_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("isList");
+    QTest::addColumn<QStringList>("firstServers");
+    QTest::addColumn<int>("count");
+    QTest::newRow("two servers, in network order") << entry(1, 2, 3, 4, 27910) + entry(200, 6, 7, 8, 0x6D39) << true
+                                                   << QStringList{"1.2.3.4:27910", "200.6.7.8:27961"} << 2;
+    QTest::newRow("an empty list") << QByteArray() << true << QStringList{} << 0;
+    QTest::newRow("address or port 0 is dropped") << entry(0, 0, 0, 0, 27910) + entry(1, 2, 3, 4, 0) + entry(9, 9, 9, 9, 27910)
+                                                  << true << QStringList{"9.9.9.9:27910"} << 1;
+    QTest::newRow("no whole number of entries") << entry(1, 2, 3, 4, 27910) + '\n' << false << QStringList{} << 0;
+    QTest::newRow("a page of text") << QByteArray("<html><body>down for maintenance</body></html>\n") << false
+                                    << QStringList{} << 0;
+    QTest::newRow("1 MiB is the most") << entry(1, 2, 3, 4, 27910).repeated(174762) << true
+                                       << QStringList{"1.2.3.4:27910"} << 174762;
+    QTest::newRow("over 1 MiB") << entry(1, 2, 3, 4, 27910).repeated(174763) << false << QStringList{} << 0;
+}
+
+void TestMasterList::httpLists()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, isList);
+    QFETCH(QStringList, firstServers);
+    QFETCH(int, count);
+    const std::optional<QList<ListedServer>> list = parseHttpServerList(body);
+    QCOMPARE(list.has_value(), isList);
+    if (list) {
+        QCOMPARE(list->size(), count);
+        QCOMPARE(shown(list->first(firstServers.size())), firstServers);
+    }
 }
 
 void TestMasterList::aSearchListsEachServerOnceAndStops()

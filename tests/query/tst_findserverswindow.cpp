@@ -636,19 +636,22 @@ void TestFindServersWindow::refreshAsksTheServersAgainInPlace()
 }
 
 // Every known master at once: one lists servers, one lists some of the same
-// and another, one is silent and one's name is not found; no master holds up
-// the others, and each server is asked once.
+// and another, an HTTP list one of them again, one is silent and one's name
+// is not found; no master holds up the others, and each server is asked once.
 void TestFindServersWindow::allMastersAreAskedAtOnce()
 {
     // The player's masters, as the settings file holds them.
     m_fixture->run().settings.write(gameProfile(Game::Q3Test).mastersKey,
-                                    "10.0.0.1:27950  10.0.0.2:27950 10.0.0.3:27950 gone.arena.test:27950 10.0.0.1:27950");
+                                    "10.0.0.1:27950  10.0.0.2:27950 10.0.0.3:27950 gone.arena.test:27950 10.0.0.1:27950 "
+                                    "http://10.0.0.4/servers?raw=2");
     probe().sources.insert("10.0.0.1:27950", {listed("10.0.0.7", 27960), listed("10.0.0.8", 27961)});
     probe().sources.insert("10.0.0.2:27950", {listed("10.0.0.8", 27961), listed("10.0.0.9", 27960)});
+    probe().sources.insert("http://10.0.0.4/servers?raw=2", {listed("10.0.0.9", 27960)});
     // 10.0.0.3 lists nothing: it does not answer.
     FindServersWindow *find = openAndFind(QStringLiteral("all masters"));
-    QCOMPARE(find->state->text(), QStringLiteral("asking 4 master servers..."));
-    QTRY_COMPARE_WITH_TIMEOUT(find->state->text(), QStringLiteral("3 servers found, 3 answered; 2 of 4 master servers answered"), 5000);
+    QCOMPARE(find->state->text(), QStringLiteral("asking 5 master servers..."));
+    // The HTTP list counts as a master server.
+    QTRY_COMPARE_WITH_TIMEOUT(find->state->text(), QStringLiteral("3 servers found, 3 answered; 3 of 5 master servers answered"), 5000);
     QCOMPARE(probe().queried, (QStringList{"10.0.0.7", "10.0.0.8", "10.0.0.9"}));
     QTRY_COMPARE(find->servers->rowCount(), 3);
     QCOMPARE(m_fixture->run().settings.read(gameProfile(Game::Q3Test).masterKey), QStringLiteral("all masters"));
@@ -656,7 +659,7 @@ void TestFindServersWindow::allMastersAreAskedAtOnce()
     for (int i = 0; i < find->master->count(); ++i)
         offered.append(find->master->itemText(i));
     QCOMPARE(offered, (QStringList{"all masters", "10.0.0.1:27950", "10.0.0.2:27950", "10.0.0.3:27950",
-                                   "gone.arena.test:27950", "LAN"}));
+                                   "gone.arena.test:27950", "http://10.0.0.4/servers?raw=2", "LAN"}));
 }
 
 void TestFindServersWindow::theChosenMasterIsKeptPerGame()

@@ -13,7 +13,7 @@
 struct RealProgram {
     TestSettings files;
     QtDesktop desktop;
-    NetworkProbe probe;
+    NetworkProbe probe{QStringLiteral(VEXTO_HTTP_PLUGIN)};
     std::unique_ptr<Shell> shell;
     Main *main = nullptr;
 

@@ -102,6 +102,12 @@ bool ScriptedProbe::searchMaster(const QString &address, quint16 port, Game, Fou
     return true;
 }
 
+bool ScriptedProbe::fetchList(const QUrl &url, const QString &address, Found done)
+{
+    answerSearch(url.toString(), address.startsWith(QLatin1String("127.")), std::move(done));
+    return true;
+}
+
 bool ScriptedProbe::searchLan(Game, Found done)
 {
     answerSearch(kLan, true, std::move(done));

@@ -42,11 +42,12 @@ public:
     // Host names and their addresses; a name not listed, or listed with "",
     // is not found. Each look-up is answered after lookUpDelayMs.
     QHash<QString, QString> names;
-    // What master servers ("address:port", dotted) and the LAN (kLan) list;
+    // What master servers ("address:port", dotted), HTTP lists (their URL)
+    // and the LAN (kLan) list;
     // a source not listed does not answer. Each search is answered after searchDelayMs.
     QHash<QString, QList<ListedServer>> sources;
     int searchDelayMs = 0;
-    QStringList searched; // every search's source, "address:port" or kLan, in order
+    QStringList searched; // every search's source, "address:port", a URL or kLan, in order
     int lookUpDelayMs = 0;
     QStringList lookedUp; // every name looked up, in order; a question that joins one is not
     // Called with the address of each echo, before it is answered.
@@ -76,6 +77,7 @@ protected:
     bool queryStatus(const Server &server, Answered done) override;
     bool searchMaster(const QString &address, quint16 port, Game game, Found done) override;
     bool searchLan(Game game, Found done) override;
+    bool fetchList(const QUrl &url, const QString &address, Found done) override;
 
 private:
     // Writes what the real engine writes; everything else keeps the record's content.
