@@ -34,6 +34,9 @@ struct GameProfile {
     // Its servers.
     Dialect dialect;
     QByteArray statusRequest; // the status query after the four 0xff bytes
+    // The question whose answer completes a status that lacks the humans or
+    // the slots, after the four 0xff bytes; "" where the game has none.
+    QByteArray infoRequest;
     QString hostNameRule;     // the status's rules that name the server
     QString maxPlayersRule;   // and its slots
     QString privateSlotsRule; // the slots kept for those with the private password; "" where there are none

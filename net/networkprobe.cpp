@@ -39,11 +39,21 @@ void NetworkProbe::lookUp(const QString &name, LookedUp done)
     m_names->lookUp(name, std::move(done));
 }
 
-bool NetworkProbe::queryStatus(const Server &server, Answered done)
+StatusQuery &NetworkProbe::statusQuery()
 {
     if (!m_query)
         m_query = std::make_unique<StatusQuery>();
-    return m_query->query(server.address, server.port, server.game, std::move(done));
+    return *m_query;
+}
+
+bool NetworkProbe::queryStatus(const Server &server, Answered done)
+{
+    return statusQuery().query(server.address, server.port, server.game, std::move(done));
+}
+
+bool NetworkProbe::queryInfo(const Server &server, Answered done)
+{
+    return statusQuery().queryInfo(server.address, server.port, server.game, std::move(done));
 }
 
 void NetworkProbe::tellUserWith(Warning warning)

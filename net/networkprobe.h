@@ -26,11 +26,14 @@ public:
 protected:
     bool startEcho(const QString &address, std::function<void(const EchoReply &)> done) override;
     bool queryStatus(const Server &server, Answered done) override;
+    bool queryInfo(const Server &server, Answered done) override;
     bool searchMaster(const QString &address, quint16 port, Game game, Found done) override;
     bool searchLan(Game game, Found done) override;
     bool fetchList(const QUrl &url, const QString &address, Found done) override;
 
 private:
+    StatusQuery &statusQuery();
+
     Warning m_warning;
     EchoEngine m_echo;
     AsyncEchoEngine m_asyncEcho{m_echo};

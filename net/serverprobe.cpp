@@ -183,6 +183,13 @@ bool ServerProbe::askStatus(const Server &server, Answered done)
     return true;
 }
 
+bool ServerProbe::askInfo(const Server &server, Answered done)
+{
+    if (hostNameOf(server.address) || notAServerText(server.address, server.address))
+        return false;
+    return queryInfo(server, std::move(done));
+}
+
 void ServerProbe::tellWhenKnown(const QString &key, const std::shared_ptr<Pending> &pending)
 {
     if (pending->waiting.isEmpty() || !pending->measurement

@@ -71,6 +71,10 @@ public:
     // done never called, for a game that is not queried, or an address or
     // port it cannot ask.
     bool askStatus(const Server &server, Answered done);
+    // The game's info request (infoRequest) of a server at a dotted address,
+    // its rules in the result's status.info. False, and done never called,
+    // for a name, an address no server can have, or a game without one.
+    bool askInfo(const Server &server, Answered done);
 
     // The servers a source lists: a master server of the game ("host:port" or
     // "host", by name or dotted address, the port defaulting to the game's
@@ -104,6 +108,7 @@ protected:
     virtual bool startEcho(const QString &address, std::function<void(const EchoReply &)> done) = 0;
     // The status query of a server whose address is no name, as askStatus.
     virtual bool queryStatus(const Server &server, Answered done) = 0;
+    virtual bool queryInfo(const Server &server, Answered done) = 0;
     // One master server at a dotted address, or this network, as findServers.
     virtual bool searchMaster(const QString &address, quint16 port, Game game, Found done) = 0;
     virtual bool searchLan(Game game, Found done) = 0;

@@ -32,6 +32,15 @@ QList<QPair<QString, QString>> parseRules(QByteArrayView line, Game game)
     return rules;
 }
 
+QString ruleOf(const QList<QPair<QString, QString>> &rules, const QString &key)
+{
+    for (const auto &[name, value] : rules) {
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
 // <score> <ping> "<name>"; nothing for a line of another shape.
 std::optional<PlayerStatus> parsePlayer(QByteArrayView line, Game game)
 {
@@ -55,11 +64,7 @@ std::optional<PlayerStatus> parsePlayer(QByteArrayView line, Game game)
 
 QString ServerStatus::rule(const QString &key) const
 {
-    for (const auto &[name, value] : rules) {
-        if (name.compare(key, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
+    return ruleOf(rules, key);
 }
 
 QString ServerStatus::hostName(Game game) const
@@ -110,13 +115,27 @@ QByteArray statusRequest(Game game)
     return kPrefix + gameProfile(game).statusRequest;
 }
 
+namespace {
+
+// A count the server gives, first in its status, else in its info.
+std::optional<int> countOf(const ServerStatus &status, const QString &key)
+{
+    for (const QList<QPair<QString, QString>> *rules : {&status.rules, &status.info}) {
+        bool given = false;
+        const int counted = ruleOf(*rules, key).toInt(&given);
+        if (given && counted >= 0)
+            return counted;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 int ServerStatus::humans(Game game) const
 {
     const GameProfile &profile = gameProfile(game);
-    bool given = false;
-    const int counted = profile.humansRule.isEmpty() ? 0 : rule(profile.humansRule).toInt(&given);
-    if (given && counted >= 0)
-        return qMin(counted, int(players.size()));
+    if (const std::optional<int> counted = profile.humansRule.isEmpty() ? std::nullopt : countOf(*this, profile.humansRule))
+        return qMin(*counted, int(players.size()));
     if (!profile.botsPingZero)
         return int(players.size());
     return int(std::count_if(players.cbegin(), players.cend(), [](const PlayerStatus &player) { return player.ping != 0; }));
@@ -130,9 +149,18 @@ int ServerStatus::bots(Game game) const
 int ServerStatus::publicSlots(Game game) const
 {
     const GameProfile &profile = gameProfile(game);
+    if (rule(profile.maxPlayersRule).isEmpty())
+        return qMax(0, ruleOf(info, profile.maxPlayersRule).toInt());
     const int maximum = qMax(0, maxPlayers(game).toInt());
     const int kept = profile.privateSlotsRule.isEmpty() ? 0 : rule(profile.privateSlotsRule).toInt();
     return maximum - qBound(0, kept, maximum);
+}
+
+bool ServerStatus::wantsInfo(Game game) const
+{
+    const GameProfile &profile = gameProfile(game);
+    return !profile.infoRequest.isEmpty()
+           && ((!profile.humansRule.isEmpty() && rule(profile.humansRule).isEmpty()) || rule(profile.maxPlayersRule).isEmpty());
 }
 
 bool ServerStatus::needsPassword(Game game) const
@@ -174,6 +202,17 @@ std::optional<ServerStatus> parseStatusReply(QByteArrayView reply, Game game)
         }
     }
     return status;
+}
+
+std::optional<QList<QPair<QString, QString>>> parseInfoReply(QByteArrayView reply, Game game)
+{
+    static const QByteArray kInfoHeader = kPrefix + "infoResponse\n";
+    reply = reply.first(qMin(reply.size(), kLargestReply));
+    if (gameProfile(game).infoRequest.isEmpty() || !reply.startsWith(kInfoHeader))
+        return std::nullopt;
+    reply = reply.sliced(kInfoHeader.size());
+    const qsizetype end = reply.indexOf('\n');
+    return parseRules(end < 0 ? reply : reply.first(end), game);
 }
 
 namespace {

@@ -23,6 +23,8 @@ struct PlayerStatus {
 struct ServerStatus {
     QList<QPair<QString, QString>> rules;
     QList<PlayerStatus> players;
+    // The server's answer to the game's info request, where it was asked (infoRequest).
+    QList<QPair<QString, QString>> info;
 
     QString rule(const QString &key) const;
     QString hostName(Game game) const;
@@ -34,13 +36,17 @@ struct ServerStatus {
     QString gameTypeName(Game game) const;
 
     // The players who are people: the server's own count where it gives
-    // one, else those with a ping where the game's bots have none, else all.
+    // one (in its status, or else its info), else those with a ping where
+    // the game's bots have none, else all.
     int humans(Game game) const;
     // The other players: bots.
     int bots(Game game) const;
-    // The slots open to anyone: the maximum less the private slots; 0 where
-    // the server names no maximum.
+    // The slots open to anyone: the status's maximum less the private slots,
+    // or else the info's maximum, from which the server has taken them; 0
+    // where it names no maximum.
     int publicSlots(Game game) const;
+    // Whether the status lacks what the info request gives: the humans, or the slots.
+    bool wantsInfo(Game game) const;
     bool needsPassword(Game game) const;
     // The mod the server runs, "" for the game itself.
     QString mod(Game game) const;
@@ -59,6 +65,10 @@ constexpr qsizetype kLongestText = 1024;
 // The status in a server's reply; nothing when the reply is not a status
 // reply of that game. A malformed player line is skipped.
 std::optional<ServerStatus> parseStatusReply(QByteArrayView reply, Game game);
+
+// The rules in a server's answer to the game's info request; nothing when it
+// is no such answer, or the game has no info request.
+std::optional<QList<QPair<QString, QString>>> parseInfoReply(QByteArrayView reply, Game game);
 
 // A server's raw text as it is shown.
 QString displayText(QByteArrayView raw, Game game);

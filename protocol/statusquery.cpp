@@ -8,11 +8,12 @@
 
 namespace {
 
-// An exchange's key: the server's address (network order) and port, and the
-// game asked, since one address and port may be listed for both games.
-quint64 keyOf(quint32 address, quint16 port, Game game)
+// An exchange's key: the server's address (network order) and port, the
+// game asked, since one address and port may be listed for both games, and
+// whether the status or the info was asked.
+quint64 keyOf(quint32 address, quint16 port, Game game, bool info)
 {
-    return (quint64(address) << 24) | (quint64(port) << 8) | quint64(game);
+    return (quint64(address) << 24) | (quint64(port) << 8) | (quint64(game) << 1) | quint64(info);
 }
 
 quint32 addressOf(quint64 key)
@@ -36,16 +37,27 @@ StatusQuery::StatusQuery(QObject *parent)
 
 bool StatusQuery::query(const QString &address, const QString &port, const QString &gameTag, Done done)
 {
+    return ask(address, port, gameTag, Question::Status, std::move(done));
+}
+
+bool StatusQuery::queryInfo(const QString &address, const QString &port, const QString &gameTag, Done done)
+{
+    return ask(address, port, gameTag, Question::Info, std::move(done));
+}
+
+bool StatusQuery::ask(const QString &address, const QString &port, const QString &gameTag, Question question, Done done)
+{
     const GameProfile *game = profileOfTag(gameTag);
     const std::optional<qint32> converted = AddressToLong(address);
     bool portOk = true;
     const uint number = port.isEmpty() ? 0 : port.toUInt(&portOk);
-    if (!game || !converted || *converted == 0 || !portOk || number > 65535)
+    if (!game || !converted || *converted == 0 || !portOk || number > 65535
+        || (question == Question::Info && game->infoRequest.isEmpty()))
         return false;
     if (!m_socket->open())
         return false;
     const quint16 serverPort = number == 0 ? game->defaultPort : quint16(number);
-    const quint64 key = keyOf(quint32(*converted), serverPort, game->game);
+    const quint64 key = keyOf(quint32(*converted), serverPort, game->game, question == Question::Info);
     auto existing = m_pending.find(key);
     if (existing != m_pending.end()) {
         existing->waiting.append(std::move(done));
@@ -53,6 +65,7 @@ bool StatusQuery::query(const QString &address, const QString &port, const QStri
     }
     Pending &pending = m_pending[key];
     pending.game = game->game;
+    pending.question = question;
     pending.waiting.append(std::move(done));
     send(key, pending, std::chrono::milliseconds(kResendMs));
     return true;
@@ -63,13 +76,17 @@ void StatusQuery::send(quint64 key, Pending &pending, std::chrono::milliseconds 
 {
     pending.sent = Deadlines::Clock::now();
     m_deadlines->set(key, pending.sent + wait);
+    // Each game's status request, then each game's info request.
     static const QList<QByteArray> requests = [] {
         QList<QByteArray> each;
         for (const GameProfile &profile : gameProfiles())
             each.append(statusRequest(profile.game));
+        for (const GameProfile &profile : gameProfiles())
+            each.append(QByteArray("\xff\xff\xff\xff", 4) + profile.infoRequest);
         return each;
     }();
-    m_socket->sendTo(addressOf(key), qToBigEndian(portOf(key)), requests.at(qsizetype(pending.game)));
+    const qsizetype asked = qsizetype(pending.game) + (pending.question == Question::Info ? gameProfiles().size() : 0);
+    m_socket->sendTo(addressOf(key), qToBigEndian(portOf(key)), requests.at(asked));
 }
 
 void StatusQuery::readReplies()
@@ -92,16 +109,26 @@ void StatusQuery::readReplies()
         // stranger's, or an answer after the deadline, goes nowhere.
         for (const GameProfile &profile : gameProfiles()) {
             const Game game = profile.game;
-            const quint64 key = keyOf(from.sin_addr.s_addr, qFromBigEndian(from.sin_port), game);
-            const auto pending = m_pending.constFind(key);
-            if (pending == m_pending.cend())
-                continue;
-            const std::optional<ServerStatus> status = parseStatusReply(reply, game);
-            if (!status)
-                continue;
-            const auto waited =
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::max(arrived, pending->sent) - pending->sent);
-            finish(key, {true, qint32(waited.count()), *status, {}});
+            for (const bool info : {false, true}) {
+                const quint64 key = keyOf(from.sin_addr.s_addr, qFromBigEndian(from.sin_port), game, info);
+                const auto pending = m_pending.constFind(key);
+                if (pending == m_pending.cend())
+                    continue;
+                ServerStatus status;
+                if (info) {
+                    const std::optional<QList<QPair<QString, QString>>> rules = parseInfoReply(reply, game);
+                    if (!rules)
+                        continue;
+                    status.info = *rules;
+                } else if (const std::optional<ServerStatus> answer = parseStatusReply(reply, game)) {
+                    status = *answer;
+                } else {
+                    continue;
+                }
+                const auto waited =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::max(arrived, pending->sent) - pending->sent);
+                finish(key, {true, qint32(waited.count()), status, {}});
+            }
         }
     }
 }

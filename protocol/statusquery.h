@@ -44,17 +44,23 @@ public:
     // returns. False, and done never called, for a tag other than "q2" and
     // "q3", or an address or port that is no number.
     bool query(const QString &address, const QString &port, const QString &gameTag, Done done);
+    // The same for the game's info request (infoRequest): the answer's rules
+    // are the result's status.info. False, too, for a game without one.
+    bool queryInfo(const QString &address, const QString &port, const QString &gameTag, Done done);
 
     int pending() const { return int(m_pending.size()); }
 
 private:
+    enum class Question { Status, Info };
     struct Pending {
         Game game;
+        Question question;
         QVarLengthArray<Done, 1> waiting; // queries of the same server share one exchange; mostly there is one
         Deadlines::Clock::time_point sent;
         bool resent = false;
     };
 
+    bool ask(const QString &address, const QString &port, const QString &gameTag, Question question, Done done);
     void readReplies();
     void resendOrGiveUp(const QList<Deadlines::Key> &keys);
     void send(quint64 key, Pending &pending, std::chrono::milliseconds wait);
@@ -62,5 +68,5 @@ private:
 
     UdpSocket *m_socket; // opened at the first query
     Deadlines *m_deadlines; // each exchange's resend, then its end
-    QHash<quint64, Pending> m_pending; // by address, port and game
+    QHash<quint64, Pending> m_pending; // by address, port, game and question
 };

@@ -20,6 +20,12 @@ QString counted(qsizetype count, const QString &one, const QString &many)
     return grouped(count) + u' ' + (count == 1 ? one : many);
 }
 
+// A listed server is a dotted address and a port: the probe asks it as it stands.
+Server serverAt(const ListedServer &server, Game game)
+{
+    return {dottedAddress(server), QString::number(server.port), gameProfile(game).tag};
+}
+
 } // namespace
 
 const QString ServerFinder::kAllMasters = QStringLiteral("all masters");
@@ -139,14 +145,12 @@ void ServerFinder::listed(const FoundServers &found, bool lan)
 
 void ServerFinder::askSome()
 {
-    const QString tag = gameProfile(m_game).tag;
     for (qint64 allowed = m_pace.allowed(); allowed > 0 && m_toAsk < m_servers.size(); --allowed) {
         m_pace.sent();
         const ListedServer server = m_servers.at(m_toAsk++);
         const quint64 search = m_search;
         const QPointer<ServerFinder> finder(this);
-        // A listed server is a dotted address and a port: the probe asks it.
-        m_probe.askStatus({dottedAddress(server), QString::number(server.port), tag},
+        m_probe.askStatus(serverAt(server, m_game),
                           [finder, search, server](const QueryResult &result) {
                               if (finder && finder->m_search == search)
                                   finder->asked(server, result);
@@ -158,8 +162,24 @@ void ServerFinder::askSome()
         m_pacer.stop();
 }
 
+// A status that lacks the humans or the slots is completed by the server's info.
 void ServerFinder::asked(const ListedServer &server, const QueryResult &result)
 {
+    if (result.answered && result.status.wantsInfo(m_game)) {
+        const quint64 search = m_search;
+        const QPointer<ServerFinder> finder(this);
+        if (m_probe.askInfo(serverAt(server, m_game), [finder, search, server, result](const QueryResult &info) {
+                if (finder && finder->m_search == search)
+                    finder->completed(server, result, info.status.info);
+            }))
+            return;
+    }
+    completed(server, result, {});
+}
+
+void ServerFinder::completed(const ListedServer &server, QueryResult result, const QList<QPair<QString, QString>> &info)
+{
+    result.status.info = info;
     ++m_done;
     if (result.answered) {
         ++m_answered;

@@ -60,6 +60,7 @@ private:
     void askAll();
     void askSome();
     void asked(const ListedServer &server, const QueryResult &result);
+    void completed(const ListedServer &server, QueryResult result, const QList<QPair<QString, QString>> &info);
     void setState(const QString &state);
     void end(const QString &state);
     QString foundText() const;

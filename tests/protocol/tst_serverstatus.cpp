@@ -59,8 +59,20 @@ void TestServerStatus::realServerAsQstatSawIt()
     }
     QCOMPARE(status->gameType(), QStringLiteral("0"));
     QCOMPARE(status->rule("version").left(10), QStringLiteral("ioq3 1.36+"));
-    // The server's other answer is no status reply.
+    // The server's other answer is no status reply, but completes it: four
+    // bots (ping 0) and no human, in eight public slots.
     QVERIFY(!parseStatusReply(fixture("openarena-getinfo-reply.bin"), Game::Q3Test));
+    QVERIFY(status->wantsInfo(Game::Q3Test));
+    const std::optional<QList<QPair<QString, QString>>> info = parseInfoReply(fixture("openarena-getinfo-reply.bin"), Game::Q3Test);
+    QVERIFY(info);
+    QVERIFY(info->contains(QPair<QString, QString>("g_humanplayers", "0")));
+    QVERIFY(info->contains(QPair<QString, QString>("hostname", "red vexto test")));
+    ServerStatus completed = *status;
+    completed.info = *info;
+    QCOMPARE(completed.humans(Game::Q3Test), 0);
+    QCOMPARE(completed.bots(Game::Q3Test), 4);
+    QVERIFY(!parseInfoReply(fixture("openarena-getstatus-reply.bin"), Game::Q3Test));
+    QVERIFY(!parseInfoReply(fixture("openarena-getinfo-reply.bin"), Game::Quake2)); // Quake 2 has no info request
 }
 
 void TestServerStatus::replies_data()
@@ -180,25 +192,38 @@ void TestServerStatus::whoPlaysAndWhat_data()
     QTest::addColumn<int>("publicSlots");
     QTest::addColumn<bool>("password");
     QTest::addColumn<QString>("mod");
+    QTest::addColumn<QStringList>("info"); // the answer to the info request
+    QTest::addColumn<bool>("wantsInfo");
     QTest::newRow("the server counts its humans")
         << Game::Q3Test << QStringList{"g_humanplayers", "1", "sv_maxclients", "8", "sv_privateClients", "2"}
-        << QList<int>{40, 0, 0, 0} << 1 << 3 << 6 << false << "";
+        << QList<int>{40, 0, 0, 0} << 1 << 3 << 6 << false << "" << QStringList{} << false;
+    QTest::newRow("the info counts the humans, whatever the bots' pings")
+        << Game::Q3Test << QStringList{"sv_maxclients", "8", "sv_privateClients", "2"} << QList<int>{40, 35, 50, 60} << 1
+        << 3 << 6 << false << "" << QStringList{"g_humanplayers", "1", "sv_maxclients", "6"} << true;
+    QTest::newRow("the info's slots are public ones already")
+        << Game::Q3Test << QStringList{"g_humanplayers", "0"} << QList<int>{0} << 0 << 1 << 6 << false << ""
+        << QStringList{"sv_maxclients", "6", "sv_privateClients", "2"} << true;
+    QTest::newRow("the status's count comes first")
+        << Game::Q3Test << QStringList{"g_humanplayers", "2", "sv_maxclients", "4"} << QList<int>{10, 20, 0} << 2 << 1 << 4
+        << false << "" << QStringList{"g_humanplayers", "1"} << false;
     QTest::newRow("a ping of 0 is a bot's") << Game::Q3Test << QStringList{"sv_maxclients", "4"} << QList<int>{0, 0, 50}
-                                            << 1 << 2 << 4 << false << "";
+                                            << 1 << 2 << 4 << false << "" << QStringList{} << true;
     QTest::newRow("a count past the players is cut") << Game::Q3Test << QStringList{"g_humanplayers", "9"}
-                                                     << QList<int>{0} << 1 << 0 << 0 << false << "";
+                                                     << QList<int>{0} << 1 << 0 << 0 << false << "" << QStringList{} << true;
     QTest::newRow("more private slots than slots") << Game::Q3Test
                                                    << QStringList{"sv_maxclients", "4", "sv_privateClients", "6"}
-                                                   << QList<int>{} << 0 << 0 << 0 << false << "";
+                                                   << QList<int>{} << 0 << 0 << 0 << false << "" << QStringList{} << true;
     QTest::newRow("a password and a mod") << Game::Q3Test << QStringList{"g_needpass", "1", "fs_game", "cpma"}
-                                          << QList<int>{} << 0 << 0 << 0 << true << "cpma";
+                                          << QList<int>{} << 0 << 0 << 0 << true << "cpma" << QStringList{} << true;
     QTest::newRow("the game's own base is no mod") << Game::Q3Test << QStringList{"gamename", "baseoa"} << QList<int>{}
-                                                   << 0 << 0 << 0 << false << "";
+                                                   << 0 << 0 << 0 << false << "" << QStringList{} << true;
     QTest::newRow("a mod by its game name") << Game::Q3Test << QStringList{"gamename", "osp", "g_needpass", "0"}
-                                            << QList<int>{} << 0 << 0 << 0 << false << "osp";
-    QTest::newRow("quake 2: everyone is human") << Game::Quake2
-                                                << QStringList{"maxclients", "16", "needpass", "1", "gamedir", "ctf"}
-                                                << QList<int>{0, 0} << 2 << 0 << 16 << true << "ctf";
+                                            << QList<int>{} << 0 << 0 << 0 << false << "osp" << QStringList{} << true;
+    QTest::newRow("quake 2: everyone is human, and there is no info to ask")
+        << Game::Quake2 << QStringList{"gamedir", "ctf", "needpass", "1"} << QList<int>{0, 0} << 2 << 0 << 0 << true
+        << "ctf" << QStringList{} << false;
+    QTest::newRow("quake 2's slots") << Game::Quake2 << QStringList{"maxclients", "16"} << QList<int>{} << 0 << 0 << 16
+                                     << false << "" << QStringList{} << false;
 }
 
 void TestServerStatus::whoPlaysAndWhat()
@@ -211,6 +236,10 @@ void TestServerStatus::whoPlaysAndWhat()
         status.rules.append({rules[i], rules[i + 1]});
     for (const int ping : pings)
         status.players.append({QStringLiteral("p"), 0, ping});
+    QTEST(status.wantsInfo(game), "wantsInfo");
+    QFETCH(QStringList, info);
+    for (int i = 0; i + 1 < info.size(); i += 2)
+        status.info.append({info[i], info[i + 1]});
     QTEST(status.humans(game), "humans");
     QTEST(status.bots(game), "bots");
     QTEST(status.publicSlots(game), "publicSlots");

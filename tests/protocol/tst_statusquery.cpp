@@ -34,6 +34,7 @@ private slots:
     void silentServerGivesUpAfterASecond();
     void strangersAndJunkAreIgnored();
     void oneAddressAndPortForBothGames();
+    void theInfoIsAnExchangeOfItsOwn();
     void refusesWhatItCannotAsk_data();
     void refusesWhatItCannotAsk();
 };
@@ -181,6 +182,28 @@ void TestStatusQuery::oneAddressAndPortForBothGames()
     QTRY_VERIFY_WITH_TIMEOUT(quake2.done, 2000);
     QVERIFY(!quake2.result.answered);
     QCOMPARE(query.pending(), 0);
+}
+
+// The status and the info of one server are asked side by side: each reply
+// answers its own question. Quake 2 has no info to ask.
+void TestStatusQuery::theInfoIsAnExchangeOfItsOwn()
+{
+    GameResponder server(Game::Q3Test, {.delayMs = 20});
+    const QString port = QString::number(server.port());
+    StatusQuery query;
+    Answer status, info;
+    QVERIFY(query.query("127.0.0.1", port, "q3", [&](const QueryResult &r) { status = {true, r}; }));
+    QVERIFY(query.queryInfo("127.0.0.1", port, "q3", [&](const QueryResult &r) { info = {true, r}; }));
+    QVERIFY(!query.queryInfo("127.0.0.1", port, "q2", [](const QueryResult &) {}));
+    QCOMPARE(query.pending(), 2);
+    QTRY_VERIFY(status.done && info.done);
+    QVERIFY(status.result.answered && info.result.answered);
+    QCOMPARE(status.result.status.hostName(Game::Q3Test), QStringLiteral("our q3"));
+    QVERIFY(status.result.status.info.isEmpty());
+    QVERIFY(info.result.status.rules.isEmpty() && info.result.status.players.isEmpty());
+    QVERIFY(info.result.status.info.contains(QPair<QString, QString>("g_humanplayers", "0")));
+    QVERIFY(info.result.roundTripTime >= 15);
+    QCOMPARE(server.requests(), 2);
 }
 
 void TestStatusQuery::refusesWhatItCannotAsk_data()

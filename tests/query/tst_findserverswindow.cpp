@@ -47,6 +47,19 @@ ScriptedProbe::Query answer(const QString &host, const QString &map, const QStri
     return query;
 }
 
+// A Quake 3 server's answer of these rules, its players by their pings, in 20 ms.
+ScriptedProbe::Query quake3Status(const QByteArray &rules, const QList<int> &pings)
+{
+    QByteArray reply = "\xff\xff\xff\xffstatusResponse\n" + rules + '\n';
+    for (const int ping : pings)
+        reply += "0 " + QByteArray::number(ping) + " \"p\"\n";
+    ScriptedProbe::Query query;
+    query.result.answered = true;
+    query.result.roundTripTime = 20;
+    query.result.status = *parseStatusReply(reply, Game::Q3Test);
+    return query;
+}
+
 } // namespace
 
 class TestFindServersWindow : public QObject
@@ -61,6 +74,7 @@ private slots:
     void filterAndHide();
     void humansBotsSlotsAndTheLock_data();
     void humansBotsSlotsAndTheLock();
+    void theInfoCompletesAStatusThatLacksTheHumans();
     void opensByPingThenNameAndKeepsTheOrder();
     void addToListKeepsOneEntryPerServer();
     void addToListOnlyWithARowToAdd();
@@ -250,23 +264,13 @@ void TestFindServersWindow::humansBotsSlotsAndTheLock()
     QFETCH(QString, filter);
     QFETCH(QString, hide);
     QFETCH(QStringList, shown);
-    const auto status = [](const QByteArray &rules, const QList<int> &pings) {
-        QByteArray reply = "\xff\xff\xff\xffstatusResponse\n" + rules + '\n';
-        for (const int ping : pings)
-            reply += "0 " + QByteArray::number(ping) + " \"p\"\n";
-        ScriptedProbe::Query query;
-        query.result.answered = true;
-        query.result.roundTripTime = 20;
-        query.result.status = *parseStatusReply(reply, Game::Q3Test);
-        return query;
-    };
     // One human and three bots in six public slots of eight.
-    probe().queries.insert("10.0.0.7", status("\\sv_hostname\\bots\\sv_maxclients\\8\\sv_privateClients\\2"
+    probe().queries.insert("10.0.0.7", quake3Status("\\sv_hostname\\bots\\sv_maxclients\\8\\sv_privateClients\\2"
                                               "\\g_humanplayers\\1\\g_gametype\\4",
                                               {40, 0, 0, 0}));
     // Two bots fill its two public slots.
-    probe().queries.insert("10.0.0.8", status("\\sv_hostname\\full of bots\\sv_maxclients\\4\\sv_privateClients\\2", {0, 0}));
-    probe().queries.insert("10.0.0.9", status("\\sv_hostname\\locked\\sv_maxclients\\6\\g_needpass\\1\\fs_game\\cpma", {30}));
+    probe().queries.insert("10.0.0.8", quake3Status("\\sv_hostname\\full of bots\\sv_maxclients\\4\\sv_privateClients\\2", {0, 0}));
+    probe().queries.insert("10.0.0.9", quake3Status("\\sv_hostname\\locked\\sv_maxclients\\6\\g_needpass\\1\\fs_game\\cpma", {30}));
     FindServersWindow *find = openAndFind();
     QTRY_COMPARE(find->servers->rowCount(), 3);
     find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
@@ -285,6 +289,26 @@ void TestFindServersWindow::humansBotsSlotsAndTheLock()
     for (const QString &row : tableRows(find->servers))
         addresses.append(row.section(u'|', FindServersWindow::AddressColumn).section(u':', 0, 0));
     QCOMPARE(addresses, shown);
+}
+
+// A status without the server's count of humans, or its slots, is completed
+// by its info: bots that give themselves a ping are bots still. A server
+// whose info does not come is shown by its status alone, and one whose
+// status says all is not asked for its info.
+void TestFindServersWindow::theInfoCompletesAStatusThatLacksTheHumans()
+{
+    probe().queries.insert("10.0.0.7", quake3Status("\\sv_hostname\\fake pings", {40, 50, 60}));
+    probe().infos.insert("10.0.0.7", {{"g_humanplayers", "1"}, {"sv_maxclients", "6"}});
+    probe().queries.insert("10.0.0.8", quake3Status("\\sv_hostname\\no info\\sv_maxclients\\4", {0, 30}));
+    probe().queries.insert("10.0.0.9", quake3Status("\\sv_hostname\\says all\\sv_maxclients\\4\\g_humanplayers\\2", {30, 40}));
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->state->text(), QStringLiteral("3 servers found, 3 answered"));
+    QTRY_COMPARE(find->servers->rowCount(), 3);
+    find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
+    QCOMPARE(tableRows(find->servers), (QStringList{"fake pings||||1/6 +2 bots|20||10.0.0.7:27960",
+                                                    "no info||||1/4 +1 bot|20||10.0.0.8:27961",
+                                                    "says all||||2/4|20||10.0.0.9:27960"}));
+    QCOMPARE(probe().infoAsked, (QStringList{"10.0.0.7", "10.0.0.8"}));
 }
 
 // By ping, lowest first, then by name whatever its case; the order chosen

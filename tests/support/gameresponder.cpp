@@ -15,6 +15,13 @@ QByteArray statusReplyOf(Game game)
                     "5 40 \"^2bot\"\n";
 }
 
+// Its six public slots of eight: the info has taken the two private ones off.
+QByteArray infoReplyOf()
+{
+    return QByteArray("\xff\xff\xff\xffinfoResponse\n\\hostname\\our q3\\sv_maxclients\\6\\g_humanplayers\\0"
+                      "\\clients\\1\\challenge\\xxx");
+}
+
 } // namespace
 
 GameResponder::GameResponder(Game game, Behaviour behaviour, QObject *parent)
@@ -37,12 +44,15 @@ void GameResponder::answer()
         const QNetworkDatagram request = m_socket->receiveDatagram();
         ++m_requests;
         // A real server takes the request with words after it too (qstat sends "status 23").
+        const QByteArray infoRequest = gameProfile(m_game).infoRequest;
+        const bool info = !infoRequest.isEmpty() && request.data().startsWith("\xff\xff\xff\xff" + infoRequest.split(' ').first());
         if (behaviour.silent || m_requests <= behaviour.ignoreFirst
-            || !request.data().startsWith(statusRequest(m_game).trimmed()))
+            || (!info && !request.data().startsWith(statusRequest(m_game).trimmed())))
             continue;
         const QHostAddress client = request.senderAddress();
         const quint16 clientPort = quint16(request.senderPort());
-        const QByteArray reply = behaviour.reply.isEmpty() ? statusReplyOf(m_game) : behaviour.reply;
+        const QByteArray reply = info ? (behaviour.infoReply.isEmpty() ? infoReplyOf() : behaviour.infoReply)
+                                      : (behaviour.reply.isEmpty() ? statusReplyOf(m_game) : behaviour.reply);
         if (behaviour.strangersFirst) {
             for (int i = 0; i < 50; ++i) {
                 m_stranger->writeDatagram(reply, client, clientPort);

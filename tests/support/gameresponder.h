@@ -14,10 +14,11 @@ struct GameBehaviour {
     int ignoreFirst = 0;         // requests to drop before answering, as if lost
     bool strangersFirst = false; // replies from another port and junk before the answer
     QByteArray reply = {};       // the whole reply; empty: a status reply of the game
+    QByteArray infoReply = {};   // the whole answer to the info request; empty: one of the game's
 };
 
-// A game server of our own on 127.0.0.1 that answers the status query as a
-// test scripts it, on the test's event loop.
+// A game server of our own on 127.0.0.1 that answers the status query, and
+// the game's info request, as a test scripts it, on the test's event loop.
 class GameResponder : public QObject
 {
     Q_OBJECT

@@ -94,6 +94,21 @@ bool ScriptedProbe::queryStatus(const Server &server, Answered done)
     return true;
 }
 
+bool ScriptedProbe::queryInfo(const Server &server, Answered done)
+{
+    const GameProfile *game = profileOfTag(server.game);
+    if (!game || game->infoRequest.isEmpty() || !AddressToLong(server.address))
+        return false;
+    infoAsked.append(server.address);
+    QueryResult result;
+    if (const auto info = infos.constFind(server.address); info != infos.cend()) {
+        result.answered = true;
+        result.status.info = *info;
+    }
+    QTimer::singleShot(0, &m_answers, [result, done = std::move(done)] { done(result); });
+    return true;
+}
+
 bool ScriptedProbe::searchMaster(const QString &address, quint16 port, Game, Found done)
 {
     if (!AddressToLong(address) || port == 0)

@@ -39,6 +39,9 @@ public:
     // Servers by address; one not listed does not answer. Games other than
     // "q2" and "q3" are not queried.
     QHash<QString, Query> queries;
+    // What servers answer to the info request, by address; one not listed does not answer.
+    QHash<QString, QList<QPair<QString, QString>>> infos;
+    QStringList infoAsked; // every info request's address, in order
     // Host names and their addresses; a name not listed, or listed with "",
     // is not found. Each look-up is answered after lookUpDelayMs.
     QHash<QString, QString> names;
@@ -75,6 +78,7 @@ public:
 protected:
     bool startEcho(const QString &address, std::function<void(const EchoReply &)> done) override;
     bool queryStatus(const Server &server, Answered done) override;
+    bool queryInfo(const Server &server, Answered done) override;
     bool searchMaster(const QString &address, quint16 port, Game game, Found done) override;
     bool searchLan(Game game, Found done) override;
     bool fetchList(const QUrl &url, const QString &address, Found done) override;
