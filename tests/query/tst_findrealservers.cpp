@@ -1,15 +1,21 @@
 // Find servers against Debian's openarena-server on a LAN of the test's own:
 // the test's network namespace and a second one, joined by a veth pair
 // (10.9.0.1 here, 10.9.0.2 there, broadcast 10.9.0.255). The game server runs
-// in the second namespace, bound to all its addresses, and announces itself
-// by heartbeat to the tests' master at 10.9.0.1 (no other master: sv_master2
-// to sv_master5 are empty). "LAN" must find it by broadcast, and the master,
-// asked by its name master.lan.test (answered by a dnsmasq of the test's own,
-// the namespace's only name server) and its default port, must list it with
-// its host name, map and bots. Skips where a namespace, `ip`, `unshare`,
-// `nsenter`, dnsmasq or openarena-server is missing.
+// in the second namespace, bound to all its addresses, with two bots, two of
+// its six slots private and a password, and announces itself by heartbeat to
+// the tests' master at 10.9.0.1 (no other master: sv_master2 to sv_master5
+// are empty). "LAN" must find it by broadcast, and the master, asked by its
+// name master.lan.test (answered by a dnsmasq of the test's own, the
+// namespace's only name server) and its default port, must list it with its
+// host name, map, humans, bots, public slots and lock as the server's own
+// getinfo gives them. An HTTP list of it, served by Python's http.server in
+// the second namespace as list.lan.test, is asked with the master, a silent
+// master and one whose name is not found, all at once. Skips where a
+// namespace, `ip`, `unshare`, `nsenter`, dnsmasq or openarena-server is
+// missing; the HTTP list, where python3 is.
 
 #include "app/mainwindow.h"
+#include "app/shell.h"
 #include "query/findserverswindow.h"
 #include "run/serverlistmodel.h"
 #include "support/privatenamesmain.h"
@@ -26,17 +32,34 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
 
 #include <csignal>
 
 namespace {
 
-// The game server runs two bots and no human, in eight slots.
-const QString kTwoBots = QStringLiteral("0/8 +2 bots");
+// The game server runs two bots and no human, in four public slots of six.
+const QString kTwoBots = QStringLiteral("0/4 +2 bots");
 
 const QString kServer = QStringLiteral("/usr/games/openarena-server");
 PrivateNetwork g_network;
 PrivateNameServer *g_names = nullptr;
+
+// The server's own answer to getinfo, asked as the game's browser asks it,
+// once a second while its rate limit holds it back.
+std::optional<QList<QPair<QString, QString>>> askInfo(const QString &address, quint16 port)
+{
+    QUdpSocket socket;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        socket.writeDatagram(QByteArray("\xff\xff\xff\xffgetinfo xxx"), QHostAddress(address), port);
+        if (!socket.waitForReadyRead(1000))
+            continue;
+        QByteArray reply(int(socket.pendingDatagramSize()), '\0');
+        socket.readDatagram(reply.data(), reply.size());
+        return parseInfoReply(reply, Game::Q3Test);
+    }
+    return std::nullopt;
+}
 
 bool run(const QString &program, const QStringList &arguments)
 {
@@ -53,16 +76,22 @@ class TestFindRealServers : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    // The server answers an address ten questions at once, then one a
+    // second (ioquake3's SVC_RateLimitAddress): the one test that asks it
+    // once comes first, and the one that asks it most last.
+    void aHostileMasterCannotMakeAFlood();
     void theLanFindsTheServerByBroadcast();
     void theMasterListsTheServerThatRegistered();
-    void aHostileMasterCannotMakeAFlood();
     void theLansBroadcastAddressIsNoServer();
+    void everyMasterAndTheHttpListAtOnce();
 
 private:
     FindServersWindow *find(const QString &master);
     QProcess m_lan;    // holds the second namespace
     QProcess m_server;
+    QProcess m_http; // the HTTP list's server
     QTemporaryDir m_home;
+    QTemporaryDir m_web; // and its files
     TestMaster *m_master = nullptr;
     RealProgram *m_program = nullptr;
 };
@@ -78,7 +107,9 @@ void TestFindRealServers::initTestCase()
     }
     if (!QFile::exists(kServer))
         QSKIP("finding a real game server is not checked: openarena-server is not installed");
-    if (const QString whyNot = g_names->start({"10.9.0.1 master.lan.test"}); !whyNot.isEmpty())
+    // 10.9.0.3 is no host: a master there is silent.
+    if (const QString whyNot = g_names->start({"10.9.0.1 master.lan.test", "10.9.0.2 list.lan.test", "10.9.0.3 silent.lan.test"});
+        !whyNot.isEmpty())
         QSKIP(qPrintable("finding a real game server is not checked: " + whyNot));
     QVERIFY(g_names->useNameServers("nameserver 127.0.0.1\n"));
     // The second namespace lives as long as this process of its own.
@@ -104,11 +135,22 @@ void TestFindRealServers::initTestCase()
     m_server.start("nsenter", {there, kServer, "+set", "dedicated", "2", "+set", "net_port", "27960",
                                "+set", "sv_master1", "10.9.0.1:27950", "+set", "sv_master2", "", "+set", "sv_master3", "",
                                "+set", "sv_master4", "", "+set", "sv_master5", "", "+set", "sv_hostname",
-                               "^1red ^7vexto lan", "+set", "bot_minplayers", "2", "+map", "oa_dm1"});
+                               "^1red ^7vexto lan", "+set", "bot_minplayers", "2", "+set", "sv_maxclients", "6",
+                               "+set", "sv_privateClients", "2", "+set", "g_password", "x", "+map", "oa_dm1"});
     QVERIFY(m_server.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(!registered.isEmpty(), 60000);
     QCOMPARE(dottedAddress(registered.first()), QStringLiteral("10.9.0.2"));
     disconnect(m_master, &TestMaster::registered, this, nullptr);
+    // The HTTP list, of the one server.
+    if (!QStandardPaths::findExecutable("python3").isEmpty() && m_web.isValid()) {
+        QFile list(m_web.filePath("servers.bin"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(QByteArray("\x0a\x09\x00\x02\x6d\x38", 6)); // 10.9.0.2:27960
+        list.close();
+        m_http.setWorkingDirectory(m_web.path());
+        m_http.start("nsenter", {there, "python3", "-m", "http.server", "--bind", "10.9.0.2", "8000"});
+        QVERIFY(m_http.waitForStarted());
+    }
     m_program = new RealProgram;
     m_program->main->ui.Combo1->setCurrentIndex(1); // q3test
 }
@@ -116,7 +158,7 @@ void TestFindRealServers::initTestCase()
 void TestFindRealServers::cleanupTestCase()
 {
     delete m_program;
-    for (QProcess *process : {&m_server, &m_lan}) {
+    for (QProcess *process : {&m_http, &m_server, &m_lan}) {
         if (process->state() != QProcess::NotRunning) {
             process->kill();
             process->waitForFinished();
@@ -163,9 +205,53 @@ void TestFindRealServers::theMasterListsTheServerThatRegistered()
     QCOMPARE(window->entryOf(0).name, QStringLiteral("red vexto lan"));
     QCOMPARE(window->entryOf(0).address, QStringLiteral("10.9.0.2"));
     QCOMPARE(window->entryOf(0).port, QStringLiteral("27960"));
+    // Humans, public slots and the lock, as the server's own getinfo gives
+    // them. (Its "clients" counts only the public slots taken, and the bots
+    // took the private ones: the bots are the status's other players.)
+    const std::optional<QList<QPair<QString, QString>>> info = askInfo("10.9.0.2", 27960);
+    QVERIFY(info);
+    ServerStatus given;
+    given.rules = *info;
+    QCOMPARE(window->servers->item(0, FindServersWindow::PlayersColumn)->text(),
+             QStringLiteral("%1/%2 +2 bots").arg(given.rule("g_humanplayers"), given.rule("sv_maxclients")));
     QCOMPARE(window->servers->item(0, FindServersWindow::PlayersColumn)->text(), kTwoBots);
+    QCOMPARE(given.rule("g_needpass"), QStringLiteral("1"));
+    const QTableWidgetItem *lock = window->servers->item(0, FindServersWindow::PasswordColumn);
+    QCOMPARE(lock->data(Qt::AccessibleTextRole).toString(), QStringLiteral("password"));
+    QVERIFY(!lock->icon().isNull());
     // A tool tip names the bots.
     QCOMPARE(window->servers->item(0, 0)->toolTip().count("<br>") + 1, 2);
+}
+
+// The master, a silent one, one whose name is not found and the HTTP list,
+// at once: the server is listed twice and asked once, and nothing waits
+// longer than a master may be silent.
+void TestFindRealServers::everyMasterAndTheHttpListAtOnce()
+{
+    if (m_http.state() != QProcess::Running)
+        QSKIP("the HTTP list is not checked: python3 is not installed");
+    // Python's server is up once it answers.
+    QTRY_VERIFY_WITH_TIMEOUT(run("nsenter", {"--net=/proc/" + QString::number(m_lan.processId()) + "/ns/net", "python3", "-c",
+                                             "import urllib.request; urllib.request.urlopen('http://10.9.0.2:8000/servers.bin')"}),
+                             10000);
+    m_program->shell->run.settings.write(gameProfile(Game::Q3Test).mastersKey,
+                                         "master.lan.test:27950 silent.lan.test:27950 gone.lan.test:27950 "
+                                         "http://list.lan.test:8000/servers.bin");
+    QElapsedTimer took;
+    took.start();
+    FindServersWindow *window = find("all masters");
+    QCOMPARE(window->state->text(), QStringLiteral("1 server found, 1 answered; 2 of 4 master servers answered"));
+    QCOMPARE(window->servers->item(0, FindServersWindow::PlayersColumn)->text(), kTwoBots);
+    QCOMPARE(window->entryOf(0).address, QStringLiteral("10.9.0.2"));
+    // A single search: the silent master's two seconds, then the status and info.
+    QVERIFY2(took.elapsed() < 8000, qPrintable(QString::number(took.elapsed())));
+    // The HTTP list alone names its server too; what it is not is named.
+    window = find("http://list.lan.test:8000/servers.bin");
+    QCOMPARE(window->state->text(), QStringLiteral("1 server found, 1 answered"));
+    window->master->setCurrentText("http://list.lan.test:8000/nothing.bin");
+    window->findButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->state->text(),
+                              QStringLiteral("list.lan.test:8000/nothing.bin: the server answered 404 File not found"), 5000);
 }
 
 // The UDP datagrams that reached the other namespace's host, answered or not.
