@@ -5,9 +5,13 @@
 // -maxsim 500) of the same master in the same run. A second master lists the
 // same servers on another port, where each answers with 64 KB of "<" as its
 // players' names: the memory its rows keep and the longest the window waits
-// for its events. No packet leaves the machine.
+// for its events. "all masters" asks three masters at once that list 1,000
+// each, half of them the same 500 and half their own (2,000 servers in all),
+// against the one master of 1,000 and against qstat over the same three. No
+// packet leaves the machine.
 
 #include "app/mainwindow.h"
+#include "app/shell.h"
 #include "gameservers.h"
 #include "qstat.h"
 #include "query/findserverswindow.h"
@@ -20,6 +24,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -30,7 +35,21 @@
 namespace {
 
 const QString kMaster = QStringLiteral("198.18.9.1");
+const QStringList kThreeMasters{kMaster + ":27952", "198.18.9.2:27952", "198.18.9.3:27952"};
 constexpr quint16 kHostilePort = 27961;
+constexpr int kAllMastersServers = 2000;
+constexpr int kAllMastersAnswering = kAllMastersServers - (kAllMastersServers + 2) / 3; // a third silent
+
+// The numbers of the servers master m of the three lists: the 500 all list, then 500 of its own.
+QList<int> listedByMaster(int m)
+{
+    QList<int> numbers;
+    for (int i = 0; i < 500; ++i)
+        numbers.append(i);
+    for (int i = 0; i < 500; ++i)
+        numbers.append(500 * (m + 1) + i);
+    return numbers;
+}
 
 // A status reply of as many players as the query reads, named by "<" up to 64 KB.
 QByteArray hostileStatusReply()
@@ -49,25 +68,40 @@ qint64 heapInUse()
     return qint64(mallinfo2().uordblks);
 }
 
-void BM_FindThousandServers(benchmark::State &state)
+// Finds from the source to a full table of the rows given, with the final line given.
+void timeFind(benchmark::State &state, const QString &source, const QString &full, int answering)
 {
     const RealProgram program;
+    program.shell->run.settings.write(gameProfile(Game::Q3Test).mastersKey, kThreeMasters.join(u' '));
     program.main->ui.Combo1->setCurrentIndex(1); // q3test
     program.main->ui.mnufindservers->trigger();
     auto *find = program.main->findChild<FindServersWindow *>();
-    find->master->setCurrentText(kMaster + QStringLiteral(":27950"));
-    const QString full = QStringLiteral("1,000 servers found, %1 answered").arg(kAnsweringGameServers);
+    find->master->setCurrentText(source);
     int rows = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         find->findButton->click();
-        while ((find->state->text() != full || find->servers->rowCount() < kAnsweringGameServers) && clock.elapsed() < 30000)
+        while ((find->state->text() != full || find->servers->rowCount() < answering) && clock.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         rows = find->servers->rowCount();
     }
     state.counters["answered"] = rows;
+}
+
+void BM_FindThousandServers(benchmark::State &state)
+{
+    timeFind(state, kMaster + QStringLiteral(":27950"),
+             QStringLiteral("1,000 servers found, %1 answered").arg(kAnsweringGameServers), kAnsweringGameServers);
+}
+
+void BM_FindAllMasters(benchmark::State &state)
+{
+    timeFind(state, QStringLiteral("all masters"),
+             QStringLiteral("2,000 servers found, %1 answered; 3 of 3 master servers answered")
+                 .arg(QLocale(QLocale::English).toString(kAllMastersAnswering)),
+             kAllMastersAnswering);
 }
 
 void BM_FindHostileServers(benchmark::State &state)
@@ -105,16 +139,27 @@ void BM_QstatMaster(benchmark::State &state)
     timeQstat(state, {"-raw", ",", "-P", "-q3m", kMaster + QStringLiteral(":27950")});
 }
 
+void BM_QstatThreeMasters(benchmark::State &state)
+{
+    QStringList arguments{"-raw", ",", "-P"};
+    for (const QString &master : kThreeMasters)
+        arguments << "-q3m" << master;
+    timeQstat(state, arguments);
+}
+
 } // namespace
 
 BENCHMARK(BM_FindThousandServers)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindHostileServers)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QstatMaster)->Arg(0)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAllMasters)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QstatThreeMasters)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     // Before any thread exists: a namespace cannot be entered afterwards.
-    const std::unique_ptr<UdpGameResponder> servers = startGameServers({kMaster});
+    const std::unique_ptr<UdpGameResponder> servers =
+        startGameServers({kMaster, "198.18.9.2", "198.18.9.3"}, false, kAllMastersServers);
     if (!servers)
         return 1;
     const UdpGameResponder hostileServers(kHostilePort, gameServerDelays(), hostileStatusReply());
@@ -124,6 +169,10 @@ int main(int argc, char **argv)
     MasterThread masters;
     masters.listGameServers(kMaster, 27950, kGameServerPort);
     masters.listGameServers(kMaster, 27951, kHostilePort);
+    for (int m = 0; m < 3; ++m) {
+        const QStringList address = kThreeMasters[m].split(u':');
+        masters.listGameServers(address[0], quint16(address[1].toUInt()), kGameServerPort, listedByMaster(m));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

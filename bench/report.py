@@ -111,6 +111,19 @@ def main(paths):
                     f"quakestat -q3m {name} {ms(qstat):.0f} ms, {qstat['answered']:.0f} answered",
                     f"{ms(vexto_find) / ms(qstat):.3f} times (goal: at most 1, and 2,500 ms)")
 
+    every = runs.get("BM_FindAllMasters")
+    if every and vexto_find:
+        row("find servers: all masters, three listing 1,000 each (the same 500 and 500 of their own), to a full table",
+            f"{ms(every):.0f} ms, {every['answered']:.0f} answered",
+            f"one master of 1,000 {ms(vexto_find):.0f} ms, {vexto_find['answered']:.0f} answered",
+            f"{ms(every) / ms(vexto_find):.2f} times (goal: at most 1.3)")
+        qstat = runs.get("BM_QstatThreeMasters/0")
+        if qstat and "error_occurred" not in qstat:
+            row("find servers: all masters, three listing 1,000 each (the same 500 and 500 of their own), to a full table",
+                f"{ms(every):.0f} ms, {every['answered']:.0f} answered",
+                f"quakestat -q3m of the three {ms(qstat):.0f} ms, {qstat['answered']:.0f} answered",
+                f"{ms(every) / ms(qstat):.3f} times")
+
     hostile = runs.get("BM_FindHostileServers")
     if hostile:
         row("find servers: 1,000 listed, each answering with 64 KB of \"<\" as its players' names",
