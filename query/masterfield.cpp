@@ -8,18 +8,19 @@
 #include <QMenu>
 
 MasterField::MasterField(QComboBox *field, Forgettable forgettable)
-    : QObject(field), m_field(field), m_forgettable(std::move(forgettable))
+    : QObject(field), m_field(field), m_view(field->view()), m_forgettable(std::move(forgettable))
 {
-    field->view()->installEventFilter(this);
+    m_view->installEventFilter(this);
     field->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(field->lineEdit(), &QLineEdit::customContextMenuRequested, this, &MasterField::showMenu);
 }
 
 bool MasterField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field->view() && event->type() == QEvent::KeyPress) {
+    // The view's events come while the field is taken down too: only a key press is looked at.
+    if (event->type() == QEvent::KeyPress && watched == m_view) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const QModelIndex highlighted = m_field->view()->currentIndex();
+        const QModelIndex highlighted = m_view->currentIndex();
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ShiftModifier && highlighted.isValid()) {
             const QString entry = highlighted.data().toString();
             if (m_forgettable(entry))

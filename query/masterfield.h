@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QComboBox;
 
 // The ways to forget a master in the master server field: Shift+Delete on
@@ -29,5 +30,6 @@ private:
     void showMenu(const QPoint &at);
 
     QComboBox *m_field;
+    QAbstractItemView *m_view; // its drop-down's list
     Forgettable m_forgettable;
 };
