@@ -34,12 +34,18 @@ HttpLists::HttpLists(QString plugin) : m_plugin(std::move(plugin))
 {
 }
 
+HttpLists::~HttpLists()
+{
+    delete m_instance;
+}
+
 HttpFetcher *HttpLists::fetcher(QString *why)
 {
     if (m_fetcher)
         return m_fetcher;
     QPluginLoader loader(m_plugin);
-    m_fetcher = qobject_cast<HttpFetcher *>(loader.instance());
+    m_instance = loader.instance();
+    m_fetcher = qobject_cast<HttpFetcher *>(m_instance);
     if (!m_fetcher)
         *why = QStringLiteral("HTTP lists cannot be fetched here: ") + loader.errorString();
     return m_fetcher;

@@ -2,6 +2,7 @@
 
 #include "protocol/masterlist.h"
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -19,6 +20,10 @@ public:
 
     // plugin: the path of the fetching plugin.
     explicit HttpLists(QString plugin);
+    // Ends the fetches still out, unanswered, with the plugin's fetcher.
+    ~HttpLists();
+    HttpLists(const HttpLists &) = delete;
+    HttpLists &operator=(const HttpLists &) = delete;
 
     // Fetches the list at url; done gets its servers through the event loop,
     // or, where it gave none, why in unasked: "q2servers.com/?raw=2: the
@@ -29,5 +34,6 @@ private:
     HttpFetcher *fetcher(QString *why);
 
     QString m_plugin;
-    HttpFetcher *m_fetcher = nullptr; // the plugin's own: it stays loaded while vexto runs
+    QObject *m_instance = nullptr;    // the plugin's fetcher, made at the first fetch; the library stays loaded
+    HttpFetcher *m_fetcher = nullptr; // the same object
 };

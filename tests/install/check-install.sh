@@ -13,6 +13,12 @@ for file in vexto vexto-http.so LICENSE share/applications/vexto.desktop share/m
   [ -e "$prefix/$file" ] || { echo "missing: $file"; exit 1; }
 done
 [ -x "$prefix/vexto" ] || { echo "the program is not executable"; exit 1; }
+# Qt Network is the HTTP plugin's alone, loaded at the first fetch of a list.
+if readelf -d "$prefix/vexto" | grep -q 'NEEDED.*Qt6Network'; then
+  echo "the program links Qt Network"; exit 1
+fi
+readelf -d "$prefix/vexto-http.so" | grep -q 'NEEDED.*Qt6Network' \
+  || { echo "the HTTP plugin does not link Qt Network"; exit 1; }
 grep -qxF "Exec=\"$prefix/vexto\"" "$prefix/share/applications/vexto.desktop" \
   || { echo "the launcher does not name the installed program"; exit 1; }
 grep -qxF "Icon=$prefix/share/icons/hicolor/scalable/apps/vexto.svg" "$prefix/share/applications/vexto.desktop" \
