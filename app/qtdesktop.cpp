@@ -97,14 +97,14 @@ BoxAnswer QtDesktop::showMessage(QWidget *parent, const MessageBoxSpec &box)
     return answerOf(message.exec());
 }
 
-QString QtDesktop::askText(QWidget *parent, const InputBoxSpec &box)
+std::optional<QString> QtDesktop::askText(QWidget *parent, const InputBoxSpec &box)
 {
     QInputDialog dialog(dialogParent(parent));
     dialog.setWindowTitle(box.title);
     dialog.setLabelText(box.prompt);
     dialog.setTextValue(box.defaultText);
     if (dialog.exec() != QDialog::Accepted)
-        return {};
+        return std::nullopt;
     return dialog.textValue();
 }
 

@@ -21,7 +21,7 @@ namespace {
 const QString kNamePrompt = QStringLiteral("what would you like your player name to be?");
 const QString kNameTitle = QStringLiteral("insert player name");
 
-QString askPlayerName(Shell &shell)
+std::optional<QString> askPlayerName(Shell &shell)
 {
     return shell.desktop.askText(&shell.window, {kNamePrompt, kNameTitle, shell.run.state.playerName});
 }
@@ -45,7 +45,7 @@ void greetNewPlayer(Shell &shell)
     const ModalBoxRule rule = shell.boxes.leaveTopMostBand();
     shell.boxes.message({QStringLiteral("hello and welcome to vexto, please input your player name in "
                                  "the following dialog.")});
-    shell.run.state.playerName = askPlayerName(shell);
+    shell.run.state.playerName = askPlayerName(shell).value_or(QString()); // the first start may end nameless
 }
 
 void askForUnsetDirectories(Shell &shell)
@@ -169,7 +169,10 @@ bool RunStartupSequence(Shell &shell)
 void ChangePlayerName(Shell &shell)
 {
     const ModalBoxRule rule = shell.boxes.leaveTopMostBand();
-    shell.run.state.playerName = askPlayerName(shell);
+    const std::optional<QString> name = askPlayerName(shell);
+    if (!name)
+        return; // cancelled: the name stays, and so does the title
+    shell.run.state.playerName = *name;
     shell.window.setWindowTitle(QStringLiteral("| vexto ") + kVersion + QStringLiteral(" - ")
                                 + shell.run.state.playerName);
 }

@@ -54,8 +54,8 @@ public:
     virtual ~Desktop() = default;
 
     virtual BoxAnswer showMessage(QWidget *parent, const MessageBoxSpec &box) = 0;
-    // The text typed; "" when the user cancels.
-    virtual QString askText(QWidget *parent, const InputBoxSpec &box) = 0;
+    // The text typed, "" included; nothing when the user cancels.
+    virtual std::optional<QString> askText(QWidget *parent, const InputBoxSpec &box) = 0;
     // The chosen path; "" when the user cancels.
     virtual QString chooseOpenFile(QWidget *parent, const FileDialogSpec &dialog) = 0;
     virtual QString chooseSaveFile(QWidget *parent, const FileDialogSpec &dialog) = 0;

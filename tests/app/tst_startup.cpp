@@ -1,4 +1,5 @@
 #include "app/optionkeys.h"
+#include "app/qtdesktop.h"
 #include "app/startup.h"
 #include "support/mainfixture.h"
 #include "ui/splashwindow.h"
@@ -6,11 +7,14 @@
 #include "widgets/stayontop.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -75,6 +79,7 @@ private slots:
     void boxesStandOutOfTheTopMostBand();
     void splashStaysUntilDirectoriesAreAsked();
     void changePlayerNameHasOneBlankBeforeTheDash();
+    void theRealNameBoxTellsCancelFromAnEmptyName();
     void firstRunIsRememberedAtTheNextStart();
 };
 
@@ -312,9 +317,34 @@ void TestStartup::changePlayerNameHasOneBlankBeforeTheDash()
     QVERIFY(!fixture.desktop.shown.last().ownerTopMost);
     QVERIFY(isStayOnTop(&main));
 
-    main.ui.mnuchangename->trigger(); // cancelled: the empty name is accepted
+    main.ui.mnuchangename->trigger(); // cancelled: nothing changes
+    QCOMPARE(fixture.run().state.playerName, QStringLiteral("renamed"));
+    QCOMPARE(main.windowTitle(), QStringLiteral("| vexto 0.99 - renamed"));
+    fixture.desktop.inputAnswers = {""}; // an empty name given is taken
+    main.ui.mnuchangename->trigger();
     QCOMPARE(fixture.run().state.playerName, QString());
     QCOMPARE(main.windowTitle(), QStringLiteral("| vexto 0.99 - "));
+}
+
+// Escape gives nothing; OK on an emptied field gives "".
+void TestStartup::theRealNameBoxTellsCancelFromAnEmptyName()
+{
+    QtDesktop desktop;
+    const auto answerWith = [](int key, bool emptied) {
+        QTimer::singleShot(0, [key, emptied] {
+            QTRY_VERIFY(qobject_cast<QInputDialog *>(QApplication::activeModalWidget()));
+            auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (emptied)
+                box->setTextValue(QString());
+            QTest::keyClick(box->findChild<QLineEdit *>(), Qt::Key(key));
+        });
+    };
+    answerWith(Qt::Key_Escape, false);
+    QCOMPARE(desktop.askText(nullptr, {"what would you like your player name to be?", "insert player name", "player"}),
+             std::nullopt);
+    answerWith(Qt::Key_Return, true);
+    QCOMPARE(desktop.askText(nullptr, {"what would you like your player name to be?", "insert player name", "player"}),
+             std::optional<QString>(QString()));
 }
 
 void TestStartup::firstRunIsRememberedAtTheNextStart()

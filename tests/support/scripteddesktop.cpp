@@ -36,11 +36,13 @@ BoxAnswer ScriptedDesktop::showMessage(QWidget *parent, const MessageBoxSpec &bo
     return messageAnswers.isEmpty() ? unscriptedAnswer(box.buttons) : messageAnswers.takeFirst();
 }
 
-QString ScriptedDesktop::askText(QWidget *parent, const InputBoxSpec &box)
+std::optional<QString> ScriptedDesktop::askText(QWidget *parent, const InputBoxSpec &box)
 {
     shown.append({Shown::Input, box.prompt, box.title, BoxIcon::None, BoxButtons::Ok,
                   box.defaultText, parent, topMost(parent)});
-    return inputAnswers.isEmpty() ? QString() : inputAnswers.takeFirst();
+    if (inputAnswers.isEmpty())
+        return std::nullopt; // cancelled
+    return inputAnswers.takeFirst();
 }
 
 QString ScriptedDesktop::nextFileAnswer(const FileDialogSpec &dialog)

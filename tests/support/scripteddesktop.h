@@ -54,7 +54,7 @@ public:
     QStringList shownTexts() const;
 
     BoxAnswer showMessage(QWidget *parent, const MessageBoxSpec &box) override;
-    QString askText(QWidget *parent, const InputBoxSpec &box) override;
+    std::optional<QString> askText(QWidget *parent, const InputBoxSpec &box) override;
     QString chooseOpenFile(QWidget *parent, const FileDialogSpec &dialog) override;
     QString chooseSaveFile(QWidget *parent, const FileDialogSpec &dialog) override;
     std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) override;
