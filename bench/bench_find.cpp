@@ -26,7 +26,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <malloc.h>
 
@@ -82,10 +82,10 @@ void timeFind(benchmark::State &state, const QString &source, const QString &ful
         QElapsedTimer clock;
         clock.start();
         find->findButton->click();
-        while ((find->state->text() != full || find->servers->rowCount() < answering) && clock.elapsed() < 30000)
+        while ((find->state->text() != full || find->servers->model()->rowCount() < answering) && clock.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        rows = find->servers->rowCount();
+        rows = find->servers->model()->rowCount();
     }
     state.counters["answered"] = rows;
 }
@@ -122,11 +122,11 @@ void BM_FindHostileServers(benchmark::State &state)
         clock.start();
         stalls.start();
         find->findButton->click();
-        while ((find->state->text() != full || find->servers->rowCount() < kAnsweringGameServers) && clock.elapsed() < 30000)
+        while ((find->state->text() != full || find->servers->model()->rowCount() < kAnsweringGameServers) && clock.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         stalls.stop();
-        rows = find->servers->rowCount();
+        rows = find->servers->model()->rowCount();
         kept = heapInUse() - before;
     }
     state.counters["answered"] = rows;

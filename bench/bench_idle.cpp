@@ -21,7 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <sys/resource.h>
 
@@ -62,7 +62,7 @@ void BM_IdleWithFindServersOpen(benchmark::State &state)
     find->findButton->click();
     QElapsedTimer clock;
     clock.start();
-    while ((find->state->text() != full || find->servers->rowCount() < kGameServers) && clock.elapsed() < 30000)
+    while ((find->state->text() != full || find->servers->model()->rowCount() < kGameServers) && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     // The status exchanges end a second after their last answer at the
     // latest, and the text cursor rests some seconds after the last input.
@@ -83,7 +83,7 @@ void BM_IdleWithFindServersOpen(benchmark::State &state)
         woke = wakeUps() - wakeUpsBefore - 1; // the end's own timer woke it once
         cpu = cpuMilliseconds() - cpuBefore;
     }
-    state.counters["rows"] = find->servers->rowCount();
+    state.counters["rows"] = find->servers->model()->rowCount();
     state.counters["wake_ups"] = double(woke);
     state.counters["wake_ups_per_s"] = double(woke) / double(seconds);
     state.counters["cpu_ms_per_min"] = cpu * 60.0 / double(seconds);

@@ -4,6 +4,7 @@
 #include "base/plaintext.h"
 #include "net/serverprobe.h"
 #include "protocol/statusquery.h"
+#include "query/foundserversfilter.h"
 #include "query/masterfield.h"
 #include "query/serverfinder.h"
 #include "run/entryserver.h"
@@ -12,7 +13,6 @@
 #include "run/settingskeys.h"
 #include "widgets/accessibility.h"
 #include "widgets/sidewindow.h"
-#include "widgets/texttable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,51 +24,13 @@
 #include <QPushButton>
 #include <QSet>
 #include <QHeaderView>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-constexpr int kFoundRole = Qt::UserRole;   // the row's number in m_found, in its first cell
-constexpr int kSortRole = Qt::UserRole + 1; // players, ping and the lock sort as numbers
-constexpr int kTieRole = Qt::UserRole + 2;  // equal numbers sort by the server's name, case-blind
-const QStringList kColumnTitles{"server name", "map", "game type", "mod", "players", "ping", "password", "address"};
-
-// "2/6", "1/6 +3 bots": humans over public slots, then the bots.
-QString playersText(int humans, int bots, int publicSlots)
-{
-    QString text = publicSlots > 0 ? QStringLiteral("%1/%2").arg(humans).arg(publicSlots) : QString::number(humans);
-    if (bots == 1)
-        text += QStringLiteral(" +1 bot");
-    else if (bots > 1)
-        text += QStringLiteral(" +%1 bots").arg(bots);
-    return text;
-}
-
-// The lock of a server that asks for a password, drawn: no icon theme need have one.
-QIcon lockIcon()
-{
-    static const QIcon icon = [] {
-        QPixmap pixmap(12, 12);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::black, 1.5));
-        painter.drawArc(QRectF(3, 0.75, 6, 7), 0, 180 * 16);
-        painter.drawLine(QPointF(3, 4.25), QPointF(3, 6));
-        painter.drawLine(QPointF(9, 4.25), QPointF(9, 6));
-        painter.fillRect(QRectF(1.5, 5.5, 9, 6), Qt::black);
-        return QIcon(pixmap);
-    }();
-    return icon;
-}
-constexpr int kPlayersShown = 16; // in a row's tool tip
 
 template<typename Control>
 Control *named(QWidget *window, const char *name)
@@ -100,47 +62,11 @@ QString addedText(qsizetype added, qsizetype alreadyListed)
 
 } // namespace
 
-// A cell of the servers table. Its tool tip and accessible description are
-// made when asked, from what the window keeps of its server, rather than
-// stored in each of a row's five cells. Players and ping sort by number.
-class FindServersWindow::Cell : public QTableWidgetItem
-{
-public:
-    Cell(const FindServersWindow &window, const QString &text, std::optional<int> number = std::nullopt,
-         const QString &name = {})
-        : QTableWidgetItem(text), m_window(window)
-    {
-        if (number) {
-            setData(kSortRole, *number);
-            setData(kTieRole, name);
-        }
-    }
-    QVariant data(int role) const override
-    {
-        if (role == Qt::ToolTipRole)
-            return plainToolTip(m_window.playersOf(row()));
-        if (role == Qt::AccessibleDescriptionRole)
-            return m_window.playersOf(row());
-        return QTableWidgetItem::data(role);
-    }
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        const QVariant mine = QTableWidgetItem::data(kSortRole), theirs = other.data(kSortRole);
-        if (mine.isValid() && theirs.isValid() && mine.toInt() != theirs.toInt())
-            return mine.toInt() < theirs.toInt();
-        if (mine.isValid() && theirs.isValid())
-            return QTableWidgetItem::data(kTieRole).toString().compare(other.data(kTieRole).toString(), Qt::CaseInsensitive) < 0;
-        return text().compare(other.text(), Qt::CaseInsensitive) < 0;
-    }
-
-private:
-    const FindServersWindow &m_window;
-};
-
 FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, SettingsFile &settings,
                                      ServerListModel &list, int selectedGame, Join join)
     : QWidget(place.owner), m_place(std::move(place)), m_settings(settings), m_list(list), m_probe(probe),
-      m_join(std::move(join)), m_masters(settings, probe), m_finder(new ServerFinder(probe, this))
+      m_join(std::move(join)), m_masters(settings, probe), m_finder(new ServerFinder(probe, this)),
+      m_filter(new FoundServersFilter(m_found, this))
 {
     setUpSideWindow(this, "findServers", QStringLiteral("find servers"), QSize(640, 440));
     // Its search goes on with the window closed, and its rows stay while vexto runs.
@@ -168,8 +94,20 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     hideFull->setText(QStringLiteral("hide full"));
     hidePassworded = named<QCheckBox>(this, "hidePassworded");
     hidePassworded->setText(QStringLiteral("hide passworded"));
-    servers = textTable(this, "servers", QStringLiteral("servers"), kColumnTitles, NameColumn);
+    servers = named<QTableView>(this, "servers");
+    servers->setAccessibleName(QStringLiteral("servers")); // a table's interface reads no buddy
+    servers->setModel(m_filter);
+    servers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    servers->setSelectionBehavior(QAbstractItemView::SelectRows);
     servers->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    servers->setTabKeyNavigation(false);
+    servers->setWordWrap(false);
+    servers->verticalHeader()->hide();
+    servers->verticalHeader()->setDefaultSectionSize(servers->fontMetrics().height() + 4);
+    // Widths from the titles, not the rows: measuring thousands of rows at each batch would stall the window.
+    servers->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    servers->horizontalHeader()->setStretchLastSection(false);
+    servers->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     servers->setSortingEnabled(true);
     servers->installEventFilter(this);
     state = named<QLabel>(this, "state");
@@ -214,7 +152,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
         }
         keepAnsweringMaster();
         findButton->setText(QStringLiteral("find"));
-        refreshButton->setEnabled(!m_found.isEmpty());
+        refreshButton->setEnabled(m_found.rowCount() > 0);
     });
     connect(refreshButton, &QPushButton::clicked, this, &FindServersWindow::refresh);
     connect(m_finder, &ServerFinder::serverSilent, this, &FindServersWindow::silent);
@@ -233,7 +171,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     addButton->setEnabled(false);
     connect(servers->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FindServersWindow::enableAdding);
     connect(servers->selectionModel(), &QItemSelectionModel::currentChanged, this, &FindServersWindow::enableAdding);
-    connect(servers, &QTableWidget::cellDoubleClicked, this, &FindServersWindow::joinRow);
+    connect(servers, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { joinRow(index.row()); });
     connect(m_finder, &ServerFinder::stateChanged, state, &QLabel::setText);
     connect(m_finder, &ServerFinder::serverAnswered, this, &FindServersWindow::answered);
     m_showing.setSingleShot(true);
@@ -269,11 +207,9 @@ void FindServersWindow::find()
     const QString source = master->currentText().trimmed();
     m_showing.stop();
     m_found.clear();
-    m_foundIndex.clear();
+    m_arrived.clear();
     m_changed.clear();
     m_refreshing = false;
-    m_shown = 0;
-    servers->setRowCount(0);
     enableAdding();
     m_searched = chosen;
     m_searchedSource = source;
@@ -324,10 +260,10 @@ void FindServersWindow::findOrStop()
         find();
 }
 
-FindServersWindow::Found FindServersWindow::foundOf(const ListedServer &server, const QueryResult &result) const
+FoundServer FindServersWindow::foundOf(const ListedServer &server, const QueryResult &result) const
 {
     const Game chosen = m_searched;
-    Found found;
+    FoundServer found;
     found.server = server;
     found.entry = {withoutControlCharacters(result.status.hostName(chosen)), dottedAddress(server),
                    QString::number(server.port), QString::number(result.roundTripTime), gameProfile(chosen).tag};
@@ -335,15 +271,15 @@ FindServersWindow::Found FindServersWindow::foundOf(const ListedServer &server, 
     byScore.reserve(result.status.players.size());
     for (const PlayerStatus &player : result.status.players)
         byScore.append(&player);
-    const auto kept = byScore.begin() + qMin(byScore.size(), qsizetype(Found::kMostPlayers));
+    const auto kept = byScore.begin() + qMin(byScore.size(), qsizetype(FoundServer::kMostPlayers));
     std::partial_sort(byScore.begin(), kept, byScore.end(),
                       [](const PlayerStatus *a, const PlayerStatus *b) { return a->score > b->score; });
     for (auto player = byScore.begin(); player != kept; ++player)
-        found.players.append((*player)->name.left(Found::kLongestName));
+        found.players.append((*player)->name.left(FoundServer::kLongestName));
     const ServerStatus &status = result.status;
     found.map = status.map();
-    found.gameType = withoutControlCharacters(status.gameTypeName(chosen)).left(Found::kLongestName);
-    found.mod = withoutControlCharacters(status.mod(chosen)).left(Found::kLongestName);
+    found.gameType = withoutControlCharacters(status.gameTypeName(chosen)).left(FoundServer::kLongestName);
+    found.mod = withoutControlCharacters(status.mod(chosen)).left(FoundServer::kLongestName);
     found.playerCount = int(status.players.size());
     found.humans = status.humans(chosen);
     found.bots = status.bots(chosen);
@@ -355,21 +291,18 @@ FindServersWindow::Found FindServersWindow::foundOf(const ListedServer &server, 
 void FindServersWindow::answered(const ListedServer &server, const QueryResult &result)
 {
     if (m_refreshing) {
-        if (const auto kept = m_foundIndex.constFind(server); kept != m_foundIndex.cend()) {
-            m_found[*kept] = foundOf(server, result);
-            showLater(*kept);
+        if (m_found.rowOf(server) >= 0) {
+            m_changed.insert(server, foundOf(server, result));
+            showLater();
         }
         return;
     }
-    m_foundIndex.insert(server, m_found.size());
-    m_found.append(foundOf(server, result));
+    m_arrived.append(foundOf(server, result));
     showLater();
 }
 
-void FindServersWindow::showLater(std::optional<qsizetype> changed)
+void FindServersWindow::showLater()
 {
-    if (changed)
-        m_changed.insert(*changed);
     if (!m_showing.isActive())
         m_showing.start();
 }
@@ -377,22 +310,23 @@ void FindServersWindow::showLater(std::optional<qsizetype> changed)
 // A server that did not answer the refresh keeps its last known facts, greyed, and "999".
 void FindServersWindow::silent(const ListedServer &server)
 {
-    const auto kept = m_foundIndex.constFind(server);
-    if (!m_refreshing || kept == m_foundIndex.cend())
+    const int row = m_found.rowOf(server);
+    if (!m_refreshing || row < 0)
         return;
-    Found &found = m_found[*kept];
+    FoundServer found = m_found.at(row);
     found.stale = true;
     found.entry.ping = QStringLiteral("999");
-    showLater(*kept);
+    m_changed.insert(server, found);
+    showLater();
 }
 
 void FindServersWindow::refresh()
 {
-    if (m_found.isEmpty() || m_finder->isRunning())
+    if (m_found.rowCount() == 0 || m_finder->isRunning())
         return;
     QList<ListedServer> kept;
-    kept.reserve(m_found.size());
-    for (const Found &found : std::as_const(m_found))
+    kept.reserve(m_found.rowCount());
+    for (const FoundServer &found : m_found.servers())
         kept.append(found.server);
     m_refreshing = true;
     m_finder->refresh(kept, m_searched);
@@ -400,77 +334,18 @@ void FindServersWindow::refresh()
     refreshButton->setEnabled(false);
 }
 
-// Sorting is off while rows go in or change, and sorts them all once when it is back on.
+// The sorted view places the new rows as they go in, a batch at a time.
 void FindServersWindow::showAnswers()
 {
-    servers->setSortingEnabled(false);
-    if (!m_changed.isEmpty()) {
-        for (int row = 0; row < servers->rowCount(); ++row) {
-            const qsizetype index = servers->item(row, NameColumn)->data(kFoundRole).toInt();
-            if (m_changed.contains(index))
-                fillRow(row, index);
-        }
-        m_changed.clear();
-    }
-    int row = servers->rowCount();
-    servers->setRowCount(row + int(m_found.size() - m_shown));
-    for (; m_shown < m_found.size(); ++m_shown, ++row)
-        fillRow(row, m_shown);
-    servers->setSortingEnabled(true);
-}
-
-void FindServersWindow::fillRow(int row, qsizetype index)
-{
-    const Found &found = m_found.at(index);
-    const QString &name = found.entry.name;
-    auto *lock = new Cell(*this, QString(), found.password ? 1 : 0, name);
-    if (found.password) {
-        lock->setIcon(lockIcon());
-        lock->setData(Qt::AccessibleTextRole, QStringLiteral("password"));
-    }
-    const QList<QTableWidgetItem *> cells{
-        new Cell(*this, name),
-        new Cell(*this, found.map),
-        new Cell(*this, found.gameType),
-        new Cell(*this, found.mod),
-        new Cell(*this, playersText(found.humans, found.bots, found.publicSlots), found.humans * 65536 + found.bots,
-                 name),
-        new Cell(*this, found.entry.ping, found.entry.ping.toInt(), name),
-        lock,
-        new Cell(*this, found.entry.address + u':' + found.entry.port)};
-    cells.first()->setData(kFoundRole, int(index));
-    for (int column = 0; column < ColumnCount; ++column) {
-        if (found.stale)
-            cells[column]->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-        servers->setItem(row, column, cells[column]);
-    }
-    servers->setRowHidden(row, !passes(found));
-}
-
-bool FindServersWindow::passes(const Found &found) const
-{
-    if (hideEmpty->isChecked() && found.humans == 0)
-        return false;
-    // Bots take slots too.
-    if (hideFull->isChecked() && found.publicSlots > 0 && found.humans + found.bots >= found.publicSlots)
-        return false;
-    if (hidePassworded->isChecked() && found.password)
-        return false;
-    const QString text = filter->text();
-    if (text.isEmpty())
-        return true;
-    for (const QString *shown : {&found.entry.name, &found.map, &found.gameType, &found.mod}) {
-        if (shown->contains(text, Qt::CaseInsensitive))
-            return true;
-    }
-    return std::any_of(found.players.cbegin(), found.players.cend(),
-                       [&text](const QString &player) { return player.contains(text, Qt::CaseInsensitive); });
+    for (const FoundServer &found : std::as_const(m_changed))
+        m_found.change(found);
+    m_changed.clear();
+    m_found.append(std::exchange(m_arrived, {}));
 }
 
 void FindServersWindow::applyFilter()
 {
-    for (int row = 0; row < servers->rowCount(); ++row)
-        servers->setRowHidden(row, !passes(foundAt(row)));
+    m_filter->setRules({filter->text(), hideEmpty->isChecked(), hideFull->isChecked(), hidePassworded->isChecked()});
     enableAdding();
 }
 
@@ -478,7 +353,7 @@ void FindServersWindow::applyFilter()
 void FindServersWindow::restoreOrder()
 {
     const QStringList stored = m_settings.read(Keys::findServersOrder).split(u',');
-    const int column = int(kColumnTitles.indexOf(stored.value(0)));
+    const int column = int(FoundServersModel::kColumnTitles.indexOf(stored.value(0)));
     const bool known = column >= 0 && (stored.value(1) == QLatin1String("ascending") || stored.value(1) == QLatin1String("descending"));
     servers->sortByColumn(known ? column : PingColumn,
                           known && stored.value(1) == QLatin1String("descending") ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -488,30 +363,19 @@ void FindServersWindow::keepOrder(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= ColumnCount)
         return;
-    m_settings.write(Keys::findServersOrder, kColumnTitles.at(column) + u','
+    m_found.showSortedBy(column, order);
+    m_settings.write(Keys::findServersOrder, FoundServersModel::kColumnTitles.at(column) + u','
                                                  + (order == Qt::AscendingOrder ? QStringLiteral("ascending") : QStringLiteral("descending")));
 }
 
-const FindServersWindow::Found &FindServersWindow::foundAt(int row) const
+const FoundServer &FindServersWindow::foundAt(int row) const
 {
-    return m_found.at(servers->item(row, NameColumn)->data(kFoundRole).toInt());
+    return m_found.at(m_filter->mapToSource(m_filter->index(row, 0)).row());
 }
 
 ServerEntry FindServersWindow::entryOf(int row) const
 {
     return foundAt(row).entry;
-}
-
-QString FindServersWindow::playersOf(int row) const
-{
-    const Found &found = foundAt(row);
-    const QString stale = found.stale ? QStringLiteral("no answer to the refresh; as it last answered:\n") : QString();
-    if (found.playerCount == 0)
-        return stale + QStringLiteral("no players");
-    QStringList lines = found.players.first(qMin(found.players.size(), qsizetype(kPlayersShown)));
-    if (found.playerCount > lines.size())
-        lines.append(QStringLiteral("and %1 more").arg(found.playerCount - lines.size()));
-    return stale + lines.join(u'\n');
 }
 
 // The list keeps one entry of a server: one with the same address, port and game is not added again.
@@ -521,13 +385,12 @@ void FindServersWindow::addSelected()
     for (const ServerEntry &entry : m_list.entries())
         listed.insert(serverOf(entry).key());
     QList<int> rows;
-    for (int row = 0; row < servers->rowCount(); ++row) {
-        if (!servers->isRowHidden(row) && servers->item(row, NameColumn)->isSelected())
-            rows.append(row);
-    }
+    for (const QModelIndex &selected : servers->selectionModel()->selectedRows())
+        rows.append(selected.row());
+    std::sort(rows.begin(), rows.end());
     // The keyboard may stand on a row without selecting it: that row is the one meant.
-    if (rows.isEmpty() && servers->currentRow() >= 0 && !servers->isRowHidden(servers->currentRow()))
-        rows.append(servers->currentRow());
+    if (rows.isEmpty() && servers->currentIndex().isValid())
+        rows.append(servers->currentIndex().row());
     QList<ServerEntry> adding;
     for (const int row : std::as_const(rows)) {
         const ServerEntry entry = entryOf(row);
@@ -543,17 +406,12 @@ void FindServersWindow::addSelected()
 // The button adds the rows shown that are selected, or else the current one.
 void FindServersWindow::enableAdding()
 {
-    const int current = servers->currentRow();
-    bool any = current >= 0 && !servers->isRowHidden(current);
-    const QModelIndexList selected = servers->selectionModel()->selectedRows();
-    for (qsizetype i = 0; !any && i < selected.size(); ++i)
-        any = !servers->isRowHidden(selected[i].row());
-    addButton->setEnabled(any);
+    addButton->setEnabled(servers->currentIndex().isValid() || servers->selectionModel()->hasSelection());
 }
 
 void FindServersWindow::joinRow(int row)
 {
-    if (row >= 0 && row < servers->rowCount())
+    if (row >= 0 && row < m_filter->rowCount())
         m_join(entryOf(row));
 }
 
@@ -561,8 +419,8 @@ bool FindServersWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == servers && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && servers->currentRow() >= 0) {
-            joinRow(servers->currentRow());
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && servers->currentIndex().isValid()) {
+            joinRow(servers->currentIndex().row());
             return true;
         }
     }

@@ -29,7 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
@@ -179,7 +179,7 @@ FindServersWindow *TestFindRealServers::find(const QString &master)
         if (!QTest::qWaitFor([window] { return !window->state->text().startsWith("asking"); }, 5000))
             continue;
         QTest::qWait(200); // the table takes its rows a batch at a time
-        if (window->servers->rowCount() == 1 && window->servers->item(0, FindServersWindow::PlayersColumn)->text() == kTwoBots)
+        if (window->servers->model()->rowCount() == 1 && cellOf(window->servers, 0, FindServersWindow::PlayersColumn).data().toString() == kTwoBots)
             break;
         QTest::qWait(1000);
     }
@@ -201,7 +201,7 @@ void TestFindRealServers::theMasterListsTheServerThatRegistered()
 {
     FindServersWindow *window = find("master.lan.test");
     QCOMPARE(window->state->text(), QStringLiteral("1 server found, 1 answered"));
-    QCOMPARE(window->servers->rowCount(), 1);
+    QCOMPARE(window->servers->model()->rowCount(), 1);
     QCOMPARE(window->entryOf(0).name, QStringLiteral("red vexto lan"));
     QCOMPARE(window->entryOf(0).address, QStringLiteral("10.9.0.2"));
     QCOMPARE(window->entryOf(0).port, QStringLiteral("27960"));
@@ -212,15 +212,15 @@ void TestFindRealServers::theMasterListsTheServerThatRegistered()
     QVERIFY(info);
     ServerStatus given;
     given.rules = *info;
-    QCOMPARE(window->servers->item(0, FindServersWindow::PlayersColumn)->text(),
+    QCOMPARE(cellOf(window->servers, 0, FindServersWindow::PlayersColumn).data().toString(),
              QStringLiteral("%1/%2 +2 bots").arg(given.rule("g_humanplayers"), given.rule("sv_maxclients")));
-    QCOMPARE(window->servers->item(0, FindServersWindow::PlayersColumn)->text(), kTwoBots);
+    QCOMPARE(cellOf(window->servers, 0, FindServersWindow::PlayersColumn).data().toString(), kTwoBots);
     QCOMPARE(given.rule("g_needpass"), QStringLiteral("1"));
-    const QTableWidgetItem *lock = window->servers->item(0, FindServersWindow::PasswordColumn);
-    QCOMPARE(lock->data(Qt::AccessibleTextRole).toString(), QStringLiteral("password"));
-    QVERIFY(!lock->icon().isNull());
+    const QModelIndex lock = cellOf(window->servers, 0, FindServersWindow::PasswordColumn);
+    QCOMPARE(lock.data(Qt::AccessibleTextRole).toString(), QStringLiteral("password"));
+    QVERIFY(!lock.data(Qt::DecorationRole).value<QIcon>().isNull());
     // A tool tip names the bots.
-    QCOMPARE(window->servers->item(0, 0)->toolTip().count("<br>") + 1, 2);
+    QCOMPARE(cellOf(window->servers, 0, 0).data(Qt::ToolTipRole).toString().count("<br>") + 1, 2);
 }
 
 // The master, a silent one, one whose name is not found and the HTTP list,
@@ -241,7 +241,7 @@ void TestFindRealServers::everyMasterAndTheHttpListAtOnce()
     took.start();
     FindServersWindow *window = find("all masters");
     QCOMPARE(window->state->text(), QStringLiteral("1 server found, 1 answered; 2 of 4 master servers answered"));
-    QCOMPARE(window->servers->item(0, FindServersWindow::PlayersColumn)->text(), kTwoBots);
+    QCOMPARE(cellOf(window->servers, 0, FindServersWindow::PlayersColumn).data().toString(), kTwoBots);
     QCOMPARE(window->entryOf(0).address, QStringLiteral("10.9.0.2"));
     // A single search: the silent master's two seconds, then the status and info.
     QVERIFY2(took.elapsed() < 8000, qPrintable(QString::number(took.elapsed())));

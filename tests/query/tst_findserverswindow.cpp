@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -157,12 +157,15 @@ void TestFindServersWindow::opensFromTheListMenuWithAnEmptyList()
     QVERIFY(probe().searched.isEmpty());
     QVERIFY(probe().queried.isEmpty());
     // The keyboard goes through the controls in their order ("add to list" once a row is chosen).
-    find->servers->setRowCount(1);
-    find->servers->setItem(0, 0, new QTableWidgetItem("row"));
-    find->servers->setCurrentCell(0, 0);
+    find->game->setCurrentIndex(1);
+    find->master->setCurrentText(kMaster);
+    find->findButton->click();
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
+    QTRY_COMPARE(find->findButton->text(), QStringLiteral("find"));
+    find->servers->setCurrentIndex(cellOf(find->servers, 0, 0));
     find->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), find);
-    const QList<QWidget *> order{find->game,    find->master,         find->findButton, find->filter,
+    const QList<QWidget *> order{find->game,    find->master,         find->findButton, find->refreshButton, find->filter,
                                  find->hideEmpty, find->hideFull, find->hidePassworded, find->servers,
                                  find->addButton, find->game};
     find->game->setFocus();
@@ -181,23 +184,23 @@ void TestFindServersWindow::findShowsTheServersThatAnswered()
     QCOMPARE(probe().searched, QStringList{kMaster});
     QTRY_COMPARE(probe().queried, (QStringList{"10.0.0.7", "10.0.0.8", "10.0.0.9"}));
     QTRY_COMPARE(find->state->text(), QStringLiteral("3 servers found, 2 answered"));
-    QTRY_COMPARE(find->servers->rowCount(), 2);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 2);
     find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
     QCOMPARE(tableRows(find->servers),
              (QStringList{"red arena|oa_dm1|||2/8|40||10.0.0.7:27960", "full house|q3dm17|||2/2|5||10.0.0.9:27960"}));
     // A row's tool tip names its players.
-    QCOMPARE(find->servers->item(0, FindServersWindow::MapColumn)->toolTip(), plainToolTip("grunt\nSarge"));
+    QCOMPARE(cellOf(find->servers, 0, FindServersWindow::MapColumn).data(Qt::ToolTipRole).toString(), plainToolTip("grunt\nSarge"));
 }
 
 void TestFindServersWindow::headersSortPlayersAndPingAsNumbers()
 {
     FindServersWindow *find = openAndFind();
-    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
     QHeaderView *header = find->servers->horizontalHeader();
     const auto column = [find](int which) {
         QStringList cells;
-        for (int row = 0; row < find->servers->rowCount(); ++row)
-            cells.append(find->servers->item(row, which)->text());
+        for (int row = 0; row < find->servers->model()->rowCount(); ++row)
+            cells.append(cellOf(find->servers, row, which).data().toString());
         return cells;
     };
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -233,7 +236,7 @@ void TestFindServersWindow::filterAndHide()
     QFETCH(bool, hideFull);
     QFETCH(QStringList, shown);
     FindServersWindow *find = openAndFind();
-    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
     QTest::keyClicks(find->filter, filter);
     find->hideEmpty->setChecked(hideEmpty);
     find->hideFull->setChecked(hideFull);
@@ -272,15 +275,15 @@ void TestFindServersWindow::humansBotsSlotsAndTheLock()
     probe().queries.insert("10.0.0.8", quake3Status("\\sv_hostname\\full of bots\\sv_maxclients\\4\\sv_privateClients\\2", {0, 0}));
     probe().queries.insert("10.0.0.9", quake3Status("\\sv_hostname\\locked\\sv_maxclients\\6\\g_needpass\\1\\fs_game\\cpma", {30}));
     FindServersWindow *find = openAndFind();
-    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
     find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
     QCOMPARE(tableRows(find->servers), (QStringList{"bots||capture the flag||1/6 +3 bots|20||10.0.0.7:27960",
                                                     "full of bots||||0/2 +2 bots|20||10.0.0.8:27961",
                                                     "locked|||cpma|1/6|20||10.0.0.9:27960"}));
-    const QTableWidgetItem *lock = find->servers->item(2, FindServersWindow::PasswordColumn);
-    QCOMPARE(lock->data(Qt::AccessibleTextRole).toString(), QStringLiteral("password"));
-    QVERIFY(!lock->icon().isNull());
-    QVERIFY(find->servers->item(0, FindServersWindow::PasswordColumn)->icon().isNull());
+    const QModelIndex lock = cellOf(find->servers, 2, FindServersWindow::PasswordColumn);
+    QCOMPARE(lock.data(Qt::AccessibleTextRole).toString(), QStringLiteral("password"));
+    QVERIFY(!lock.data(Qt::DecorationRole).value<QIcon>().isNull());
+    QVERIFY(cellOf(find->servers, 0, FindServersWindow::PasswordColumn).data(Qt::DecorationRole).value<QIcon>().isNull());
     QTest::keyClicks(find->filter, filter);
     find->hideEmpty->setChecked(hide == "empty");
     find->hideFull->setChecked(hide == "full");
@@ -303,7 +306,7 @@ void TestFindServersWindow::theInfoCompletesAStatusThatLacksTheHumans()
     probe().queries.insert("10.0.0.9", quake3Status("\\sv_hostname\\says all\\sv_maxclients\\4\\g_humanplayers\\2", {30, 40}));
     FindServersWindow *find = openAndFind();
     QTRY_COMPARE(find->state->text(), QStringLiteral("3 servers found, 3 answered"));
-    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
     find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
     QCOMPARE(tableRows(find->servers), (QStringList{"fake pings||||1/6 +2 bots|20||10.0.0.7:27960",
                                                     "no info||||1/4 +1 bot|20||10.0.0.8:27961",
@@ -318,10 +321,10 @@ void TestFindServersWindow::opensByPingThenNameAndKeepsTheOrder()
     probe().queries.insert("10.0.0.8", answer("Bravo", "m", {}, 4, 40));
     probe().queries.insert("10.0.0.9", answer("alpha", "m", {}, 4, 40));
     FindServersWindow *find = openAndFind();
-    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
     QStringList names;
     for (int row = 0; row < 3; ++row)
-        names.append(find->servers->item(row, FindServersWindow::NameColumn)->text());
+        names.append(cellOf(find->servers, row, FindServersWindow::NameColumn).data().toString());
     QCOMPARE(names, (QStringList{"alpha", "Bravo", "red arena"}));
     find->servers->sortByColumn(FindServersWindow::MapColumn, Qt::DescendingOrder);
     QCOMPARE(m_fixture->run().settings.read(Keys::findServersOrder), QStringLiteral("map,descending"));
@@ -337,7 +340,7 @@ void TestFindServersWindow::addToListKeepsOneEntryPerServer()
     main().servers()->append({"mine", "10.0.0.7", "27960", "12", "q3"});
     main().servers()->append({"other game", "10.0.0.8", "27961", "?", "q2"});
     FindServersWindow *find = openAndFind();
-    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
     find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
     find->servers->selectAll();
     find->hideFull->setChecked(true); // a hidden row is not added, though selected
@@ -355,7 +358,7 @@ void TestFindServersWindow::addToListKeepsOneEntryPerServer()
     // Without a selection, the row the keyboard stands on is the one added.
     find->hideFull->setChecked(false);
     find->servers->clearSelection();
-    find->servers->setCurrentCell(2, 0, QItemSelectionModel::NoUpdate);
+    find->servers->selectionModel()->setCurrentIndex(cellOf(find->servers, 2, 0), QItemSelectionModel::NoUpdate);
     find->addButton->click();
     QCOMPARE(main().servers()->entries().last(), (ServerEntry{"full house", "10.0.0.9", "27960", "5", "q3"}));
     QCOMPARE(find->state->text(), QStringLiteral("1 server added to the list"));
@@ -365,21 +368,22 @@ void TestFindServersWindow::addToListOnlyWithARowToAdd()
 {
     main().servers()->append({"mine", "10.0.0.7", "27960", "12", "q3"});
     FindServersWindow *find = openAndFind();
-    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
     QVERIFY(!find->addButton->isEnabled()); // no row chosen yet
     find->servers->selectAll();
     QVERIFY(find->addButton->isEnabled());
     find->addButton->click();
     QCOMPARE(find->state->text(), QStringLiteral("2 servers added to the list, 1 was already in it"));
-    // Rows hidden by the filter, selected or current, add nothing.
+    // A row the filter hides is no row of the table: it is neither selected nor current.
     find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
     find->servers->clearSelection();
-    find->servers->setCurrentCell(2, 0); // full house
+    find->servers->setCurrentIndex(cellOf(find->servers, 2, 0)); // full house
     QVERIFY(find->addButton->isEnabled());
     find->hideFull->setChecked(true);
-    QVERIFY(!find->addButton->isEnabled());
+    QCOMPARE(find->servers->model()->rowCount(), 2);
+    QVERIFY(!find->servers->currentIndex().isValid()
+            || find->entryOf(find->servers->currentIndex().row()).name != QStringLiteral("full house"));
     find->hideFull->setChecked(false);
-    QVERIFY(find->addButton->isEnabled());
     find->findButton->click(); // a new search empties the table
     QVERIFY(!find->addButton->isEnabled());
 }
@@ -387,19 +391,17 @@ void TestFindServersWindow::addToListOnlyWithARowToAdd()
 void TestFindServersWindow::doubleClickAndEnterJoinWithoutAdding()
 {
     FindServersWindow *find = openAndFind();
-    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
     find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
-    QTableWidget *table = find->servers;
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 0)).center());
-    QSignalSpy spy(table, &QTableWidget::cellDoubleClicked);
-    QSignalSpy spy2(table, &QTableWidget::doubleClicked);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 0)).center());
+    QTableView *table = find->servers;
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cellOf(table, 1, 0)).center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cellOf(table, 1, 0)).center());
     QCOMPARE(m_fixture->desktop.started.size(), 1);
     QCOMPARE(m_fixture->desktop.started[0].program, m_games->filePath("q3test/quake3"));
     QCOMPARE(m_fixture->desktop.started[0].arguments,
              (QStringList{"+set", "name", "fragger", "+connect", "10.0.0.8:27961"}));
     table->setFocus();
-    table->setCurrentCell(2, 0);
+    table->setCurrentIndex(cellOf(table, 2, 0));
     QTest::keyClick(table, Qt::Key_Return);
     QCOMPARE(m_fixture->desktop.started.size(), 2);
     QCOMPARE(m_fixture->desktop.started[1].arguments.last(), QStringLiteral("10.0.0.9:27960"));
@@ -439,7 +441,7 @@ void TestFindServersWindow::whatTheStateLineSays()
     window()->master->setCurrentText(master);
     QTest::keyClick(window()->master, Qt::Key_Return); // Enter in the field finds too
     QTRY_COMPARE(window()->state->text(), state);
-    QCOMPARE(window()->servers->rowCount(), 0);
+    QCOMPARE(window()->servers->model()->rowCount(), 0);
 }
 
 // A hostile master cannot aim vexto: entries that no server can have are
@@ -457,7 +459,7 @@ void TestFindServersWindow::aMasterCannotAimTheQueries()
     hostile.append(listed("10.0.0.7", 27960));
     probe().sources.insert(kMaster, hostile);
     FindServersWindow *find = openAndFind();
-    QTRY_COMPARE(find->servers->rowCount(), 1);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 1);
     QTRY_COMPARE(probe().statusesOut(), 0);
     QCOMPARE(find->state->text(), QStringLiteral("65 servers found, 1 answered; 945 listed entries refused"));
     QStringList expected;
@@ -490,9 +492,9 @@ void TestFindServersWindow::aHostileAnswerIsKeptSmall()
     QVERIFY(players > 200);
     probe().queries.insert("10.0.0.7", hostile);
     FindServersWindow *find = openAndFind();
-    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
     find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
-    const QString described = find->servers->item(0, FindServersWindow::PingColumn)->data(Qt::AccessibleDescriptionRole).toString();
+    const QString described = cellOf(find->servers, 0, FindServersWindow::PingColumn).data(Qt::AccessibleDescriptionRole).toString();
     const QStringList lines = described.split(u'\n');
     QCOMPARE(lines.size(), 17);
     for (int line = 0; line < 16; ++line) { // highest score first
@@ -500,18 +502,19 @@ void TestFindServersWindow::aHostileAnswerIsKeptSmall()
         QVERIFY(lines[line].startsWith(QString::number(players - 1 - line) + u'<'));
     }
     QCOMPARE(lines.last(), QStringLiteral("and %1 more").arg(players - 16));
-    QCOMPARE(find->servers->item(0, FindServersWindow::NameColumn)->toolTip(), plainToolTip(described));
+    QCOMPARE(cellOf(find->servers, 0, FindServersWindow::NameColumn).data(Qt::ToolTipRole).toString(), plainToolTip(described));
     // Their pings of 0 make them bots.
-    QCOMPARE(find->servers->item(0, FindServersWindow::PlayersColumn)->text(), QStringLiteral("0/8 +%1 bots").arg(players));
+    QCOMPARE(cellOf(find->servers, 0, FindServersWindow::PlayersColumn).data().toString(), QStringLiteral("0/8 +%1 bots").arg(players));
     find->filter->setText(QStringLiteral("%1<").arg(players - 64)); // the last kept
     QCOMPARE(tableRows(find->servers).size(), 1);
     find->filter->setText(QStringLiteral("%1<").arg(players - 65)); // the first not kept
     QCOMPARE(tableRows(find->servers).size(), 0);
     find->filter->setText(QString(64, u'<')); // no name keeps as many
     QCOMPARE(tableRows(find->servers).size(), 0);
+    find->filter->clear();
     // Rows with few players show all of them.
-    QCOMPARE(find->servers->item(2, 0)->toolTip(), plainToolTip("a\nb"));
-    QCOMPARE(find->servers->item(1, 0)->data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("no players"));
+    QCOMPARE(cellOf(find->servers, 2, 0).data(Qt::ToolTipRole).toString(), plainToolTip("a\nb"));
+    QCOMPARE(cellOf(find->servers, 1, 0).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("no players"));
 }
 
 void TestFindServersWindow::aMasterByNameIsLookedUp()
@@ -524,7 +527,7 @@ void TestFindServersWindow::aMasterByNameIsLookedUp()
     window()->master->setCurrentText("master.example.test");
     window()->findButton->click();
     QCOMPARE(window()->state->text(), QStringLiteral("asking the master server..."));
-    QTRY_COMPARE(window()->servers->rowCount(), 1);
+    QTRY_COMPARE(window()->servers->model()->rowCount(), 1);
     QCOMPARE(probe().lookedUp, QStringList{"master.example.test"});
     QCOMPARE(probe().searched, QStringList{"10.0.0.1:27900"});
     QCOMPARE(window()->entryOf(0), (ServerEntry{"q2 box", "10.0.0.20", "27910", "33", "q2"}));
@@ -569,15 +572,15 @@ void TestFindServersWindow::thousandServersAreAllAskedPaced()
     QEventLoop loop;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        if (probe().queried.size() == 1000 || window()->servers->rowCount() > 0)
+        if (probe().queried.size() == 1000 || window()->servers->model()->rowCount() > 0)
             loop.quit();
     });
     watch.start(1);
     loop.exec();
     QCOMPARE(probe().queried.size(), 1000);
-    QCOMPARE(window()->servers->rowCount(), 0); // every question out before the first answer
+    QCOMPARE(window()->servers->model()->rowCount(), 0); // every question out before the first answer
     QTRY_COMPARE_WITH_TIMEOUT(window()->state->text(), QStringLiteral("1,000 servers found, 666 answered"), 3000);
-    QTRY_COMPARE(window()->servers->rowCount(), 666);
+    QTRY_COMPARE(window()->servers->model()->rowCount(), 666);
 }
 
 // While a search runs, "find" reads "stop"; the line says what is asked, and
@@ -589,12 +592,12 @@ void TestFindServersWindow::stopEndsTheSearchWithWhatItFound()
     FindServersWindow *find = openAndFind();
     QCOMPARE(find->state->text(), QStringLiteral("asking the master server..."));
     QTRY_COMPARE(find->state->text(), QStringLiteral("asking 3 servers..."));
-    QTRY_COMPARE(find->servers->rowCount(), 1); // 10.0.0.7 answers at once
+    QTRY_COMPARE(find->servers->model()->rowCount(), 1); // 10.0.0.7 answers at once
     find->findButton->click();
     QCOMPARE(find->findButton->text(), QStringLiteral("find"));
     QCOMPARE(find->state->text(), QStringLiteral("3 servers found, 1 answered"));
     QTest::qWait(300);
-    QCOMPARE(find->servers->rowCount(), 1); // the answers after the stop do not count
+    QCOMPARE(find->servers->model()->rowCount(), 1); // the answers after the stop do not count
     QCOMPARE(find->state->text(), QStringLiteral("3 servers found, 1 answered"));
 }
 
@@ -621,12 +624,12 @@ void TestFindServersWindow::theResultsStayWhileVextoRuns()
 {
     probe().queries["10.0.0.9"].delayMs = 1000; // still out when the window closes, on a slow machine too
     FindServersWindow *find = openAndFind();
-    QTRY_COMPARE(find->servers->rowCount(), 2);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 2);
     find->close();
     QTest::qWait(200);
     main().ui.mnufindservers->trigger();
     QVERIFY(window()->isVisible());
-    QTRY_COMPARE(window()->servers->rowCount(), 3);
+    QTRY_COMPARE(window()->servers->model()->rowCount(), 3);
     QCOMPARE(window()->state->text(), QStringLiteral("3 servers found, 3 answered"));
 }
 
@@ -637,7 +640,7 @@ void TestFindServersWindow::refreshAsksTheServersAgainInPlace()
     FindServersWindow *find = openAndFind();
     QVERIFY(!find->refreshButton->isEnabled());
     QTRY_COMPARE(find->state->text(), QStringLiteral("3 servers found, 3 answered"));
-    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
     QVERIFY(find->refreshButton->isEnabled());
     probe().queries.insert("10.0.0.7", answer("red arena", "oa_dm9", {"grunt"}, 8, 30));
     probe().queries.remove("10.0.0.9");
@@ -651,11 +654,11 @@ void TestFindServersWindow::refreshAsksTheServersAgainInPlace()
     QCOMPARE(tableRows(find->servers), (QStringList{"red arena|oa_dm9|||1/8|30||10.0.0.7:27960",
                                                     "empty one|oa_dm4|||0/12|150||10.0.0.8:27961",
                                                     "full house|q3dm17|||2/2|999||10.0.0.9:27960"}));
-    const QTableWidgetItem *silent = find->servers->item(2, FindServersWindow::NameColumn);
-    QVERIFY(silent->data(Qt::AccessibleDescriptionRole).toString().startsWith(QStringLiteral("no answer to the refresh")));
-    QVERIFY(silent->toolTip().contains(QStringLiteral("no answer to the refresh")));
-    QCOMPARE(silent->foreground().color(), find->palette().color(QPalette::Disabled, QPalette::Text));
-    QVERIFY(find->servers->item(0, FindServersWindow::NameColumn)->foreground().style() == Qt::NoBrush);
+    const QModelIndex silent = cellOf(find->servers, 2, FindServersWindow::NameColumn);
+    QVERIFY(silent.data(Qt::AccessibleDescriptionRole).toString().startsWith(QStringLiteral("no answer to the refresh")));
+    QVERIFY(silent.data(Qt::ToolTipRole).toString().contains(QStringLiteral("no answer to the refresh")));
+    QCOMPARE(silent.data(Qt::ForegroundRole).value<QBrush>().color(), find->palette().color(QPalette::Disabled, QPalette::Text));
+    QVERIFY(cellOf(find->servers, 0, FindServersWindow::NameColumn).data(Qt::ForegroundRole).value<QBrush>().style() == Qt::NoBrush);
     QCOMPARE(find->findButton->text(), QStringLiteral("find"));
 }
 
@@ -677,7 +680,7 @@ void TestFindServersWindow::allMastersAreAskedAtOnce()
     // The HTTP list counts as a master server.
     QTRY_COMPARE_WITH_TIMEOUT(find->state->text(), QStringLiteral("3 servers found, 3 answered; 3 of 5 master servers answered"), 5000);
     QCOMPARE(probe().queried, (QStringList{"10.0.0.7", "10.0.0.8", "10.0.0.9"}));
-    QTRY_COMPARE(find->servers->rowCount(), 3);
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
     QCOMPARE(m_fixture->run().settings.read(gameProfile(Game::Q3Test).masterKey), QStringLiteral("all masters"));
     QStringList offered;
     for (int i = 0; i < find->master->count(); ++i)

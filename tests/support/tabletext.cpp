@@ -15,3 +15,21 @@ QStringList tableRows(const QTableWidget *table)
     }
     return rows;
 }
+
+QStringList tableRows(const QAbstractItemView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells.append(model->index(row, column).data().toString());
+        rows.append(cells.join(u'|'));
+    }
+    return rows;
+}
+
+QModelIndex cellOf(const QAbstractItemView *view, int row, int column)
+{
+    return view->model()->index(row, column);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "protocol/masterlist.h"
+#include "run/serverentry.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+// What find servers keeps of a server that answered: a hostile server's
+// answer of thousands of long names costs no more than a real one's.
+struct FoundServer {
+    static constexpr int kMostPlayers = 64;
+    static constexpr int kLongestName = 64;
+
+    ListedServer server;
+    ServerEntry entry;
+    QStringList players; // the first kMostPlayers by score, highest first, each cut to kLongestName
+    QString map;
+    QString gameType;
+    QString mod;
+    int playerCount = 0; // all of them
+    int humans = 0;
+    int bots = 0;
+    int publicSlots = 0; // 0 where the server names no maximum
+    bool password = false;
+    bool stale = false; // it did not answer the last refresh: its facts are the last it gave
+};
+
+// The servers a search found, a row each in the order they answered, in the
+// columns find servers shows. Players, ping and the lock sort as numbers
+// (kSortRole), equal numbers by name; a row's tool tip and description name
+// its players.
+class FoundServersModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column {
+        NameColumn,
+        MapColumn,
+        GameTypeColumn,
+        ModColumn,
+        PlayersColumn,
+        PingColumn,
+        PasswordColumn,
+        AddressColumn,
+        ColumnCount
+    };
+    static const QStringList kColumnTitles;
+    static constexpr int kSortRole = Qt::UserRole + 1;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void clear();
+    // Adds the servers as new rows at the end.
+    void append(const QList<FoundServer> &servers);
+    // A kept server's new facts, in its row.
+    void change(const FoundServer &server);
+    // The row of a server kept; -1 for one that is not.
+    int rowOf(const ListedServer &server) const;
+    const FoundServer &at(int row) const { return m_found.at(row); }
+    const QList<FoundServer> &servers() const { return m_found; }
+    // What a row's tool tip and accessible description tell of its players:
+    // the first 16 kept, a line each, then "and N more"; "no players".
+    QString playersOf(int row) const;
+    // The header's description says which column sorts, and which way.
+    void showSortedBy(int column, Qt::SortOrder order);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QVariant textOf(const FoundServer &found, int column) const;
+
+    QList<FoundServer> m_found;
+    QHash<ListedServer, int> m_rows;
+    int m_sortedColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
