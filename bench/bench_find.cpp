@@ -15,6 +15,9 @@
 #include "gameservers.h"
 #include "qstat.h"
 #include "query/findserverswindow.h"
+#include "query/foundserversfilter.h"
+#include "query/foundserversmodel.h"
+#include "query/foundserverstable.h"
 #include "support/realprogram.h"
 
 #include <benchmark/benchmark.h>
@@ -134,6 +137,45 @@ void BM_FindHostileServers(benchmark::State &state)
     state.counters["kept_kib_per_row"] = rows > 0 ? double(kept) / 1024 / rows : 0;
 }
 
+// The filter over 10,000 rows shown in find servers' table: a text typed, then cleared.
+void BM_FilterTenThousandRows(benchmark::State &state)
+{
+    FoundServersModel found;
+    FoundServersFilter filter(found, nullptr);
+    QWidget window;
+    QTableView &table = *foundServersTable(&window, &filter);
+    table.sortByColumn(FoundServersModel::PingColumn, Qt::AscendingOrder);
+    window.resize(640, 300);
+    table.resize(640, 300);
+    window.show();
+    QList<FoundServer> servers;
+    for (int i = 0; i < 10000; ++i) {
+        FoundServer server;
+        server.server = {quint32(i + 1), 27960};
+        server.entry = {QStringLiteral("server %1").arg(i), QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250),
+                        QStringLiteral("27960"), QString::number(i % 300), QStringLiteral("q3")};
+        server.map = i % 2 ? QStringLiteral("oa_dm1") : QStringLiteral("q3dm17");
+        server.players = {QStringLiteral("grunt"), QStringLiteral("major %1").arg(i % 7)};
+        server.playerCount = 2;
+        server.humans = i % 3;
+        server.publicSlots = 8;
+        servers.append(server);
+    }
+    found.append(servers);
+    QCoreApplication::processEvents();
+    int shown = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        filter.setRules({QStringLiteral("major 3"), false, false, false});
+        shown = filter.rowCount();
+        filter.setRules({});
+        QCoreApplication::processEvents();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 2e9); // each of the two filterings
+    }
+    state.counters["shown"] = shown;
+}
+
 void BM_QstatMaster(benchmark::State &state)
 {
     timeQstat(state, {"-raw", ",", "-P", "-q3m", kMaster + QStringLiteral(":27950")});
@@ -152,6 +194,7 @@ void BM_QstatThreeMasters(benchmark::State &state)
 BENCHMARK(BM_FindThousandServers)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindHostileServers)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QstatMaster)->Arg(0)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterTenThousandRows)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAllMasters)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QstatThreeMasters)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "net/serverprobe.h"
 #include "protocol/statusquery.h"
 #include "query/foundserversfilter.h"
+#include "query/foundserverstable.h"
 #include "query/masterfield.h"
 #include "query/serverfinder.h"
 #include "run/entryserver.h"
@@ -94,21 +95,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     hideFull->setText(QStringLiteral("hide full"));
     hidePassworded = named<QCheckBox>(this, "hidePassworded");
     hidePassworded->setText(QStringLiteral("hide passworded"));
-    servers = named<QTableView>(this, "servers");
-    servers->setAccessibleName(QStringLiteral("servers")); // a table's interface reads no buddy
-    servers->setModel(m_filter);
-    servers->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    servers->setSelectionBehavior(QAbstractItemView::SelectRows);
-    servers->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    servers->setTabKeyNavigation(false);
-    servers->setWordWrap(false);
-    servers->verticalHeader()->hide();
-    servers->verticalHeader()->setDefaultSectionSize(servers->fontMetrics().height() + 4);
-    // Widths from the titles, not the rows: measuring thousands of rows at each batch would stall the window.
-    servers->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    servers->horizontalHeader()->setStretchLastSection(false);
-    servers->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-    servers->setSortingEnabled(true);
+    servers = foundServersTable(this, m_filter);
     servers->installEventFilter(this);
     state = named<QLabel>(this, "state");
     state->setTextFormat(Qt::PlainText);

@@ -42,14 +42,18 @@ bool FoundServersFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) co
     return passes(m_found.at(sourceRow), m_rules);
 }
 
-// Numbers as numbers, texts whatever their case; equal ones by the server's name.
+// Numbers as numbers, texts whatever their case; equal numbers by the
+// server's name. Read from the servers themselves: a sort of 10,000 rows
+// asks this 150,000 times.
 bool FoundServersFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    const QVariant mine = left.data(FoundServersModel::kSortRole), theirs = right.data(FoundServersModel::kSortRole);
-    if (mine.typeId() == QMetaType::Int && theirs.typeId() == QMetaType::Int) {
-        if (mine.toInt() != theirs.toInt())
-            return mine.toInt() < theirs.toInt();
-        return m_found.at(left.row()).entry.name.compare(m_found.at(right.row()).entry.name, Qt::CaseInsensitive) < 0;
-    }
-    return mine.toString().compare(theirs.toString(), Qt::CaseInsensitive) < 0;
+    const FoundServer &mine = m_found.at(left.row()), &theirs = m_found.at(right.row());
+    const std::optional<int> number = FoundServersModel::numberOf(mine, left.column());
+    if (!number)
+        return FoundServersModel::textOf(mine, left.column()).compare(FoundServersModel::textOf(theirs, left.column()),
+                                                                      Qt::CaseInsensitive) < 0;
+    const int other = *FoundServersModel::numberOf(theirs, left.column());
+    if (*number != other)
+        return *number < other;
+    return mine.entry.name.compare(theirs.entry.name, Qt::CaseInsensitive) < 0;
 }

@@ -114,7 +114,7 @@ int FoundServersModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant FoundServersModel::textOf(const FoundServer &found, int column) const
+QString FoundServersModel::textOf(const FoundServer &found, int column)
 {
     switch (column) {
     case NameColumn: return found.entry.name;
@@ -123,8 +123,18 @@ QVariant FoundServersModel::textOf(const FoundServer &found, int column) const
     case ModColumn: return found.mod;
     case PlayersColumn: return playersText(found.humans, found.bots, found.publicSlots);
     case PingColumn: return found.entry.ping;
-    case AddressColumn: return QString(found.entry.address + u':' + found.entry.port);
+    case AddressColumn: return found.entry.address + u':' + found.entry.port;
     default: return QString();
+    }
+}
+
+std::optional<int> FoundServersModel::numberOf(const FoundServer &found, int column)
+{
+    switch (column) {
+    case PlayersColumn: return found.humans * 65536 + found.bots;
+    case PingColumn: return found.entry.ping.toInt();
+    case PasswordColumn: return found.password ? 1 : 0;
+    default: return std::nullopt;
     }
 }
 
@@ -138,12 +148,8 @@ QVariant FoundServersModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return textOf(found, column);
     case kSortRole:
-        if (column == PlayersColumn)
-            return found.humans * 65536 + found.bots;
-        if (column == PingColumn)
-            return found.entry.ping.toInt();
-        if (column == PasswordColumn)
-            return found.password ? 1 : 0;
+        if (const std::optional<int> number = numberOf(found, column))
+            return *number;
         return textOf(found, column);
     case Qt::DecorationRole:
         return column == PasswordColumn && found.password ? QVariant(lockIcon()) : QVariant();

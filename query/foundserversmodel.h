@@ -8,6 +8,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 // What find servers keeps of a server that answered: a hostile server's
 // answer of thousands of long names costs no more than a real one's.
 struct FoundServer {
@@ -64,6 +66,9 @@ public:
     // What a row's tool tip and accessible description tell of its players:
     // the first 16 kept, a line each, then "and N more"; "no players".
     QString playersOf(int row) const;
+    // What a column shows of a server, and the number it sorts by where it sorts as one.
+    static QString textOf(const FoundServer &found, int column);
+    static std::optional<int> numberOf(const FoundServer &found, int column);
     // The header's description says which column sorts, and which way.
     void showSortedBy(int column, Qt::SortOrder order);
 
@@ -73,7 +78,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QVariant textOf(const FoundServer &found, int column) const;
 
     QList<FoundServer> m_found;
     QHash<ListedServer, int> m_rows;
