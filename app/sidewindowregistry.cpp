@@ -122,5 +122,6 @@ FindServersWindow *SideWindowRegistry::openFindServers()
         return m_findServers;
     }
     return openOrBringForward(m_findServers, m_place, m_probe, m_shell.run.settings, m_shell.servers,
-                              m_shell.window.ui.Combo1->currentIndex(), m_join);
+                              m_shell.window.ui.Combo1->currentIndex(), m_join,
+                              [this](const ServerEntry &server) { openServerInfo()->showServer(server); });
 }

@@ -8,6 +8,7 @@
 #include "query/foundserverstable.h"
 #include "query/masterfield.h"
 #include "query/serverfinder.h"
+#include "query/sortingheader.h"
 #include "run/entryserver.h"
 #include "run/serverlistmodel.h"
 #include "run/settingsfile.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QHeaderView>
@@ -32,6 +34,9 @@
 #include <optional>
 
 namespace {
+
+const QString kFind = QStringLiteral("&find");
+const QString kStop = QStringLiteral("&stop");
 
 template<typename Control>
 Control *named(QWidget *window, const char *name)
@@ -64,12 +69,15 @@ QString addedText(qsizetype added, qsizetype alreadyListed)
 } // namespace
 
 FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, SettingsFile &settings,
-                                     ServerListModel &list, int selectedGame, Join join)
+                                     ServerListModel &list, int selectedGame, Join join, ShowInfo showInfo)
     : QWidget(place.owner), m_place(std::move(place)), m_settings(settings), m_list(list), m_probe(probe),
-      m_join(std::move(join)), m_masters(settings, probe), m_finder(new ServerFinder(probe, this)),
+      m_join(std::move(join)), m_showInfo(std::move(showInfo)), m_masters(settings, probe), m_finder(new ServerFinder(probe, this)),
       m_filter(new FoundServersFilter(m_found, this))
 {
     setUpSideWindow(this, "findServers", QStringLiteral("find servers"), QSize(640, 440));
+    // Alone of the side windows it grows, from its designed size: its table takes the room.
+    setMinimumSize(640, 440);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     // Its search goes on with the window closed, and its rows stay while vexto runs.
     setAttribute(Qt::WA_DeleteOnClose, false);
 
@@ -84,33 +92,33 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     master->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     nameByCaption(master->lineEdit(), QStringLiteral("master server")); // its text field is a control of its own too
     findButton = named<QPushButton>(this, "find");
-    findButton->setText(QStringLiteral("find"));
+    findButton->setText(kFind);
     refreshButton = named<QPushButton>(this, "refresh");
-    refreshButton->setText(QStringLiteral("refresh"));
+    refreshButton->setText(QStringLiteral("&refresh"));
     refreshButton->setEnabled(false);
     filter = named<QLineEdit>(this, "filter");
     hideEmpty = named<QCheckBox>(this, "hideEmpty");
-    hideEmpty->setText(QStringLiteral("hide empty"));
+    hideEmpty->setText(QStringLiteral("hide &empty"));
     hideFull = named<QCheckBox>(this, "hideFull");
-    hideFull->setText(QStringLiteral("hide full"));
+    hideFull->setText(QStringLiteral("hide f&ull"));
     hidePassworded = named<QCheckBox>(this, "hidePassworded");
-    hidePassworded->setText(QStringLiteral("hide passworded"));
+    hidePassworded->setText(QStringLiteral("hide &passworded"));
     servers = foundServersTable(this, m_filter);
     servers->installEventFilter(this);
     state = named<QLabel>(this, "state");
     state->setTextFormat(Qt::PlainText);
     addButton = named<QPushButton>(this, "addToList");
-    addButton->setText(QStringLiteral("add to list"));
+    addButton->setText(QStringLiteral("&add to list"));
 
     auto *source = new QHBoxLayout;
-    source->addWidget(caption(this, QStringLiteral("game"), game));
+    source->addWidget(caption(this, QStringLiteral("&game"), game));
     source->addWidget(game);
-    source->addWidget(caption(this, QStringLiteral("master server"), master));
+    source->addWidget(caption(this, QStringLiteral("&master server"), master));
     source->addWidget(master, 1);
     source->addWidget(findButton);
     source->addWidget(refreshButton);
     auto *filters = new QHBoxLayout;
-    filters->addWidget(caption(this, QStringLiteral("filter"), filter));
+    filters->addWidget(caption(this, QStringLiteral("fil&ter"), filter));
     filters->addWidget(filter, 1);
     filters->addWidget(hideEmpty);
     filters->addWidget(hideFull);
@@ -121,10 +129,13 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(source);
     layout->addLayout(filters);
-    layout->addWidget(caption(this, QStringLiteral("servers"), servers));
+    layout->addWidget(caption(this, QStringLiteral("ser&vers"), servers));
     layout->addWidget(servers, 1);
     layout->addLayout(foot);
-    const QList<QWidget *> tabOrder{game, master, findButton, refreshButton, filter, hideEmpty, hideFull, hidePassworded, servers, addButton};
+    // The header sorts from the keyboard, before the rows it sorts.
+    const QList<QWidget *> tabOrder{game,     master,   findButton,     refreshButton,             filter,
+                                    hideEmpty, hideFull, hidePassworded, servers->horizontalHeader(), servers,
+                                    addButton};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -138,7 +149,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
             showAnswers();
         }
         keepAnsweringMaster();
-        findButton->setText(QStringLiteral("find"));
+        findButton->setText(kFind);
         refreshButton->setEnabled(m_found.rowCount() > 0);
     });
     connect(refreshButton, &QPushButton::clicked, this, &FindServersWindow::refresh);
@@ -158,6 +169,8 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     addButton->setEnabled(false);
     connect(servers->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FindServersWindow::enableAdding);
     connect(servers->selectionModel(), &QItemSelectionModel::currentChanged, this, &FindServersWindow::enableAdding);
+    servers->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(servers, &QTableView::customContextMenuRequested, this, &FindServersWindow::showRowMenu);
     connect(servers, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { joinRow(index.row()); });
     connect(m_finder, &ServerFinder::stateChanged, state, &QLabel::setText);
     connect(m_finder, &ServerFinder::serverAnswered, this, &FindServersWindow::answered);
@@ -205,7 +218,7 @@ void FindServersWindow::find()
         return;
     }
     m_settings.write(gameProfile(chosen).masterKey, source);
-    findButton->setText(QStringLiteral("stop"));
+    findButton->setText(kStop);
 }
 
 // A master typed into the field that answered joins its game's masters.
@@ -317,7 +330,7 @@ void FindServersWindow::refresh()
         kept.append(found.server);
     m_refreshing = true;
     m_finder->refresh(kept, m_searched);
-    findButton->setText(QStringLiteral("stop"));
+    findButton->setText(kStop);
     refreshButton->setEnabled(false);
 }
 
@@ -342,8 +355,9 @@ void FindServersWindow::restoreOrder()
     const QStringList stored = m_settings.read(Keys::findServersOrder).split(u',');
     const int column = int(FoundServersModel::kColumnTitles.indexOf(stored.value(0)));
     const bool known = column >= 0 && (stored.value(1) == QLatin1String("ascending") || stored.value(1) == QLatin1String("descending"));
-    servers->sortByColumn(known ? column : PingColumn,
-                          known && stored.value(1) == QLatin1String("descending") ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const Qt::SortOrder order = known && stored.value(1) == QLatin1String("descending") ? Qt::DescendingOrder : Qt::AscendingOrder;
+    servers->sortByColumn(known ? column : PingColumn, order);
+    m_found.showSortedBy(known ? column : PingColumn, order);
 }
 
 void FindServersWindow::keepOrder(int column, Qt::SortOrder order)
@@ -396,6 +410,33 @@ void FindServersWindow::enableAdding()
     addButton->setEnabled(servers->currentIndex().isValid() || servers->selectionModel()->hasSelection());
 }
 
+// The rows' own menu (Shift+F10, the menu key, a right click): the current row's commands, and the sort.
+void FindServersWindow::showRowMenu(const QPoint &at)
+{
+    auto *menu = new QMenu(servers);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QModelIndex current = servers->currentIndex();
+    const auto item = [menu, &current](const char *name, const QString &text, auto run) {
+        QAction *action = menu->addAction(text, run);
+        action->setObjectName(QLatin1String(name));
+        action->setEnabled(current.isValid());
+    };
+    const int row = current.row();
+    item("connectToFound", QStringLiteral("connect!"), [this, row] { joinRow(row); });
+    item("serverInfoOfFound", QStringLiteral("server info"), [this, row] { m_showInfo(entryOf(row)); });
+    item("addFoundToList", QStringLiteral("add to list"), [this] { addSelected(); });
+    QMenu *sortBy = menu->addMenu(QStringLiteral("sort by"));
+    sortBy->menuAction()->setObjectName(QStringLiteral("sortFoundBy"));
+    QHeaderView *header = servers->horizontalHeader();
+    for (int column = 0; column < ColumnCount; ++column) {
+        QAction *by = sortBy->addAction(FoundServersModel::kColumnTitles.at(column),
+                                        [header, column] { sortByOrToggle(header, column); });
+        by->setCheckable(true);
+        by->setChecked(header->sortIndicatorSection() == column);
+    }
+    menu->popup(servers->viewport()->mapToGlobal(at));
+}
+
 void FindServersWindow::joinRow(int row)
 {
     if (row >= 0 && row < m_filter->rowCount())
@@ -405,9 +446,16 @@ void FindServersWindow::joinRow(int row)
 bool FindServersWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == servers && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *press = static_cast<QKeyEvent *>(event);
+        const int key = press->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && servers->currentIndex().isValid()) {
             joinRow(servers->currentIndex().row());
+            return true;
+        }
+        // The menu key comes as a context menu event; Shift+F10 is the other way desktops open it.
+        if (key == Qt::Key_F10 && press->modifiers() == Qt::ShiftModifier) {
+            const QRect current = servers->visualRect(servers->currentIndex());
+            showRowMenu(current.isValid() ? current.center() : servers->viewport()->rect().center());
             return true;
         }
     }

@@ -39,13 +39,15 @@ class FindServersWindow : public QWidget
 public:
     // Joins a server as a bookmark is joined.
     using Join = std::function<void(const ServerEntry &server)>;
+    // Opens server info on a server.
+    using ShowInfo = std::function<void(const ServerEntry &server)>;
 
     // The columns of the servers table, left to right.
     using enum FoundServersModel::Column;
 
     // The window starts on the game that the main window's game selector shows.
     FindServersWindow(SideWindowPlace place, ServerProbe &probe, SettingsFile &settings, ServerListModel &list,
-                      int selectedGame, Join join);
+                      int selectedGame, Join join, ShowInfo showInfo);
 
     // Shows the window centred, top-most with "always on top", with the focus on the master server.
     void open();
@@ -92,12 +94,14 @@ private:
     void addSelected();
     void enableAdding();
     void joinRow(int row);
+    void showRowMenu(const QPoint &at);
 
     SideWindowPlace m_place;
     SettingsFile &m_settings;
     ServerListModel &m_list;
     ServerProbe &m_probe;
     Join m_join;
+    ShowInfo m_showInfo;
     KnownMasters m_masters;
     Game m_searched{}; // the game of the latest search
     QString m_searchedSource; // and its source

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +96,10 @@ private slots:
     void theChosenMasterIsKeptPerGame();
     void aMasterIsForgottenFromTheDropDownOrTheMenu();
     void everyControlIsNamedByItsCaption();
+    void theHeaderSortsFromTheKeyboard();
+    void theRowsMenuJoinsShowsAddsAndSorts();
+    void accessKeysReachEveryControlAndNoneClash();
+    void theWindowGrowsAndTheNameKeepsItsShare();
 
 private:
     Main &main() { return *m_fixture->main; }
@@ -161,12 +167,13 @@ void TestFindServersWindow::opensFromTheListMenuWithAnEmptyList()
     find->master->setCurrentText(kMaster);
     find->findButton->click();
     QTRY_COMPARE(find->servers->model()->rowCount(), 3);
-    QTRY_COMPARE(find->findButton->text(), QStringLiteral("find"));
+    QTRY_COMPARE(find->findButton->text(), QStringLiteral("&find"));
     find->servers->setCurrentIndex(cellOf(find->servers, 0, 0));
     find->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), find);
     const QList<QWidget *> order{find->game,    find->master,         find->findButton, find->refreshButton, find->filter,
-                                 find->hideEmpty, find->hideFull, find->hidePassworded, find->servers,
+                                 find->hideEmpty, find->hideFull, find->hidePassworded,
+                                 find->servers->horizontalHeader(), find->servers,
                                  find->addButton, find->game};
     find->game->setFocus();
     for (QWidget *control : order) {
@@ -330,7 +337,7 @@ void TestFindServersWindow::opensByPingThenNameAndKeepsTheOrder()
     QCOMPARE(m_fixture->run().settings.read(Keys::findServersOrder), QStringLiteral("map,descending"));
     // The next run's window.
     FindServersWindow next({&main(), main().ui.mnualwaysontop, [] {}}, probe(), m_fixture->run().settings,
-                           m_fixture->shell->servers, 1, [](const ServerEntry &) {});
+                           m_fixture->shell->servers, 1, [](const ServerEntry &) {}, [](const ServerEntry &) {});
     QCOMPARE(next.servers->horizontalHeader()->sortIndicatorSection(), int(FindServersWindow::MapColumn));
     QCOMPARE(next.servers->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
@@ -542,11 +549,11 @@ void TestFindServersWindow::aNewFindDropsTheOldOne()
     FindServersWindow *find = window();
     find->master->setCurrentText(kMaster);
     find->findButton->click();
-    QCOMPARE(find->findButton->text(), QStringLiteral("stop"));
+    QCOMPARE(find->findButton->text(), QStringLiteral("&stop"));
     find->master->setCurrentText("10.0.0.4:27950");
     QTest::keyClick(find->master->lineEdit(), Qt::Key_Return); // a new find while one runs
     QTRY_COMPARE(find->state->text(), QStringLiteral("1 server found, 1 answered"));
-    QCOMPARE(find->findButton->text(), QStringLiteral("find"));
+    QCOMPARE(find->findButton->text(), QStringLiteral("&find"));
     QTest::qWait(100);
     QCOMPARE(tableRows(find->servers), QStringList{"second|oa_dm2|||0/4|9||10.0.0.30:27960"});
     QCOMPARE(probe().queried, QStringList{"10.0.0.30"});
@@ -594,7 +601,7 @@ void TestFindServersWindow::stopEndsTheSearchWithWhatItFound()
     QTRY_COMPARE(find->state->text(), QStringLiteral("asking 3 servers..."));
     QTRY_COMPARE(find->servers->model()->rowCount(), 1); // 10.0.0.7 answers at once
     find->findButton->click();
-    QCOMPARE(find->findButton->text(), QStringLiteral("find"));
+    QCOMPARE(find->findButton->text(), QStringLiteral("&find"));
     QCOMPARE(find->state->text(), QStringLiteral("3 servers found, 1 answered"));
     QTest::qWait(300);
     QCOMPARE(find->servers->model()->rowCount(), 1); // the answers after the stop do not count
@@ -646,7 +653,7 @@ void TestFindServersWindow::refreshAsksTheServersAgainInPlace()
     probe().queries.remove("10.0.0.9");
     probe().queried.clear();
     find->refreshButton->click();
-    QCOMPARE(find->findButton->text(), QStringLiteral("stop"));
+    QCOMPARE(find->findButton->text(), QStringLiteral("&stop"));
     QTRY_COMPARE(find->state->text(), QStringLiteral("3 servers found, 2 answered"));
     QCOMPARE(probe().searched, QStringList{kMaster}); // the master was asked once
     QCOMPARE(probe().queried.size(), 3);
@@ -659,7 +666,7 @@ void TestFindServersWindow::refreshAsksTheServersAgainInPlace()
     QVERIFY(silent.data(Qt::ToolTipRole).toString().contains(QStringLiteral("no answer to the refresh")));
     QCOMPARE(silent.data(Qt::ForegroundRole).value<QBrush>().color(), find->palette().color(QPalette::Disabled, QPalette::Text));
     QVERIFY(cellOf(find->servers, 0, FindServersWindow::NameColumn).data(Qt::ForegroundRole).value<QBrush>().style() == Qt::NoBrush);
-    QCOMPARE(find->findButton->text(), QStringLiteral("find"));
+    QCOMPARE(find->findButton->text(), QStringLiteral("&find"));
 }
 
 // Every known master at once: one lists servers, one lists some of the same
@@ -693,7 +700,7 @@ void TestFindServersWindow::theChosenMasterIsKeptPerGame()
 {
     probe().sources.insert("10.0.0.1:27900", {});
     openAndFind("10.0.0.1:27950");
-    QTRY_COMPARE(window()->findButton->text(), QStringLiteral("find"));
+    QTRY_COMPARE(window()->findButton->text(), QStringLiteral("&find"));
     window()->game->setCurrentIndex(0);
     window()->master->setCurrentText("10.0.0.1:27900");
     window()->findButton->click();
@@ -822,6 +829,153 @@ void TestFindServersWindow::everyControlIsNamedByItsCaption()
     find->findButton->click();
     QAccessibleInterface *state = QAccessible::queryAccessibleInterface(find->state);
     QCOMPARE(state->text(QAccessible::Name), QStringLiteral("asking the master server..."));
+}
+
+// Tab reaches the header before the rows; Left and Right pick a column,
+// Space sorts by it and again the other way, and the header cell says so.
+void TestFindServersWindow::theHeaderSortsFromTheKeyboard()
+{
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
+    QVERIFY(QTest::qWaitForWindowActive(find));
+    auto *header = find->servers->horizontalHeader();
+    find->hidePassworded->setFocus();
+    QTest::keyClick(find->hidePassworded, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), header);
+    QCOMPARE(header->sortIndicatorSection(), int(FindServersWindow::PingColumn)); // the first order
+    QTest::keyClick(header, Qt::Key_Home);
+    QTest::keyClick(header, Qt::Key_Right); // map
+    QTest::keyClick(header, Qt::Key_Space);
+    QCOMPARE(header->sortIndicatorSection(), int(FindServersWindow::MapColumn));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(tableRows(find->servers).first().section(u'|', 1, 1), QStringLiteral("oa_dm1"));
+    QTest::keyClick(header, Qt::Key_Return);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(tableRows(find->servers).first().section(u'|', 1, 1), QStringLiteral("q3dm17"));
+    QCOMPARE(m_fixture->run().settings.read(Keys::findServersOrder), QStringLiteral("map,descending"));
+    // What a screen reader reads of the header cells.
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(find->servers);
+    QAccessibleTableInterface *cells = table->tableInterface();
+    QVERIFY(cells);
+    QAccessibleInterface *map = cells->columnCount() > 1 ? cells->cellAt(0, 1) : nullptr;
+    QVERIFY(map);
+    const QList<QAccessibleInterface *> headers = map->tableCellInterface()->columnHeaderCells();
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers.first()->text(QAccessible::Name), QStringLiteral("map"));
+    QCOMPARE(headers.first()->text(QAccessible::Description), QStringLiteral("sorted descending"));
+    QTest::keyClick(header, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), find->servers);
+}
+
+// Shift+F10 on a row: "connect!", "server info", "add to list" and "sort by".
+void TestFindServersWindow::theRowsMenuJoinsShowsAddsAndSorts()
+{
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
+    QVERIFY(QTest::qWaitForWindowActive(find));
+    find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
+    find->servers->setFocus();
+    find->servers->setCurrentIndex(cellOf(find->servers, 1, 0)); // empty one
+    const auto openMenu = [find]() -> QMenu * {
+        QTest::keyClick(find->servers, Qt::Key_F10, Qt::ShiftModifier);
+        QMenu *menu = nullptr;
+        return QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); })
+                   ? menu
+                   : nullptr;
+    };
+    QMenu *menu = openMenu();
+    QVERIFY(menu);
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts.append(action->text());
+    QCOMPARE(texts, (QStringList{"connect!", "server info", "add to list", "sort by"}));
+    menu->findChild<QAction *>("serverInfoOfFound")->trigger();
+    menu->close();
+    auto *info = main().findChild<QWidget *>("serverInfo");
+    QTRY_VERIFY(info && info->isVisible());
+    QVERIFY(info->findChild<QLabel *>() != nullptr);
+    info->close();
+    menu = openMenu();
+    QVERIFY(menu);
+    menu->findChild<QAction *>("addFoundToList")->trigger();
+    menu->close();
+    QCOMPARE(main().servers()->entries().size(), 1);
+    QCOMPARE(main().servers()->entries().first().address, QStringLiteral("10.0.0.8"));
+    menu = openMenu();
+    QVERIFY(menu);
+    QMenu *sortBy = menu->findChild<QAction *>("sortFoundBy")->menu();
+    QCOMPARE(sortBy->actions().size(), int(FindServersWindow::ColumnCount));
+    QVERIFY(sortBy->actions().at(FindServersWindow::AddressColumn)->isChecked());
+    sortBy->actions().at(FindServersWindow::NameColumn)->trigger();
+    menu->close();
+    QCOMPARE(find->servers->horizontalHeader()->sortIndicatorSection(), int(FindServersWindow::NameColumn));
+    menu = openMenu();
+    QVERIFY(menu);
+    menu->findChild<QAction *>("connectToFound")->trigger();
+    menu->close();
+    QCOMPARE(m_fixture->desktop.started.size(), 1);
+}
+
+// Alt and a letter reaches each control; no letter stands for two of them.
+void TestFindServersWindow::accessKeysReachEveryControlAndNoneClash()
+{
+    main().ui.mnufindservers->trigger();
+    FindServersWindow *find = window();
+    QVERIFY(QTest::qWaitForWindowActive(find));
+    const QList<QPair<QWidget *, char>> keys{{find->game, 'g'},       {find->master, 'm'},         {find->findButton, 'f'},
+                                             {find->refreshButton, 'r'}, {find->filter, 't'},     {find->hideEmpty, 'e'},
+                                             {find->hideFull, 'u'},   {find->hidePassworded, 'p'}, {find->servers, 'v'},
+                                             {find->addButton, 'a'}};
+    QSet<QChar> letters;
+    for (QAbstractButton *button : find->findChildren<QAbstractButton *>()) {
+        const qsizetype amp = button->text().indexOf(u'&');
+        if (amp >= 0)
+            QVERIFY2(!letters.contains(button->text().at(amp + 1)), qPrintable(button->text()));
+        if (amp >= 0)
+            letters.insert(button->text().at(amp + 1));
+    }
+    for (QLabel *label : find->findChildren<QLabel *>()) {
+        const qsizetype amp = label->text().indexOf(u'&');
+        if (amp >= 0 && label->buddy()) {
+            QVERIFY2(!letters.contains(label->text().at(amp + 1)), qPrintable(label->text()));
+            letters.insert(label->text().at(amp + 1));
+        }
+    }
+    QCOMPARE(letters.size(), keys.size());
+    find->hidePassworded->setEnabled(true);
+    for (const auto &[control, key] : keys) {
+        if (!control->isEnabled())
+            continue; // "refresh" and "add to list" wait for rows
+        const QKeySequence shortcut(QStringLiteral("Alt+%1").arg(QLatin1Char(key)));
+        QVERIFY2(find->findChildren<QWidget *>().contains(control), control->objectName().toLatin1());
+        if (qobject_cast<QAbstractButton *>(control))
+            continue; // a button's key presses it: the texts above hold its letter
+        find->activateWindow();
+        QTest::keySequence(find, shortcut);
+        QTRY_VERIFY2(control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(control->objectName()));
+    }
+}
+
+// Find servers alone grows, from its designed size; the server name keeps at least 40% of the table.
+void TestFindServersWindow::theWindowGrowsAndTheNameKeepsItsShare()
+{
+    FindServersWindow *find = openAndFind();
+    QTRY_COMPARE(find->servers->model()->rowCount(), 3);
+    QCOMPARE(find->minimumSize(), QSize(640, 440));
+    QVERIFY(find->maximumWidth() > 2000);
+    for (const QSize size : {QSize(640, 440), QSize(1000, 700)}) {
+        find->resize(size);
+        QTRY_COMPARE(find->size(), size);
+        QTest::qWait(50);
+        const int width = find->servers->viewport()->width();
+        const int name = find->servers->horizontalHeader()->sectionSize(FindServersWindow::NameColumn);
+        QVERIFY2(name * 10 >= width * 4, qPrintable(QStringLiteral("%1 of %2").arg(name).arg(width)));
+        int all = 0;
+        for (int column = 0; column < FindServersWindow::ColumnCount; ++column)
+            all += find->servers->horizontalHeader()->sectionSize(column);
+        QVERIFY2(all <= width + 2, qPrintable(QStringLiteral("%1 of %2").arg(all).arg(width)));
+    }
 }
 
 QTEST_MAIN(TestFindServersWindow)
