@@ -66,6 +66,7 @@ QTableView *foundServersTable(QWidget *parent, QAbstractItemModel *rows)
     rowHeader->setSectionResizeMode(QHeaderView::Fixed);
     rowHeader->setDefaultSectionSize(table->fontMetrics().height() + 4);
     auto *header = new SortingHeader(table);
+    header->setAccessibleName(QStringLiteral("sort servers by"));
     table->setHorizontalHeader(header);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(false);

@@ -14,7 +14,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
@@ -110,11 +110,7 @@ void TestShortcuts::fromASideWindow_data()
     QTest::newRow("find servers, in its table") << Opener([](Main &main, SideWindows &) -> QWidget * {
         main.ui.mnufindservers->trigger();
         auto *find = main.findChild<QWidget *>("findServers");
-        auto *table = find->findChild<QTableWidget *>("servers");
-        table->setRowCount(3);
-        for (int row = 0; row < 3; ++row)
-            table->setItem(row, 0, new QTableWidgetItem(QStringLiteral("row %1").arg(row)));
-        table->setFocus();
+        find->findChild<QTableView *>("servers")->setFocus();
         return find;
     });
     QTest::newRow("find servers, in its filter") << Opener([](Main &main, SideWindows &) -> QWidget * {
