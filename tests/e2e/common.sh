@@ -52,12 +52,13 @@ fail() {
   exit 1
 }
 
-# Waits up to ten seconds for a visible window whose title matches the
+# Waits up to twenty seconds (a loaded machine running the suite's tests side
+# by side has taken over ten) for a visible window whose title matches the
 # pattern and gives it the focus; its id goes to $found. Fails with the text
 # given when none appears.
 wait_for_window() {
   found=
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     found=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$found" ] && break
     sleep 0.1
   done
