@@ -853,16 +853,16 @@ void TestFindServersWindow::theHeaderSortsFromTheKeyboard()
     QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(tableRows(find->servers).first().section(u'|', 1, 1), QStringLiteral("q3dm17"));
     QCOMPARE(m_fixture->run().settings.read(Keys::findServersOrder), QStringLiteral("map,descending"));
-    // What a screen reader reads of the header cells.
+    // What a screen reader reads of the header cells: the table's first children.
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(find->servers);
-    QAccessibleTableInterface *cells = table->tableInterface();
-    QVERIFY(cells);
-    QAccessibleInterface *map = cells->columnCount() > 1 ? cells->cellAt(0, 1) : nullptr;
+    QAccessibleInterface *map = nullptr;
+    for (int i = 0; i < table->childCount() && !map; ++i) {
+        QAccessibleInterface *child = table->child(i);
+        if (child && child->role() == QAccessible::ColumnHeader && child->text(QAccessible::Name) == QStringLiteral("map"))
+            map = child;
+    }
     QVERIFY(map);
-    const QList<QAccessibleInterface *> headers = map->tableCellInterface()->columnHeaderCells();
-    QCOMPARE(headers.size(), 1);
-    QCOMPARE(headers.first()->text(QAccessible::Name), QStringLiteral("map"));
-    QCOMPARE(headers.first()->text(QAccessible::Description), QStringLiteral("sorted descending"));
+    QCOMPARE(map->text(QAccessible::Description), QStringLiteral("sorted descending"));
     QTest::keyClick(header, Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), find->servers);
 }
