@@ -107,6 +107,7 @@ void MainUi::setupControls(QMainWindow *window, QAbstractItemModel *servers)
     Combo1->setFont(arialFont(6.75));
     Combo1->setEditable(false);
     nameByCaption(Combo1, QStringLiteral("game"));
+    speakEntries(Combo1);
 
     Text2 = entryField(client, "Text2", twipsRect(960, 120, 1575, 285), QStringLiteral("server name"),
                        20, QStringLiteral("server name"), QStringLiteral("custom name for server"));

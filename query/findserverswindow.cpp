@@ -86,6 +86,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
         game->addItem(profile.selectorText);
     // The main window's game, or the last one where its selector shows none.
     game->setCurrentIndex(profileAtIndex(selectedGame) ? selectedGame : game->count() - 1);
+    speakEntries(game);
     master = named<QComboBox>(this, "master");
     master->setEditable(true);
     master->setInsertPolicy(QComboBox::NoInsert);

@@ -1,8 +1,10 @@
 #include "widgets/accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -136,4 +138,18 @@ void nameByCaption(QWidget *control, const QString &caption)
     label->setObjectName(control->objectName() + QStringLiteral("Caption"));
     label->setBuddy(control);
     label->hide();
+}
+
+void speakEntries(QComboBox *box)
+{
+    const auto describe = [box](int index) {
+        box->setAccessibleDescription(box->currentText());
+        if (!box->hasFocus() || index < 0 || box->view()->isVisible())
+            return; // an open list tells its own moves
+        QAccessibleEvent entry(box->view(), QAccessible::Focus);
+        entry.setChild(index);
+        QAccessible::updateAccessibility(&entry);
+    };
+    box->setAccessibleDescription(box->currentText());
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, describe);
 }

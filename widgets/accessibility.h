@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAction;
+class QComboBox;
 class QWidget;
 
 // What screen readers are told beyond the widgets' defaults.
@@ -19,3 +20,11 @@ void exposeAsToggle(QAction *item);
 // a screen reader hears the caption and the control's own text or current
 // entry ("game, quake2").
 void nameByCaption(QWidget *control, const QString &caption);
+
+// Tells a screen reader a drop-down's entry. Qt 6.4 gives a drop-down no
+// selection that AT-SPI reads, and Orca reads none of its entries: it says
+// "game combo box." and nothing on Up and Down. So the entry is also the
+// drop-down's description, which Orca reads on focus ("game combo box.
+// quake2."), and a change made while it has the focus moves the screen
+// reader's focus to the new entry of its list, which Orca speaks ("q3test.").
+void speakEntries(QComboBox *box);

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# What a real screen reader says of the installed vexto: Debian's Orca, with
+# speech off and its debug log kept, on an X server, a D-Bus session and an
+# accessibility bus of the run's own, in a network namespace of its own,
+# keys typed with xdotool. Each step checks the lines Orca would have spoken
+# ("SPEECH OUTPUT" in its log) since the step before; the log is kept as
+# orca.log beside the run's other output.
+# Exits 77 (skipped) where Xvfb, xdotool, D-Bus, AT-SPI, Orca or the network
+# namespace is missing.
+set -euo pipefail
+build=$1
+output=$2
+here=$(cd "$(dirname "$0")" && pwd)
+launcher=/usr/libexec/at-spi-bus-launcher
+
+for tool in Xvfb xdotool dbus-run-session "$launcher" orca /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+if [ -z "${VEXTO_PRIVATE_NETWORK:-}" ]; then
+  userns=()
+  [ "$(id -u)" -eq 0 ] || userns=(--map-root-user)
+  why=$(unshare --net "${userns[@]}" true 2>&1) || { echo "skipped: no network namespace can be made here ($why)"; exit 77; }
+  VEXTO_PRIVATE_NETWORK=yes exec unshare --net "${userns[@]}" "$0" "$@"
+fi
+ip link set lo up
+
+# shellcheck source=common.sh
+. "$here/common.sh"
+mkdir -p "$output"
+export XDG_RUNTIME_DIR="$root/runtime" HOME="$root/home"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME"
+"$launcher" --launch-immediately >/dev/null 2>&1 &
+others+=($!)
+log="$output/orca.log"
+rm -f "$log"
+/usr/bin/python3 "$here/orca-line-log.py" --user-prefs "$root/orca" --disable speech --debug-file "$log" \
+  >"$root/orca.out" 2>&1 &
+others+=($!)
+wait_until 20 grep -q "Screen reader on" "$log" 2>/dev/null || fail "Orca did not start: $(tail -n 5 "$root/orca.out")"
+
+printf '[settings]\r\nname=fragger\r\ntimes=4\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n' "$root" "$root" >"$program/vexto.ini"
+
+# What Orca has said since the last call, a line each, in order.
+said=0
+spoken() {
+  sleep "${1:-1.5}"
+  local lines
+  lines=$(wc -l <"$log")
+  # Orca writes "SPEECH OUTPUT: 'text'{'established': False}", its voice's state after the text.
+  sed -n "$((said + 1)),${lines}p" "$log" | sed -n "s/^.*SPEECH OUTPUT: '\(.*\)'{.*$/\1/p"
+  said=$lines
+}
+# Fails unless Orca said each of the lines given, in that order, in what it said.
+expect() {
+  local heard=$1 step=$2
+  shift 2
+  local rest=$heard
+  for line in "$@"; do
+    if ! grep -qxF -- "$line" <<<"$rest"; then
+      fail "$step: Orca did not say \"$line\"; it said: $(tr '\n' '|' <<<"$heard")"
+    fi
+    rest=$(sed -n "$(grep -nxF -- "$line" <<<"$rest" | head -n 1 | cut -d: -f1),\$p" <<<"$rest" | tail -n +2)
+  done
+}
+
+start_vexto env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The main window opens on its game selector.
+expect "$(spoken 2)" "the main window's game on focus" "game combo box." "quake2."
+xdotool key Down
+expect "$(spoken)" "the main window's game, Down" "q3test."
+xdotool key Up
+expect "$(spoken)" "the main window's game, Up" "quake2."
+
+# Find servers opens on its master field; its game selector is before it.
+xdotool key ctrl+f
+wait_for_window '^find servers$' "ctrl+f opened no find servers window"
+spoken >/dev/null
+xdotool key shift+Tab
+expect "$(spoken)" "find servers' game on focus" "game combo box." "quake2."
+xdotool key Down
+expect "$(spoken)" "find servers' game, Down" "q3test."
+
+kill -s TERM "$vexto"
+wait_for_vexto "vexto did not end"
+echo "Orca said what the window shows"
