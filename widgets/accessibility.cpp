@@ -16,10 +16,15 @@ namespace {
 const char *const kWindowProperty = "vextoAccessibleWindow";
 const char *const kToggleProperty = "vextoAccessibleToggle";
 
-// A menu item with a check mark, as a check box to a screen reader: the
-// desktop's bridge carries a "checked" state but no "checkable" one, so a
-// plain menu item that is off would read as no toggle at all. It is the
-// menu's child and can be pressed as Qt's own menu items can.
+// A menu item with a check mark, as a screen reader reads it. The desktop's
+// bridge carries a "checked" state but no "checkable" one, so a plain menu
+// item that is off would read as no toggle at all; and Orca finds a menu's
+// item by the menu's index of it, which Qt's menu gives only a child of the
+// menu item role (another role has index -1, and Orca takes the item for
+// gone). So it is a menu item: Orca says "always on top checked." of one
+// that is on, from its state; one that is off is described as "not checked",
+// which Orca speaks after its name. It is the menu's child and can be pressed
+// as Qt's own menu items can.
 class ToggleMenuItem : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
@@ -33,7 +38,7 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
     void setText(QAccessible::Text, const QString &) override {}
 
     QString text(QAccessible::Text kind) const override
@@ -42,6 +47,8 @@ public:
             return QString(m_item->text()).remove(u'&');
         if (kind == QAccessible::Accelerator)
             return m_item->shortcut().toString(QKeySequence::NativeText);
+        if (kind == QAccessible::Description) // Orca says "checked" itself, after the name
+            return m_item->isChecked() ? QString() : QStringLiteral("not checked");
         return {};
     }
 

@@ -11,8 +11,8 @@ class QWidget;
 // A side window is a window to a screen reader ("frame"), not a plain panel.
 void exposeAsWindow(QWidget *window);
 
-// A menu item with a check mark is a check box to a screen reader, which
-// then tells a toggle that is off from a plain item.
+// A menu item with a check mark tells a screen reader whether it is ticked,
+// on or off: "always on top. not checked." (see ToggleMenuItem).
 void exposeAsToggle(QAction *item);
 
 // Names a control whose design shows no caption beside it the way Qt names a

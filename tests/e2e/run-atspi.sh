@@ -18,13 +18,8 @@ for tool in Xvfb xdotool dbus-run-session "$launcher" /usr/bin/python3; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is not installed"; exit 77; }
-if [ -z "${VEXTO_PRIVATE_NETWORK:-}" ]; then
-  userns=()
-  [ "$(id -u)" -eq 0 ] || userns=(--map-root-user)
-  why=$(unshare --net "${userns[@]}" true 2>&1) || { echo "skipped: no network namespace can be made here ($why)"; exit 77; }
-  VEXTO_PRIVATE_NETWORK=yes exec unshare --net "${userns[@]}" "$0" "$@"
-fi
-ip link set lo up
+# shellcheck source=private-network.sh
+. "$here/private-network.sh"
 # The echo on loopback is permitted here, for every group.
 echo "0 2147483647" >/proc/sys/net/ipv4/ping_group_range
 

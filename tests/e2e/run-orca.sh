@@ -16,13 +16,8 @@ launcher=/usr/libexec/at-spi-bus-launcher
 for tool in Xvfb xdotool dbus-run-session "$launcher" orca /usr/bin/python3; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-if [ -z "${VEXTO_PRIVATE_NETWORK:-}" ]; then
-  userns=()
-  [ "$(id -u)" -eq 0 ] || userns=(--map-root-user)
-  why=$(unshare --net "${userns[@]}" true 2>&1) || { echo "skipped: no network namespace can be made here ($why)"; exit 77; }
-  VEXTO_PRIVATE_NETWORK=yes exec unshare --net "${userns[@]}" "$0" "$@"
-fi
-ip link set lo up
+# shellcheck source=private-network.sh
+. "$here/private-network.sh"
 
 # shellcheck source=common.sh
 . "$here/common.sh"
@@ -41,21 +36,21 @@ wait_until 20 grep -q "Screen reader on" "$log" 2>/dev/null || fail "Orca did no
 
 printf '[settings]\r\nname=fragger\r\ntimes=4\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n' "$root" "$root" >"$program/vexto.ini"
 
-# What Orca has said since the last call, a line each, in order.
+# What Orca has said since the last call, a line each, in order, into $heard,
+# after the seconds given for it to speak.
 said=0
-spoken() {
+listen() {
   sleep "${1:-1.5}"
   local lines
   lines=$(wc -l <"$log")
   # Orca writes "SPEECH OUTPUT: 'text'{'established': False}", its voice's state after the text.
-  sed -n "$((said + 1)),${lines}p" "$log" | sed -n "s/^.*SPEECH OUTPUT: '\(.*\)'{.*$/\1/p"
+  heard=$(sed -n "$((said + 1)),${lines}p" "$log" | sed -n "s/^.*SPEECH OUTPUT: '\(.*\)'{.*$/\1/p")
   said=$lines
 }
-# Fails unless Orca said each of the lines given, in that order, in what it said.
+# Fails unless Orca said each of the lines given, in that order, in what it said last.
 expect() {
-  local heard=$1 step=$2
-  shift 2
-  local rest=$heard
+  local step=$1 rest=$heard
+  shift
   for line in "$@"; do
     if ! grep -qxF -- "$line" <<<"$rest"; then
       fail "$step: Orca did not say \"$line\"; it said: $(tr '\n' '|' <<<"$heard")"
@@ -63,23 +58,62 @@ expect() {
     rest=$(sed -n "$(grep -nxF -- "$line" <<<"$rest" | head -n 1 | cut -d: -f1),\$p" <<<"$rest" | tail -n +2)
   done
 }
+# Presses the keys one at a time, as a person does: Orca speaks the last of a quick run alone.
+press() {
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.6
+  done
+}
 
 start_vexto env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The main window opens on its game selector.
-expect "$(spoken 2)" "the main window's game on focus" "game combo box." "quake2."
-xdotool key Down
-expect "$(spoken)" "the main window's game, Down" "q3test."
-xdotool key Up
-expect "$(spoken)" "the main window's game, Up" "quake2."
+listen 2
+expect "the main window's game on focus" "game combo box." "quake2."
+press Down
+listen
+expect "the main window's game, Down" "q3test."
+press Up
+listen
+expect "the main window's game, Up" "quake2."
+
+# The options menu's toggles: their names, and whether they are ticked, each
+# at its place in the menu (quake 2, q3test, change player name, always on top).
+open_options() {
+  xdotool keydown alt
+  sleep 0.4
+  xdotool key o
+  sleep 0.3
+  xdotool keyup alt
+}
+open_options
+listen
+expect "the options menu" "quake 2."
+press Down Down Down
+listen
+expect "a toggle that is off" "change player name." "always on top." "not checked."
+press Down
+listen
+expect "the next toggle" "list lines." "not checked."
+press Up Return
+listen
+open_options
+press Down Down Down
+listen
+expect "the toggle, ticked" "always on top checked."
+press Escape Escape
+listen
 
 # Find servers opens on its master field; its game selector is before it.
 xdotool key ctrl+f
 wait_for_window '^find servers$' "ctrl+f opened no find servers window"
-spoken >/dev/null
-xdotool key shift+Tab
-expect "$(spoken)" "find servers' game on focus" "game combo box." "quake2."
-xdotool key Down
-expect "$(spoken)" "find servers' game, Down" "q3test."
+listen
+press shift+Tab
+listen
+expect "find servers' game on focus" "game combo box." "quake2."
+press Down
+listen
+expect "find servers' game, Down" "q3test."
 
 kill -s TERM "$vexto"
 wait_for_vexto "vexto did not end"

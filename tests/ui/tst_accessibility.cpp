@@ -141,8 +141,9 @@ void TestAccessibility::dropDownsAreLabelled()
     QCOMPARE(list->child(0)->text(QAccessible::Name), drop->itemText(0));
 }
 
-// A menu item with a check mark is a check box to a screen reader, ticked or
-// not; pressing it through the interface ticks it as a click does.
+// A menu item with a check mark is a menu item to a screen reader, at its
+// place in its menu, checked or described as "not checked"; pressing it
+// through the interface ticks it as a click does.
 void TestAccessibility::togglesReadAsToggles()
 {
     QMenu *options = main().ui.mnuoptions1;
@@ -154,16 +155,20 @@ void TestAccessibility::togglesReadAsToggles()
         if (!action || !action->isCheckable())
             continue;
         ++toggles;
-        QCOMPARE(item->role(), QAccessible::CheckBox);
+        QCOMPARE(item->role(), QAccessible::MenuItem);
         QCOMPARE(item->text(QAccessible::Name), action->text());
         QCOMPARE(item->parent()->object(), options);
+        QCOMPARE(menu->indexOfChild(item), i);
+        const auto described = [item] { return item->text(QAccessible::Description); };
         const bool before = action->isChecked();
         QVERIFY(item->state().checkable);
         QCOMPARE(bool(item->state().checked), before);
+        QCOMPARE(described(), before ? QString() : QStringLiteral("not checked"));
         item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(action->isChecked(), !before);
         QVERIFY(item->state().checkable);
         QCOMPARE(bool(item->state().checked), !before);
+        QCOMPARE(described(), before ? QStringLiteral("not checked") : QString());
         action->trigger(); // back as it was
     }
     QVERIFY(toggles >= 10);
