@@ -10,25 +10,8 @@ for tool in Xvfb xdotool ip "$games/openarena" "$games/openarena-server"; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-if [ -z "${VEXTO_PRIVATE_NETWORK:-}" ]; then
-  userns=()
-  [ "$(id -u)" -eq 0 ] || userns=(--map-root-user)
-  if unshare --net --mount "${userns[@]}" true 2>/dev/null; then
-    VEXTO_PRIVATE_NETWORK=with-mounts exec unshare --net --mount "${userns[@]}" "$0" "$@"
-  fi
-  why=$(unshare --net "${userns[@]}" true 2>&1) || { echo "skipped: no network namespace can be made here ($why)"; exit 77; }
-  VEXTO_PRIVATE_NETWORK=without-mounts exec unshare --net "${userns[@]}" "$0" "$@"
-fi
-ip link set lo up
-# X servers pick their display by the lock files in /tmp and the sockets they
-# can make: abstract ones are the namespace's own, and a /tmp of our own keeps
-# the X servers of other tests from taking or removing our display's lock and
-# socket, and ours theirs. Without a mount namespace the display is one that
-# Xvfb finds free.
-if [ "$VEXTO_PRIVATE_NETWORK" = with-mounts ] && [ -z "${VEXTO_PRIVATE_TMP:-}" ]; then
-  mount -t tmpfs tmpfs /tmp && mkdir -m 1777 /tmp/.X11-unix
-  export VEXTO_PRIVATE_TMP=yes
-fi
+# shellcheck source=private-network.sh
+. "$(dirname "$0")/private-network.sh"
 
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
