@@ -111,6 +111,7 @@ void PingerWindow::showStatus(const QString &text)
 {
     Text1[0]->setText(text);
     Text1[0]->setCursorPosition(0);
+    announce(Text1[0]); // the focus stays on "ping!", to ping again
 }
 
 void PingerWindow::echo(const QString &address, const QString &named)

@@ -108,6 +108,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     servers->installEventFilter(this);
     state = named<QLabel>(this, "state");
     state->setTextFormat(Qt::PlainText);
+    exposeAsStatusBar(state);
     addButton = named<QPushButton>(this, "addToList");
     addButton->setText(QStringLiteral("&add to list"));
 
@@ -150,6 +151,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
             showAnswers();
         }
         keepAnsweringMaster();
+        announce(state); // the final line, once; the counts on the way are not announced
         findButton->setText(kFind);
         refreshButton->setEnabled(m_found.rowCount() > 0);
     });

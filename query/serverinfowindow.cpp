@@ -6,6 +6,7 @@
 #include "run/entryserver.h"
 #include "run/serverlistmodel.h"
 #include "run/sidewindows.h"
+#include "widgets/accessibility.h"
 #include "widgets/elidedlabel.h"
 #include "widgets/progress.h"
 #include "widgets/sidewindow.h"
@@ -67,6 +68,7 @@ ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe)
     state = new QLabel(this);
     state->setObjectName(QStringLiteral("state"));
     state->setTextFormat(Qt::PlainText);
+    exposeAsStatusBar(state);
     playerTable = textTable(this, "playerTable", QStringLiteral("players"), {"name", "score", "ping"}, 0);
     ruleTable = textTable(this, "ruleTable", QStringLiteral("rules"), {"key", "value"}, 1);
     refreshButton = new QPushButton(QStringLiteral("refresh"), this);
@@ -125,11 +127,16 @@ void ServerInfoWindow::showResult(const QueryResult &result)
     if (!result.answered) {
         clear();
         state->setText(result.unasked.isEmpty() ? kNoAnswer : result.unasked);
+        state->setAccessibleName(QString());
+        announce(state); // once, as the refresh ends
         return;
     }
     const Game game = profileOfTag(m_server.game)->game;
     const ServerStatus &status = result.status;
     state->clear();
+    // The line clears; a screen reader hears that the server answered.
+    state->setAccessibleName(QStringLiteral("answered in %1 ms").arg(result.roundTripTime));
+    announce(state);
     hostName->setWholeText(status.hostName(game));
     map->setText(status.map());
     players->setText(playerCount(result, game));

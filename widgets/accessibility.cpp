@@ -15,6 +15,22 @@ namespace {
 
 const char *const kWindowProperty = "vextoAccessibleWindow";
 const char *const kToggleProperty = "vextoAccessibleToggle";
+const char *const kStatusBarProperty = "vextoAccessibleStatusBar";
+
+// A line of state, as a status bar.
+class StatusLine : public QAccessibleWidget
+{
+public:
+    explicit StatusLine(QLabel *line) : QAccessibleWidget(line, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString shown = static_cast<QLabel *>(widget())->text();
+        if (kind == QAccessible::Name && !shown.isEmpty())
+            return shown;
+        return QAccessibleWidget::text(kind);
+    }
+};
 
 // A menu item with a check mark, as a screen reader reads it. The desktop's
 // bridge carries a "checked" state but no "checkable" one, so a plain menu
@@ -110,6 +126,8 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
         QMenu *menu = item->property(kToggleProperty).toBool() ? menuOf(item) : nullptr;
         return menu ? new ToggleMenuItem(item, menu) : nullptr;
     }
+    if (auto *line = qobject_cast<QLabel *>(object); line && line->property(kStatusBarProperty).toBool())
+        return new StatusLine(line);
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget || !widget->property(kWindowProperty).toBool())
         return nullptr;
@@ -159,4 +177,16 @@ void speakEntries(QComboBox *box)
     };
     box->setAccessibleDescription(box->currentText());
     QObject::connect(box, &QComboBox::currentIndexChanged, box, describe);
+}
+
+void exposeAsStatusBar(QLabel *line)
+{
+    installFactory();
+    line->setProperty(kStatusBarProperty, true);
+}
+
+void announce(QWidget *control)
+{
+    QAccessibleEvent shown(control, QAccessible::Focus);
+    QAccessible::updateAccessibility(&shown);
 }

@@ -4,6 +4,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QWidget;
 
 // What screen readers are told beyond the widgets' defaults.
@@ -28,3 +29,14 @@ void nameByCaption(QWidget *control, const QString &caption);
 // quake2."), and a change made while it has the focus moves the screen
 // reader's focus to the new entry of its list, which Orca speaks ("q3test.").
 void speakEntries(QComboBox *box);
+
+// A window's line of state, a status bar to a screen reader (Orca's "present
+// status bar" reads it); its name is its text, or, while it shows none, its
+// accessible name.
+void exposeAsStatusBar(QLabel *line);
+
+// Has a screen reader present the control now, while the keyboard's focus
+// stays where it is: Qt 6.4's bridge carries no announcement, and Orca
+// speaks what the focus moves to ("3 servers found, 2 answered status bar.").
+// The next move of the keyboard's focus takes the screen reader along.
+void announce(QWidget *control);

@@ -6,7 +6,8 @@
 # ("SPEECH OUTPUT" in its log) since the step before; the log is kept as
 # orca.log beside the run's other output.
 # Exits 77 (skipped) where Xvfb, xdotool, D-Bus, AT-SPI, Orca or the network
-# namespace is missing.
+# namespace is missing, or where another Orca of the user's runs (Orca runs
+# once per user).
 set -euo pipefail
 build=$1
 output=$2
@@ -31,10 +32,25 @@ log="$output/orca.log"
 rm -f "$log"
 /usr/bin/python3 "$here/orca-line-log.py" --user-prefs "$root/orca" --disable speech --debug-file "$log" \
   >"$root/orca.out" 2>&1 &
-others+=($!)
-wait_until 20 grep -q "Screen reader on" "$log" 2>/dev/null || fail "Orca did not start: $(tail -n 5 "$root/orca.out")"
+orca=$!
+others+=($orca)
+started() { grep -q "Screen reader on" "$log" 2>/dev/null || ended "$orca"; }
+wait_until 20 started || true
+if ! grep -q "Screen reader on" "$log" 2>/dev/null; then
+  # Orca runs once per user: one of the user's own (or another run's) keeps ours from starting.
+  if grep -q "already running" "$root/orca.out"; then
+    echo "skipped: $(head -n 1 "$root/orca.out")"
+    exit 77
+  fi
+  fail "Orca did not start: $(tail -n 5 "$root/orca.out")"
+fi
 
-printf '[settings]\r\nname=fragger\r\ntimes=4\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n' "$root" "$root" >"$program/vexto.ini"
+# The echo on loopback is permitted here, for every group.
+echo "0 2147483647" >/proc/sys/net/ipv4/ping_group_range
+# One bookmark, of a game server that is not there: nothing listens on port 9 in this namespace.
+printf 'nobody home\r\n127.0.0.1\r\n?\r\n9\r\nq3\r\n' >"$root/servers.vxt"
+printf '[settings]\r\nname=fragger\r\ntimes=4\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\nauto save list=no\r\n' \
+  "$root/servers.vxt" "$root" "$root" >"$program/vexto.ini"
 
 # What Orca has said since the last call, a line each, in order, into $heard,
 # after the seconds given for it to speak.
@@ -104,16 +120,50 @@ expect "the toggle, ticked" "always on top checked."
 press Escape Escape
 listen
 
+# Server info's line, once the refresh has ended: the server did not answer.
+# ("always on top" made the main window anew: it is found again.)
+wait_for_window '^\| vexto 0\.99' "the main window is gone"
+xdotool mousemove --window "$found" 40 98 click 1
+listen
+press ctrl+i
+wait_for_window '^server info' "ctrl+i opened no server info window"
+listen 3
+expect "server info's line" "no answer from the game server statusbar."
+press Escape
+# No window manager gives the main window the focus back: it is given.
+wait_for_window '^\| vexto 0\.99' "the main window is gone"
+listen
+
+# The pinger's result, after "ping!" (pressed through AT-SPI, as
+# atspi-press.py does), while the keyboard's focus stays where it was.
+timeout 30 /usr/bin/python3 "$here/atspi-press.py" "advanced ping" 127.0.0.1 "ping!" \
+  || fail "the advanced ping window could not be used"
+listen 2
+# Orca speaks the box's caption, then its text as its punctuation setting reads it.
+expect "the pinger's result" "returned text." "0   [ ip success "
+press Escape
+wait_for_window '^\| vexto 0\.99' "the main window is gone"
+listen
+
 # Find servers opens on its master field; its game selector is before it.
 xdotool key ctrl+f
 wait_for_window '^find servers$' "ctrl+f opened no find servers window"
 listen
 press shift+Tab
 listen
-expect "find servers' game on focus" "game combo box." "quake2."
-press Down
+# The row chosen for server info, a q3 server's, made the game q3test.
+expect "find servers' game on focus" "game combo box." "q3test."
+press Up
 listen
-expect "find servers' game, Down" "q3test."
+expect "find servers' game, Up" "quake2."
+# A search ends: a master on loopback that is not there.
+press Tab
+xdotool key ctrl+a
+xdotool type --delay 50 127.0.0.1:27950
+listen
+press Return
+listen 4
+expect "find servers' final line" "the master server did not answer statusbar."
 
 kill -s TERM "$vexto"
 wait_for_vexto "vexto did not end"

@@ -100,6 +100,7 @@ private slots:
     void theRowsMenuJoinsShowsAddsAndSorts();
     void accessKeysReachEveryControlAndNoneClash();
     void theWindowGrowsAndTheNameKeepsItsShare();
+    void theStateLineIsAStatusBar();
 
 private:
     Main &main() { return *m_fixture->main; }
@@ -976,6 +977,18 @@ void TestFindServersWindow::theWindowGrowsAndTheNameKeepsItsShare()
             all += find->servers->horizontalHeader()->sectionSize(column);
         QVERIFY2(all <= width + 2, qPrintable(QStringLiteral("%1 of %2").arg(all).arg(width)));
     }
+}
+
+// The state line is a status bar to a screen reader, named by its text.
+// (What Orca says of it as a search ends, the Orca run hears.)
+void TestFindServersWindow::theStateLineIsAStatusBar()
+{
+    FindServersWindow *find = openAndFind();
+    QAccessibleInterface *line = QAccessible::queryAccessibleInterface(find->state);
+    QCOMPARE(line->role(), QAccessible::StatusBar);
+    QTRY_COMPARE(find->state->text(), QStringLiteral("3 servers found, 3 answered"));
+    QCOMPARE(line->text(QAccessible::Name), find->state->text());
+    QVERIFY(!find->state->hasFocus());
 }
 
 QTEST_MAIN(TestFindServersWindow)

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QPushButton>
 #include <QApplication>
@@ -45,6 +46,7 @@ private slots:
     void showsWhatTheGameSaid();
     void anotherServerInTheSameWindowAndRefresh();
     void silentServer();
+    void theLineIsAStatusBar();
     void reachableFromKeyboardAndListMenu();
     void followsAlwaysOnTopAndNamesEverything();
     void serversWordsAreText();
@@ -124,6 +126,24 @@ void TestServerInfoWindow::silentServer()
     QTRY_COMPARE(window()->state->text(), ServerInfoWindow::kNoAnswer);
     QCOMPARE(window()->hostName->text(), QString());
     QCOMPARE(window()->playerTable->rowCount(), 0);
+}
+
+// The line is a status bar to a screen reader: "no answer from the game
+// server", or, once an answer clears it, "answered in N ms". (What Orca says
+// of it as a refresh ends, the Orca run hears.)
+void TestServerInfoWindow::theLineIsAStatusBar()
+{
+    main().ui.ListView1->selectRow(0);
+    main().ui.mnuserverinfo->trigger();
+    QAccessibleInterface *line = QAccessible::queryAccessibleInterface(window()->state);
+    QCOMPARE(line->role(), QAccessible::StatusBar);
+    QTRY_COMPARE(window()->state->text(), ServerInfoWindow::kNoAnswer);
+    QCOMPARE(line->text(QAccessible::Name), ServerInfoWindow::kNoAnswer);
+    m_fixture->probe.queries["10.0.0.5"] = answer("red arena", 1);
+    window()->refresh();
+    QTRY_COMPARE(window()->state->text(), QString());
+    QVERIFY2(QRegularExpression("^answered in \\d+ ms$").match(line->text(QAccessible::Name)).hasMatch(),
+             qPrintable(line->text(QAccessible::Name)));
 }
 
 void TestServerInfoWindow::reachableFromKeyboardAndListMenu()
