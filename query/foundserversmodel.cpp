@@ -81,16 +81,28 @@ int FoundServersModel::rowOf(const ListedServer &server) const
     return m_rows.value(server, -1);
 }
 
-QString FoundServersModel::playersOf(int row) const
+QString FoundServersModel::detailsOf(int row) const
 {
     const FoundServer &found = m_found.at(row);
-    const QString stale = found.stale ? QStringLiteral("no answer to the refresh; as it last answered:\n") : QString();
-    if (found.playerCount == 0)
-        return stale + QStringLiteral("no players");
-    QStringList lines = found.players.first(qMin(found.players.size(), qsizetype(kPlayersShown)));
-    if (found.playerCount > lines.size())
-        lines.append(QStringLiteral("and %1 more").arg(found.playerCount - lines.size()));
-    return stale + lines.join(u'\n');
+    QStringList lines;
+    if (found.stale)
+        lines.append(QStringLiteral("no answer to the refresh; as it last answered:"));
+    const QList<QPair<QString, QString>> facts{
+        {QStringLiteral("map: "), found.map}, {QStringLiteral("game type: "), found.gameType}, {QStringLiteral("mod: "), found.mod}};
+    for (const auto &[caption, value] : facts) {
+        if (!value.isEmpty())
+            lines.append(caption + value);
+    }
+    if (found.password)
+        lines.append(QStringLiteral("password"));
+    if (found.playerCount == 0) {
+        lines.append(QStringLiteral("no players"));
+        return lines.join(u'\n');
+    }
+    lines.append(found.players.first(qMin(found.players.size(), qsizetype(kPlayersShown))));
+    if (found.playerCount > qMin(found.players.size(), qsizetype(kPlayersShown)))
+        lines.append(QStringLiteral("and %1 more").arg(found.playerCount - qMin(found.players.size(), qsizetype(kPlayersShown))));
+    return lines.join(u'\n');
 }
 
 void FoundServersModel::showSortedBy(int column, Qt::SortOrder order)
@@ -156,9 +168,9 @@ QVariant FoundServersModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return column == PasswordColumn && found.password ? QVariant(QStringLiteral("password")) : QVariant();
     case Qt::ToolTipRole:
-        return plainToolTip(playersOf(index.row()));
+        return plainToolTip(detailsOf(index.row()));
     case Qt::AccessibleDescriptionRole:
-        return playersOf(index.row());
+        return detailsOf(index.row());
     case Qt::ForegroundRole:
         return found.stale ? QVariant(QApplication::palette().brush(QPalette::Disabled, QPalette::Text)) : QVariant();
     default:

@@ -32,8 +32,8 @@ struct FoundServer {
 
 // The servers a search found, a row each in the order they answered, in the
 // columns find servers shows. Players, ping and the lock sort as numbers
-// (kSortRole), equal numbers by name; a row's tool tip and description name
-// its players.
+// (kSortRole), equal numbers by name; a row's tool tip and description tell
+// its details (detailsOf).
 class FoundServersModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -63,9 +63,10 @@ public:
     int rowOf(const ListedServer &server) const;
     const FoundServer &at(int row) const { return m_found.at(row); }
     const QList<FoundServer> &servers() const { return m_found; }
-    // What a row's tool tip and accessible description tell of its players:
-    // the first 16 kept, a line each, then "and N more"; "no players".
-    QString playersOf(int row) const;
+    // What a row's tool tip and accessible description tell, a line each:
+    // its map, game type, mod and password where it has them, then its
+    // players, the first 16 kept, then "and N more"; "no players".
+    QString detailsOf(int row) const;
     // What a column shows of a server, and the number it sorts by where it sorts as one.
     static QString textOf(const FoundServer &found, int column);
     static std::optional<int> numberOf(const FoundServer &found, int column);

@@ -219,8 +219,10 @@ void TestFindRealServers::theMasterListsTheServerThatRegistered()
     const QModelIndex lock = cellOf(window->servers, 0, FindServersWindow::PasswordColumn);
     QCOMPARE(lock.data(Qt::AccessibleTextRole).toString(), QStringLiteral("password"));
     QVERIFY(!lock.data(Qt::DecorationRole).value<QIcon>().isNull());
-    // A tool tip names the bots.
-    QCOMPARE(cellOf(window->servers, 0, 0).data(Qt::ToolTipRole).toString().count("<br>") + 1, 2);
+    // A tool tip tells the map, the game type, the lock and the bots' names.
+    QStringList told = cellOf(window->servers, 0, 0).data(Qt::AccessibleDescriptionRole).toString().split(u'\n');
+    QCOMPARE(told.mid(0, 3), (QStringList{"map: oa_dm1", "game type: free for all", "password"}));
+    QCOMPARE(told.size(), 5);
 }
 
 // The master, a silent one, one whose name is not found and the HTTP list,

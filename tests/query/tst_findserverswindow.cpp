@@ -197,7 +197,7 @@ void TestFindServersWindow::findShowsTheServersThatAnswered()
     QCOMPARE(tableRows(find->servers),
              (QStringList{"red arena|oa_dm1|||2/8|40||10.0.0.7:27960", "full house|q3dm17|||2/2|5||10.0.0.9:27960"}));
     // A row's tool tip names its players.
-    QCOMPARE(cellOf(find->servers, 0, FindServersWindow::MapColumn).data(Qt::ToolTipRole).toString(), plainToolTip("grunt\nSarge"));
+    QCOMPARE(cellOf(find->servers, 0, FindServersWindow::MapColumn).data(Qt::ToolTipRole).toString(), plainToolTip("map: oa_dm1\ngrunt\nSarge"));
 }
 
 void TestFindServersWindow::headersSortPlayersAndPingAsNumbers()
@@ -292,6 +292,10 @@ void TestFindServersWindow::humansBotsSlotsAndTheLock()
     QCOMPARE(lock.data(Qt::AccessibleTextRole).toString(), QStringLiteral("password"));
     QVERIFY(!lock.data(Qt::DecorationRole).value<QIcon>().isNull());
     QVERIFY(cellOf(find->servers, 0, FindServersWindow::PasswordColumn).data(Qt::DecorationRole).value<QIcon>().isNull());
+    // A row tells a screen reader, and its tool tip, what the columns show of it, and its players.
+    QCOMPARE(cellOf(find->servers, 2, 0).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("mod: cpma\npassword\np"));
+    QCOMPARE(cellOf(find->servers, 0, 0).data(Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("game type: capture the flag\np\np\np\np"));
     QTest::keyClicks(find->filter, filter);
     find->hideEmpty->setChecked(hide == "empty");
     find->hideFull->setChecked(hide == "full");
@@ -503,7 +507,8 @@ void TestFindServersWindow::aHostileAnswerIsKeptSmall()
     QTRY_COMPARE(find->servers->model()->rowCount(), 3);
     find->servers->sortByColumn(FindServersWindow::AddressColumn, Qt::AscendingOrder);
     const QString described = cellOf(find->servers, 0, FindServersWindow::PingColumn).data(Qt::AccessibleDescriptionRole).toString();
-    const QStringList lines = described.split(u'\n');
+    QStringList lines = described.split(u'\n');
+    QCOMPARE(lines.takeFirst(), QStringLiteral("map: q3dm1"));
     QCOMPARE(lines.size(), 17);
     for (int line = 0; line < 16; ++line) { // highest score first
         QCOMPARE(lines[line].size(), 64);
@@ -521,8 +526,8 @@ void TestFindServersWindow::aHostileAnswerIsKeptSmall()
     QCOMPARE(tableRows(find->servers).size(), 0);
     find->filter->clear();
     // Rows with few players show all of them.
-    QCOMPARE(cellOf(find->servers, 2, 0).data(Qt::ToolTipRole).toString(), plainToolTip("a\nb"));
-    QCOMPARE(cellOf(find->servers, 1, 0).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("no players"));
+    QCOMPARE(cellOf(find->servers, 2, 0).data(Qt::ToolTipRole).toString(), plainToolTip("map: q3dm17\na\nb"));
+    QCOMPARE(cellOf(find->servers, 1, 0).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("map: oa_dm4\nno players"));
 }
 
 void TestFindServersWindow::aMasterByNameIsLookedUp()
