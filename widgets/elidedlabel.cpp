@@ -15,6 +15,8 @@ void ElidedLabel::setWholeText(const QString &text)
 {
     setText(text);
     setToolTip(plainToolTip(text));
+    // A screen reader reads the tool tip as the description where there is none: the words, not their markup.
+    setAccessibleDescription(text);
 }
 
 QSize ElidedLabel::minimumSizeHint() const

@@ -229,7 +229,11 @@ void TestServerInfoWindow::valuesReachScreenReaders()
         const auto labels = face->relations(QAccessible::Label);
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.first().first->text(QAccessible::Name), caption);
+        // Plain text, never the tool tip's markup.
+        const QString description = face->text(QAccessible::Description);
+        QVERIFY2(!description.contains(u'<'), qPrintable(description));
     }
+    QCOMPARE(QAccessible::queryAccessibleInterface(info->hostName)->text(QAccessible::Description), QStringLiteral("red arena"));
 }
 
 void TestServerInfoWindow::manyPlayersAndLongTexts()
