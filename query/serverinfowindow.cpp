@@ -65,6 +65,9 @@ ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe)
     roundTrip = valueLabel(this, form, QStringLiteral("round trip"), "roundTrip");
     for (QLabel *value : {map, players, gameType, roundTrip})
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The values take the focus with Tab: Orca reads each with its caption ("map oa_dm1 label").
+    for (QLabel *value : {static_cast<QLabel *>(hostName), map, players, gameType, roundTrip})
+        value->setFocusPolicy(Qt::TabFocus);
     state = new QLabel(this);
     state->setObjectName(QStringLiteral("state"));
     state->setTextFormat(Qt::PlainText);
@@ -81,6 +84,9 @@ ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe)
     layout->addWidget(ruleTable, 2);
     layout->addWidget(refreshButton, 0, Qt::AlignRight);
     connect(refreshButton, &QPushButton::clicked, this, &ServerInfoWindow::refresh);
+    const QList<QWidget *> tabOrder{hostName, map, players, gameType, roundTrip, playerTable, ruleTable, refreshButton};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 void ServerInfoWindow::open()

@@ -35,16 +35,7 @@ others+=($!)
 
 # A game server of our own: every question gets the recorded status reply.
 reply="$here/../protocol/fixtures/openarena-getstatus-reply.bin"
-/usr/bin/python3 - "$reply" "$root/port" <<'SERVER' &
-import socket, sys
-reply = open(sys.argv[1], "rb").read()
-server = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-server.bind(("127.0.0.1", 0))
-open(sys.argv[2], "w").write(str(server.getsockname()[1]))
-while True:
-    _, sender = server.recvfrom(2048)
-    server.sendto(reply, sender)
-SERVER
+/usr/bin/python3 "$here/recorded-server.py" "$reply" "$root/port" &
 others+=($!)
 wait_until 10 test -s "$root/port" || fail "the game server did not start"
 host_name=$(head -n 1 "$here/../protocol/fixtures/openarena-quakestat.txt" | cut -d, -f3)

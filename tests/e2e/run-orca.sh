@@ -47,8 +47,17 @@ fi
 
 # The echo on loopback is permitted here, for every group.
 echo "0 2147483647" >/proc/sys/net/ipv4/ping_group_range
-# One bookmark, of a game server that is not there: nothing listens on port 9 in this namespace.
-printf 'nobody home\r\n127.0.0.1\r\n?\r\n9\r\nq3\r\n' >"$root/servers.vxt"
+# Two bookmarks: a game server that is not there (nothing listens on port 9
+# in this namespace), and one of our own that answers with a real one's reply.
+reply="$here/../protocol/fixtures/openarena-getstatus-reply.bin"
+/usr/bin/python3 "$here/recorded-server.py" "$reply" "$root/port" &
+others+=($!)
+wait_until 10 test -s "$root/port" || fail "the game server did not start"
+# Its host name and map, as qstat read them.
+host_name=$(head -n 1 "$here/../protocol/fixtures/openarena-quakestat.txt" | cut -d, -f3)
+map=$(head -n 1 "$here/../protocol/fixtures/openarena-quakestat.txt" | cut -d, -f4)
+printf 'nobody home\r\n127.0.0.1\r\n?\r\n9\r\nq3\r\narena\r\n127.0.0.1\r\n?\r\n%s\r\nq3\r\n' \
+  "$(cat "$root/port")" >"$root/servers.vxt"
 printf '[settings]\r\nname=fragger\r\ntimes=4\r\nlast=%s\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto load list=yes\r\nauto save list=no\r\n' \
   "$root/servers.vxt" "$root" "$root" >"$program/vexto.ini"
 
@@ -131,6 +140,24 @@ listen 3
 expect "server info's line" "no answer from the game server statusbar."
 press Escape
 # No window manager gives the main window the focus back: it is given.
+wait_for_window '^\| vexto 0\.99' "the main window is gone"
+listen
+
+# The next row's server answers: the line clears, and a screen reader hears
+# so; Tab then reads the values, each with its caption.
+press Down ctrl+i
+wait_for_window '^server info - arena' "ctrl+i opened no server info window for the next row"
+listen 3
+if ! grep -qxE "answered in [0-9]+ ms statusbar." <<<"$heard"; then
+  fail "server info's line, answered: Orca said: $(tr '\n' '|' <<<"$heard")"
+fi
+press Tab
+listen
+expect "server info's host name" "host name $host_name label."
+press Tab
+listen
+expect "server info's map" "map $map label."
+press Escape
 wait_for_window '^\| vexto 0\.99' "the main window is gone"
 listen
 

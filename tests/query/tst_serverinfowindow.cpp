@@ -234,6 +234,16 @@ void TestServerInfoWindow::valuesReachScreenReaders()
         QVERIFY2(!description.contains(u'<'), qPrintable(description));
     }
     QCOMPARE(QAccessible::queryAccessibleInterface(info->hostName)->text(QAccessible::Description), QStringLiteral("red arena"));
+    // Tab goes through the values, then the tables, then "refresh", and round again.
+    QVERIFY(QTest::qWaitForWindowActive(info));
+    const QList<QWidget *> order{info->hostName, info->map,         info->players,   info->gameType, info->roundTrip,
+                                 info->playerTable, info->ruleTable, info->refreshButton, info->hostName};
+    info->refreshButton->setFocus();
+    QTest::keyClick(info->refreshButton, Qt::Key_Tab);
+    for (QWidget *control : order) {
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        QTest::keyClick(control, Qt::Key_Tab);
+    }
 }
 
 void TestServerInfoWindow::manyPlayersAndLongTexts()
