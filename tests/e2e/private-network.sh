@@ -17,7 +17,11 @@ ip link set lo up
 # the X servers of other tests from taking or removing our display's lock and
 # socket, and ours theirs. Without a mount namespace the display is one that
 # Xvfb finds free.
+# Each X server also writes its keymap to /var/lib/xkb/server-<display>.xkm:
+# ours numbers its display afresh, so a folder of our own keeps it from
+# writing over the keymap of an X server outside with the same number.
 if [ "$VEXTO_PRIVATE_NETWORK" = with-mounts ] && [ -z "${VEXTO_PRIVATE_TMP:-}" ]; then
   mount -t tmpfs tmpfs /tmp && mkdir -m 1777 /tmp/.X11-unix
+  [ ! -d /var/lib/xkb ] || mount -t tmpfs tmpfs /var/lib/xkb
   export VEXTO_PRIVATE_TMP=yes
 fi

@@ -30,12 +30,21 @@ mkdir -p "$HOME"
 others+=($!)
 log="$output/orca.log"
 rm -f "$log"
-/usr/bin/python3 "$here/orca-line-log.py" --user-prefs "$root/orca" --disable speech --debug-file "$log" \
-  >"$root/orca.out" 2>&1 &
-orca=$!
-others+=($orca)
-started() { grep -q "Screen reader on" "$log" 2>/dev/null || ended "$orca"; }
-wait_until 20 started || true
+# Orca needs the accessibility bus's registry, which the launcher starts a moment later.
+start_orca() {
+  rm -f "$log"
+  /usr/bin/python3 "$here/orca-line-log.py" --user-prefs "$root/orca" --disable speech --debug-file "$log" \
+    >"$root/orca.out" 2>&1 &
+  orca=$!
+  others+=($orca)
+  started() { grep -q "Screen reader on" "$log" 2>/dev/null || ended "$orca"; }
+  wait_until 20 started || true
+}
+for _ in 1 2 3 4 5; do
+  start_orca
+  grep -q "cannot connect to the Desktop" "$root/orca.out" || break
+  sleep 1
+done
 if ! grep -q "Screen reader on" "$log" 2>/dev/null; then
   # Orca runs once per user: one of the user's own (or another run's) keeps ours from starting.
   if grep -q "already running" "$root/orca.out"; then
