@@ -3,8 +3,8 @@
 #include "query/foundserversmodel.h"
 #include "query/sortingheader.h"
 
-#include <QHeaderView>
 #include <QEvent>
+#include <QHeaderView>
 #include <QTableView>
 
 namespace {
@@ -13,11 +13,17 @@ namespace {
 const QStringList kLongEntries{QString(), "oa_dm1 ctf4", "capture the flag", "baseq2x", "16/16 +16 bots",
                                "999", "password", "255.255.255.255:27960"};
 
-// Fits the columns to the table's width whenever it changes.
+// Fits the columns to the table's width whenever it changes: the name takes
+// at least 40%; every other column shows its whole title (and the sort
+// mark where it sorts) before any column grows toward its long entry.
 class ColumnFitter : public QObject
 {
 public:
-    explicit ColumnFitter(QTableView *table) : QObject(table), m_table(table) { table->viewport()->installEventFilter(this); }
+    explicit ColumnFitter(QTableView *table) : QObject(table), m_table(table)
+    {
+        table->viewport()->installEventFilter(this);
+        connect(table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &ColumnFitter::fit);
+    }
 
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -29,20 +35,28 @@ public:
 private:
     void fit()
     {
+        constexpr int kPadding = 16; // a section's margins, and the sort mark's room
         QHeaderView *header = m_table->horizontalHeader();
         const QFontMetrics metrics = header->fontMetrics();
         const int width = m_table->viewport()->width();
-        QList<int> wanted;
-        int others = 0;
+        QList<int> least, wanted;
+        int leastSum = 0, wantedSum = 0;
         for (int column = 1; column < FoundServersModel::ColumnCount; ++column) {
-            const int needed = qMax(metrics.horizontalAdvance(FoundServersModel::kColumnTitles.at(column)),
-                                    metrics.horizontalAdvance(kLongEntries.at(column))) + 16;
-            wanted.append(needed);
-            others += needed;
+            const int title = metrics.horizontalAdvance(FoundServersModel::kColumnTitles.at(column)) + kPadding
+                              + (column == header->sortIndicatorSection() ? kPadding : 0);
+            least.append(title);
+            wanted.append(qMax(title, metrics.horizontalAdvance(kLongEntries.at(column)) + kPadding));
+            leastSum += least.last();
+            wantedSum += wanted.last();
         }
-        const int room = width - qMax(width * 2 / 5, width - others); // what the name leaves
-        for (int column = 1; column < FoundServersModel::ColumnCount; ++column)
-            header->resizeSection(column, others > 0 ? wanted.at(column - 1) * room / others : 0);
+        const int room = width - qMax(width * 2 / 5, width - wantedSum); // what the name leaves
+        for (int column = 1; column < FoundServersModel::ColumnCount; ++column) {
+            const int i = column - 1;
+            const int size = room >= leastSum
+                                 ? least.at(i) + (wanted.at(i) - least.at(i)) * (room - leastSum) / qMax(1, wantedSum - leastSum)
+                                 : least.at(i) * room / qMax(1, leastSum);
+            header->resizeSection(column, size);
+        }
     }
 
     QTableView *m_table;
