@@ -152,14 +152,14 @@ void TestMasterList::httpListUrls_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("host"); // "" for no list's URL
-    QTest::newRow("q2servers") << "http://q2servers.com/?raw=2" << "q2servers.com";
+    QTest::newRow("a list as q2servers serves it") << "http://list.quake2.test/?raw=2" << "list.quake2.test";
     QTest::newRow("https, any case") << "HTTPS://List.Arena.test:8080/servers.bin" << "list.arena.test";
     QTest::newRow("dotted") << "http://10.0.0.4/servers" << "10.0.0.4";
-    QTest::newRow("another scheme") << "ftp://q2servers.com/list" << "";
+    QTest::newRow("another scheme") << "ftp://list.quake2.test/list" << "";
     QTest::newRow("no host") << "http:///list" << "";
-    QTest::newRow("a user") << "http://me:secret@q2servers.com/" << "";
-    QTest::newRow("a master") << "master.q2servers.com:27900" << "";
-    QTest::newRow("a blank inside") << "http://q2 servers.com/" << "";
+    QTest::newRow("a user") << "http://me:secret@list.quake2.test/" << "";
+    QTest::newRow("a master") << "master.quake2.test:27900" << "";
+    QTest::newRow("a blank inside") << "http://list quake2.test/" << "";
 }
 
 void TestMasterList::httpListUrls()
