@@ -115,6 +115,12 @@ QByteArray statusRequest(Game game)
     return kPrefix + gameProfile(game).statusRequest;
 }
 
+QByteArray infoRequest(Game game)
+{
+    const QByteArray &request = gameProfile(game).infoRequest;
+    return request.isEmpty() ? QByteArray() : kPrefix + request;
+}
+
 namespace {
 
 // A count the server gives, first in its status, else in its info.

@@ -54,6 +54,8 @@ struct ServerStatus {
 
 // The packet that asks a server of the game for its status.
 QByteArray statusRequest(Game game);
+// The one that asks for its info (GameProfile::infoRequest); empty where the game has none.
+QByteArray infoRequest(Game game);
 
 // Limits that keep a hostile answer small: a longer reply is cut, further
 // players and rules are ignored, longer keys and values are cut.

@@ -10,10 +10,10 @@ namespace {
 
 // An exchange's key: the server's address (network order) and port, the
 // game asked, since one address and port may be listed for both games, and
-// whether the status or the info was asked.
-quint64 keyOf(quint32 address, quint16 port, Game game, bool info)
+// the question asked.
+quint64 keyOf(quint32 address, quint16 port, Game game, StatusQuery::Question question)
 {
-    return (quint64(address) << 24) | (quint64(port) << 8) | (quint64(game) << 1) | quint64(info);
+    return (quint64(address) << 24) | (quint64(port) << 8) | (quint64(game) << 1) | quint64(question);
 }
 
 quint32 addressOf(quint64 key)
@@ -57,7 +57,7 @@ bool StatusQuery::ask(const QString &address, const QString &port, const QString
     if (!m_socket->open())
         return false;
     const quint16 serverPort = number == 0 ? game->defaultPort : quint16(number);
-    const quint64 key = keyOf(quint32(*converted), serverPort, game->game, question == Question::Info);
+    const quint64 key = keyOf(quint32(*converted), serverPort, game->game, question);
     auto existing = m_pending.find(key);
     if (existing != m_pending.end()) {
         existing->waiting.append(std::move(done));
@@ -82,7 +82,7 @@ void StatusQuery::send(quint64 key, Pending &pending, std::chrono::milliseconds 
         for (const GameProfile &profile : gameProfiles())
             each.append(statusRequest(profile.game));
         for (const GameProfile &profile : gameProfiles())
-            each.append(QByteArray("\xff\xff\xff\xff", 4) + profile.infoRequest);
+            each.append(infoRequest(profile.game));
         return each;
     }();
     const qsizetype asked = qsizetype(pending.game) + (pending.question == Question::Info ? gameProfiles().size() : 0);
@@ -109,13 +109,13 @@ void StatusQuery::readReplies()
         // stranger's, or an answer after the deadline, goes nowhere.
         for (const GameProfile &profile : gameProfiles()) {
             const Game game = profile.game;
-            for (const bool info : {false, true}) {
-                const quint64 key = keyOf(from.sin_addr.s_addr, qFromBigEndian(from.sin_port), game, info);
+            for (const Question question : {Question::Status, Question::Info}) {
+                const quint64 key = keyOf(from.sin_addr.s_addr, qFromBigEndian(from.sin_port), game, question);
                 const auto pending = m_pending.constFind(key);
                 if (pending == m_pending.cend())
                     continue;
                 ServerStatus status;
-                if (info) {
+                if (question == Question::Info) {
                     const std::optional<QList<QPair<QString, QString>>> rules = parseInfoReply(reply, game);
                     if (!rules)
                         continue;

@@ -50,8 +50,10 @@ public:
 
     int pending() const { return int(m_pending.size()); }
 
+    // What an exchange asks: the server's status, or its info (the key holds it in one bit).
+    enum class Question { Status = 0, Info = 1 };
+
 private:
-    enum class Question { Status, Info };
     struct Pending {
         Game game;
         Question question;

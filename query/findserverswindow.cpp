@@ -20,13 +20,13 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
-#include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -360,14 +360,12 @@ void FindServersWindow::restoreOrder()
     const bool known = column >= 0 && (stored.value(1) == QLatin1String("ascending") || stored.value(1) == QLatin1String("descending"));
     const Qt::SortOrder order = known && stored.value(1) == QLatin1String("descending") ? Qt::DescendingOrder : Qt::AscendingOrder;
     servers->sortByColumn(known ? column : PingColumn, order);
-    m_found.showSortedBy(known ? column : PingColumn, order);
 }
 
 void FindServersWindow::keepOrder(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= ColumnCount)
         return;
-    m_found.showSortedBy(column, order);
     m_settings.write(Keys::findServersOrder, FoundServersModel::kColumnTitles.at(column) + u','
                                                  + (order == Qt::AscendingOrder ? QStringLiteral("ascending") : QStringLiteral("descending")));
 }

@@ -7,14 +7,13 @@
 #include "run/serverentry.h"
 #include "widgets/sidewindow.h"
 
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
 class QCheckBox;
 class QComboBox;

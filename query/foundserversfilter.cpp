@@ -8,7 +8,6 @@ FoundServersFilter::FoundServersFilter(FoundServersModel &found, QObject *parent
     : QSortFilterProxyModel(parent), m_found(found)
 {
     setSourceModel(&found);
-    setSortRole(FoundServersModel::kSortRole);
     setDynamicSortFilter(true);
 }
 
@@ -35,6 +34,14 @@ bool FoundServersFilter::passes(const FoundServer &found, const Rules &rules)
     }
     return std::any_of(found.players.cbegin(), found.players.cend(),
                        [&text](const QString &player) { return player.contains(text, Qt::CaseInsensitive); });
+}
+
+// The column it sorts by says so, and which way, to a screen reader.
+QVariant FoundServersFilter::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::AccessibleDescriptionRole && orientation == Qt::Horizontal && section == sortColumn())
+        return sortOrder() == Qt::AscendingOrder ? QStringLiteral("sorted ascending") : QStringLiteral("sorted descending");
+    return QSortFilterProxyModel::headerData(section, orientation, role);
 }
 
 bool FoundServersFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const

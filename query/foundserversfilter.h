@@ -22,6 +22,7 @@ public:
 
     void setRules(const Rules &rules);
     static bool passes(const FoundServer &found, const Rules &rules);
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;

@@ -99,21 +99,11 @@ QString FoundServersModel::detailsOf(int row) const
         lines.append(QStringLiteral("no players"));
         return lines.join(u'\n');
     }
-    lines.append(found.players.first(qMin(found.players.size(), qsizetype(kPlayersShown))));
-    if (found.playerCount > qMin(found.players.size(), qsizetype(kPlayersShown)))
-        lines.append(QStringLiteral("and %1 more").arg(found.playerCount - qMin(found.players.size(), qsizetype(kPlayersShown))));
+    const qsizetype shown = qMin(found.players.size(), qsizetype(kPlayersShown));
+    lines.append(found.players.first(shown));
+    if (found.playerCount > shown)
+        lines.append(QStringLiteral("and %1 more").arg(found.playerCount - shown));
     return lines.join(u'\n');
-}
-
-void FoundServersModel::showSortedBy(int column, Qt::SortOrder order)
-{
-    const int before = m_sortedColumn;
-    m_sortedColumn = column;
-    m_sortOrder = order;
-    if (before >= 0 && before != column)
-        emit headerDataChanged(Qt::Horizontal, before, before);
-    if (column >= 0)
-        emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 int FoundServersModel::rowCount(const QModelIndex &parent) const
@@ -159,10 +149,6 @@ QVariant FoundServersModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return textOf(found, column);
-    case kSortRole:
-        if (const std::optional<int> number = numberOf(found, column))
-            return *number;
-        return textOf(found, column);
     case Qt::DecorationRole:
         return column == PasswordColumn && found.password ? QVariant(lockIcon()) : QVariant();
     case Qt::AccessibleTextRole:
@@ -184,7 +170,5 @@ QVariant FoundServersModel::headerData(int section, Qt::Orientation orientation,
         return {};
     if (role == Qt::DisplayRole)
         return kColumnTitles.at(section);
-    if (role == Qt::AccessibleDescriptionRole && section == m_sortedColumn)
-        return m_sortOrder == Qt::AscendingOrder ? QStringLiteral("sorted ascending") : QStringLiteral("sorted descending");
     return {};
 }

@@ -32,7 +32,7 @@ struct FoundServer {
 
 // The servers a search found, a row each in the order they answered, in the
 // columns find servers shows. Players, ping and the lock sort as numbers
-// (kSortRole), equal numbers by name; a row's tool tip and description tell
+// (numberOf), equal numbers by name; a row's tool tip and description tell
 // its details (detailsOf).
 class FoundServersModel : public QAbstractTableModel
 {
@@ -50,7 +50,6 @@ public:
         ColumnCount
     };
     static const QStringList kColumnTitles;
-    static constexpr int kSortRole = Qt::UserRole + 1;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -70,8 +69,6 @@ public:
     // What a column shows of a server, and the number it sorts by where it sorts as one.
     static QString textOf(const FoundServer &found, int column);
     static std::optional<int> numberOf(const FoundServer &found, int column);
-    // The header's description says which column sorts, and which way.
-    void showSortedBy(int column, Qt::SortOrder order);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -82,6 +79,4 @@ private:
 
     QList<FoundServer> m_found;
     QHash<ListedServer, int> m_rows;
-    int m_sortedColumn = -1;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

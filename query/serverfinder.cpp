@@ -81,6 +81,15 @@ void ServerFinder::masterListed(const FoundServers &found)
 {
     ++m_mastersDone;
     m_mastersAnswered += found.answered ? 1 : 0;
+    take(found);
+    if (m_mastersDone == m_masters)
+        askAll();
+}
+
+// The servers a source listed that the search asks: each once, whichever
+// sources list it, and only those it may ask.
+void ServerFinder::take(const FoundServers &found)
+{
     m_askable.setLoopbackAllowed(found.fromLoopback);
     for (const ListedServer &server : found.servers) {
         if (m_seen.contains(server))
@@ -90,8 +99,6 @@ void ServerFinder::masterListed(const FoundServers &found)
             m_servers.append(server);
     }
     m_refused = m_askable.refused();
-    if (m_mastersDone == m_masters)
-        askAll();
 }
 
 void ServerFinder::refresh(const QList<ListedServer> &servers, Game game)
@@ -134,12 +141,7 @@ void ServerFinder::listed(const FoundServers &found, bool lan)
         return end(found.unasked);
     if (!found.answered && !lan)
         return end(QStringLiteral("the master server did not answer"));
-    AskableServers askable(found.fromLoopback);
-    for (const ListedServer &server : found.servers) {
-        if (askable.admit(server))
-            m_servers.append(server);
-    }
-    m_refused = askable.refused();
+    take(found);
     askAll();
 }
 

@@ -55,6 +55,7 @@ private:
     void listed(const FoundServers &found, bool lan);
     bool findAll(Game game, const QStringList &masters);
     void masterListed(const FoundServers &found);
+    void take(const FoundServers &found);
     QString mastersText() const;
     void begin(Game game);
     void askAll();
@@ -76,8 +77,8 @@ private:
     bool m_running = false;
     bool m_sourceAnswered = false;
     int m_refused = 0; // listed entries not asked
-    // "all masters": the masters asked, those done and those that answered,
-    // the servers listed so far and what they may ask.
+    // "all masters": the masters asked, those done and those that answered;
+    // the servers listed so far, of every source, and what they may ask.
     int m_masters = 0;
     int m_mastersDone = 0;
     int m_mastersAnswered = 0;

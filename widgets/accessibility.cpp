@@ -175,7 +175,7 @@ void speakEntries(QComboBox *box)
         entry.setChild(index);
         QAccessible::updateAccessibility(&entry);
     };
-    box->setAccessibleDescription(box->currentText());
+    describe(-1); // the entry it starts on, told nothing
     QObject::connect(box, &QComboBox::currentIndexChanged, box, describe);
 }
 

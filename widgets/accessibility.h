@@ -30,9 +30,8 @@ void nameByCaption(QWidget *control, const QString &caption);
 // reader's focus to the new entry of its list, which Orca speaks ("q3test.").
 void speakEntries(QComboBox *box);
 
-// A window's line of state, a status bar to a screen reader (Orca's "present
-// status bar" reads it); its name is its text, or, while it shows none, its
-// accessible name.
+// A window's line of state, a status bar to a screen reader; its name is
+// its text, or, while it shows none, its accessible name.
 void exposeAsStatusBar(QLabel *line);
 
 // Has a screen reader present the control now, while the keyboard's focus
