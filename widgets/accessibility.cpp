@@ -14,7 +14,7 @@
 namespace {
 
 const char *const kWindowProperty = "vextoAccessibleWindow";
-const char *const kToggleProperty = "vextoAccessibleToggle";
+const char *const kTogglesProperty = "vextoAccessibleToggles";
 const char *const kStatusBarProperty = "vextoAccessibleStatusBar";
 
 // A line of state, as a status bar.
@@ -32,30 +32,82 @@ public:
     }
 };
 
-// A menu item with a check mark, as a screen reader reads it. The desktop's
-// bridge carries a "checked" state but no "checkable" one, so a plain menu
-// item that is off would read as no toggle at all; and Orca finds a menu's
-// item by the menu's index of it, which Qt's menu gives only a child of the
-// menu item role (another role has index -1, and Orca takes the item for
-// gone). So it is a menu item: Orca says "always on top checked." of one
-// that is on, from its state; one that is off is described as "not checked",
-// which Orca speaks after its name. It is the menu's child and can be pressed
-// as Qt's own menu items can.
-class ToggleMenuItem : public QAccessibleInterface, public QAccessibleActionInterface
+// A menu that holds toggles, as a screen reader reads it. Qt 6.4's bridge
+// carries no "checkable" state and no check menu item role, and Orca speaks
+// a toggle's change only of a check box or check menu item; but Qt's own menu
+// finds among its children only those of the menu item role (another's index
+// is -1, and Orca takes the item for gone). So such a menu is ours: its
+// children are its actions, a toggle a check box ("always on top check box
+// not checked."), whose change Orca speaks as it is pressed ("checked").
+class MenuOfToggles : public QAccessibleWidget
 {
 public:
-    ToggleMenuItem(QAction *item, QMenu *menu) : m_item(item), m_menu(menu) {}
+    explicit MenuOfToggles(QMenu *menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+    int childCount() const override { return int(menu()->actions().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QAction *> actions = menu()->actions();
+        return index >= 0 && index < actions.size() ? QAccessible::queryAccessibleInterface(actions.at(index))
+                                                    : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(menu()->actions().indexOf(qobject_cast<QAction *>(child->object()))) : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QAction *shown = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
+        return shown ? QAccessible::queryAccessibleInterface(shown) : nullptr;
+    }
+    QAccessibleInterface *parent() const override
+    {
+        // The item that opens it, as its menu bar or menu gave it.
+        QAction *opener = menu()->menuAction();
+        if (QAccessibleInterface *item = QAccessible::queryAccessibleInterface(opener); item && item->isValid())
+            return item;
+        return QAccessibleWidget::parent();
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return QString(menu()->title()).remove(u'&');
+        return QAccessibleWidget::text(kind);
+    }
+
+private:
+    QMenu *menu() const { return static_cast<QMenu *>(widget()); }
+};
+
+// An item of a menu of toggles: a toggle, a plain item, a submenu's item or
+// a separator. It can be pressed as Qt's own menu items can.
+class MenuEntry : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    MenuEntry(QAction *item, QMenu *menu) : m_item(item), m_menu(menu) {}
 
     bool isValid() const override { return m_item && m_menu; }
     QObject *object() const override { return m_item; }
     QWindow *window() const override { return m_menu ? m_menu->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_menu); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 && m_item->menu() ? QAccessible::queryAccessibleInterface(m_item->menu()) : nullptr;
+    }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    int childCount() const override { return m_item->menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && m_item->menu() && child->object() == m_item->menu() ? 0 : -1;
+    }
     void setText(QAccessible::Text, const QString &) override {}
+
+    QAccessible::Role role() const override
+    {
+        if (m_item->isSeparator())
+            return QAccessible::Separator;
+        return m_item->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem;
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -63,8 +115,6 @@ public:
             return QString(m_item->text()).remove(u'&');
         if (kind == QAccessible::Accelerator)
             return m_item->shortcut().toString(QKeySequence::NativeText);
-        if (kind == QAccessible::Description) // Orca says "checked" itself, after the name
-            return m_item->isChecked() ? QString() : QStringLiteral("not checked");
         return {};
     }
 
@@ -79,12 +129,13 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        state.checkable = true;
+        state.checkable = m_item->isCheckable();
         state.checked = m_item->isChecked();
         state.disabled = !m_item->isEnabled();
-        state.invisible = !m_menu->isVisible();
+        state.invisible = !m_menu->isVisible() || !m_item->isVisible();
         state.focused = m_menu->activeAction() == m_item;
-        state.focusable = true;
+        state.focusable = !m_item->isSeparator();
+        state.hasPopup = m_item->menu() != nullptr;
         return state;
     }
 
@@ -93,12 +144,23 @@ public:
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
     }
 
-    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
+    QStringList actionNames() const override
+    {
+        if (m_item->isSeparator() || !m_item->isEnabled())
+            return {};
+        if (m_item->menu())
+            return {showMenuAction()};
+        return m_item->isCheckable() ? QStringList{pressAction(), toggleAction()} : QStringList{pressAction()};
+    }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
     void doAction(const QString &action) override
     {
-        if (m_item->isEnabled() && (action == pressAction() || action == toggleAction()))
+        if (!actionNames().contains(action))
+            return;
+        if (m_item->menu())
+            m_menu->setActiveAction(m_item); // opens the submenu
+        else
             m_item->trigger();
     }
 
@@ -107,11 +169,11 @@ private:
     QPointer<QMenu> m_menu;
 };
 
-// The menu that shows a toggle item.
+// The menu that shows an item (not the one the item opens).
 QMenu *menuOf(QAction *item)
 {
     for (QObject *shower : item->associatedObjects()) {
-        if (auto *menu = qobject_cast<QMenu *>(shower))
+        if (auto *menu = qobject_cast<QMenu *>(shower); menu && menu != item->menu())
             return menu;
     }
     return nullptr;
@@ -123,9 +185,11 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
     if (!object || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     if (auto *item = qobject_cast<QAction *>(object)) {
-        QMenu *menu = item->property(kToggleProperty).toBool() ? menuOf(item) : nullptr;
-        return menu ? new ToggleMenuItem(item, menu) : nullptr;
+        QMenu *menu = menuOf(item);
+        return menu && menu->property(kTogglesProperty).toBool() ? new MenuEntry(item, menu) : nullptr;
     }
+    if (auto *menu = qobject_cast<QMenu *>(object); menu && menu->property(kTogglesProperty).toBool())
+        return new MenuOfToggles(menu);
     if (auto *line = qobject_cast<QLabel *>(object); line && line->property(kStatusBarProperty).toBool())
         return new StatusLine(line);
     auto *widget = qobject_cast<QWidget *>(object);
@@ -154,7 +218,16 @@ void exposeAsWindow(QWidget *window)
 void exposeAsToggle(QAction *item)
 {
     installFactory();
-    item->setProperty(kToggleProperty, true);
+    if (QMenu *menu = menuOf(item))
+        menu->setProperty(kTogglesProperty, true);
+    // Pressed, the item stays Orca's focus while its menu closes: Qt's menu
+    // tells no change of its state, and Orca speaks one.
+    QObject::connect(item, &QAction::toggled, item, [item] {
+        QAccessible::State checked;
+        checked.checked = true;
+        QAccessibleStateChangeEvent change(item, checked);
+        QAccessible::updateAccessibility(&change);
+    });
 }
 
 void nameByCaption(QWidget *control, const QString &caption)

@@ -13,7 +13,8 @@ class QWidget;
 void exposeAsWindow(QWidget *window);
 
 // A menu item with a check mark tells a screen reader whether it is ticked,
-// on or off: "always on top. not checked." (see ToggleMenuItem).
+// and that it changed as it is pressed: "always on top check box not
+// checked.", then "checked." (see MenuOfToggles). Its menu must show it.
 void exposeAsToggle(QAction *item);
 
 // Names a control whose design shows no caption beside it the way Qt names a

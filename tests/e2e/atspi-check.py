@@ -65,14 +65,14 @@ for name, description in [("server name", "custom name for server"), ("server ad
     check(field is not None and field.description == description,
           "entry field %s: %s" % (name, field and field.description))
 
-# The toggles read as toggles whether ticked or not: menu items checked, or described as not.
-toggles = {n.name: n for n in everything if n.getRole() == pyatspi.ROLE_MENU_ITEM
-           and (n.description == "not checked" or pyatspi.STATE_CHECKED in states(n))}
+# The toggles read as toggles whether ticked or not: check boxes in their menus.
+toggles = {n.name: n for n in everything if n.getRole() == pyatspi.ROLE_CHECK_BOX
+           and n.parent.getRole() == pyatspi.ROLE_POPUP_MENU}
 for name in ["always on top", "list lines", "auto-save on exit"]:
-    check(name in toggles, "menu toggle %s does not say whether it is checked" % name)
+    check(name in toggles, "menu toggle %s is not a check box of its menu" % name)
 check("always on top" in toggles and pyatspi.STATE_CHECKED not in states(toggles["always on top"])
-      and toggles["always on top"].description == "not checked",
-      "always on top reads as ticked")
+      and pyatspi.STATE_CHECKED in states(toggles["auto-load last list"]),
+      "always on top reads as ticked, or auto-load last list as not")
 
 # The rows' status notes are their cells' description, for the number and the name alike.
 for row in ["arena", "by name"]:

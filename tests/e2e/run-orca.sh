@@ -125,18 +125,20 @@ listen
 expect "the options menu" "quake 2."
 press Down Down Down
 listen
-expect "a toggle that is off" "change player name." "always on top." "not checked."
+expect "a toggle that is off" "change player name." "always on top check box not checked."
 press Down
 listen
-expect "the next toggle" "list lines." "not checked."
+expect "the next toggle" "list lines check box not checked."
 press Up Return
 listen
+expect "the toggle, pressed" "checked"
 open_options
 press Down Down Down
 listen
-expect "the toggle, ticked" "always on top checked."
-press Escape Escape
+expect "the toggle, ticked" "always on top check box checked."
+press Return
 listen
+expect "the toggle, pressed again" "not checked"
 
 # Server info's line, once the refresh has ended: the server did not answer.
 # ("always on top" made the main window anew: it is found again.)

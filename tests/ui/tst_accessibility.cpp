@@ -141,38 +141,54 @@ void TestAccessibility::dropDownsAreLabelled()
     QCOMPARE(list->child(0)->text(QAccessible::Name), drop->itemText(0));
 }
 
-// A menu item with a check mark is a menu item to a screen reader, at its
-// place in its menu, checked or described as "not checked"; pressing it
-// through the interface ticks it as a click does.
+// A menu item with a check mark is a check box to a screen reader, at its
+// place in its menu, checked or not; pressing it through the interface ticks
+// it as a click does (that Orca speaks the change is the end-to-end run's
+// to hear: Qt's offscreen platform tells no screen reader). The menu's other items, a
+// submenu's among them, keep their places and roles.
 void TestAccessibility::togglesReadAsToggles()
 {
     QMenu *options = main().ui.mnuoptions1;
     QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(options);
+    QCOMPARE(menu->role(), QAccessible::PopupMenu);
+    QCOMPARE(menu->childCount(), options->actions().size());
     int toggles = 0;
     for (int i = 0; i < menu->childCount(); ++i) {
         QAccessibleInterface *item = menu->child(i);
         auto *action = qobject_cast<QAction *>(item->object());
-        if (!action || !action->isCheckable())
-            continue;
-        ++toggles;
-        QCOMPARE(item->role(), QAccessible::MenuItem);
-        QCOMPARE(item->text(QAccessible::Name), action->text());
+        QCOMPARE(action, options->actions().at(i));
         QCOMPARE(item->parent()->object(), options);
         QCOMPARE(menu->indexOfChild(item), i);
-        const auto described = [item] { return item->text(QAccessible::Description); };
+        if (action->isSeparator()) {
+            QCOMPARE(item->role(), QAccessible::Separator);
+            continue;
+        }
+        QCOMPARE(item->text(QAccessible::Name), QString(action->text()).remove(u'&'));
+        if (QMenu *submenu = action->menu()) {
+            QCOMPARE(item->role(), QAccessible::MenuItem);
+            QCOMPARE(item->childCount(), 1);
+            QCOMPARE(item->child(0)->object(), submenu);
+            QCOMPARE(item->child(0)->parent()->object(), action);
+            continue;
+        }
+        if (!action->isCheckable()) {
+            QCOMPARE(item->role(), QAccessible::MenuItem);
+            continue;
+        }
+        ++toggles;
+        QCOMPARE(item->role(), QAccessible::CheckBox);
         const bool before = action->isChecked();
         QVERIFY(item->state().checkable);
         QCOMPARE(bool(item->state().checked), before);
-        QCOMPARE(described(), before ? QString() : QStringLiteral("not checked"));
+        if (!action->isEnabled())
+            continue;
         item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(action->isChecked(), !before);
-        QVERIFY(item->state().checkable);
         QCOMPARE(bool(item->state().checked), !before);
-        QCOMPARE(described(), before ? QStringLiteral("not checked") : QString());
         action->trigger(); // back as it was
     }
     QVERIFY(toggles >= 10);
-    // A plain item stays Qt's own menu item.
+    // A menu without toggles stays Qt's own.
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(main().ui.mnufile);
     QCOMPARE(list->child(int(main().ui.mnufile->actions().indexOf(main().ui.mnupingall)))->role(), QAccessible::MenuItem);
 }
