@@ -92,6 +92,16 @@ expect() {
     rest=$(sed -n "$(grep -nxF -- "$line" <<<"$rest" | head -n 1 | cut -d: -f1),\$p" <<<"$rest" | tail -n +2)
   done
 }
+# Orca's "present status bar": Insert (its key) with KP_Enter twice.
+present_status_bar() {
+  xdotool keydown Insert
+  sleep 0.2
+  xdotool key KP_Enter
+  sleep 0.1
+  xdotool key KP_Enter
+  sleep 0.2
+  xdotool keyup Insert
+}
 # Presses the keys one at a time, as a person does: Orca speaks the last of a quick run alone.
 press() {
   for key in "$@"; do
@@ -149,6 +159,9 @@ press ctrl+i
 wait_for_window '^server info' "ctrl+i opened no server info window"
 listen 3
 expect "server info's line" "no answer from the game server statusbar."
+present_status_bar
+listen
+expect "server info's line, by Orca's status bar command" "no answer from the game server statusbar."
 press Escape
 # No window manager gives the main window the focus back: it is given.
 wait_for_window '^\| vexto 0\.99' "the main window is gone"
@@ -202,6 +215,9 @@ listen
 press Return
 listen 4
 expect "find servers' final line" "the master server did not answer statusbar."
+present_status_bar
+listen
+expect "find servers' line, by Orca's status bar command" "the master server did not answer statusbar."
 
 kill -s TERM "$vexto"
 wait_for_vexto "vexto did not end"
