@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -57,7 +58,7 @@ ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe)
 {
     setUpSideWindow(this, "serverInfo", QStringLiteral("server info"), QSize(420, 480));
 
-    auto *form = new QFormLayout;
+    auto *form = m_values = new QFormLayout;
     hostName = valueLabel<ElidedLabel>(this, form, QStringLiteral("host name"), "hostName");
     map = valueLabel(this, form, QStringLiteral("map"), "map");
     players = valueLabel(this, form, QStringLiteral("players"), "players");
@@ -99,6 +100,7 @@ void ServerInfoWindow::showServer(const ServerEntry &server)
     if (serverOf(server) != serverOf(m_server))
         clear(); // another server's answer is not this one's
     m_server = server;
+    m_readValues = true;
     setWindowTitle(QStringLiteral("server info - ") + (server.name.isEmpty() ? server.address : server.name));
     refresh();
 }
@@ -139,15 +141,19 @@ void ServerInfoWindow::showResult(const QueryResult &result)
     }
     const Game game = profileOfTag(m_server.game)->game;
     const ServerStatus &status = result.status;
-    state->clear();
-    // The line clears; a screen reader hears that the server answered.
-    state->setAccessibleName(QStringLiteral("answered in %1 ms").arg(result.roundTripTime));
-    announce(state);
     hostName->setWholeText(status.hostName(game));
     map->setText(status.map());
     players->setText(playerCount(result, game));
     gameType->setText(status.gameTypeName(game));
     roundTrip->setText(QStringLiteral("%1 ms").arg(result.roundTripTime));
+    // The line clears; a screen reader hears that the server answered, and,
+    // the first time, what it said of itself.
+    state->clear();
+    QString told = QStringLiteral("answered in %1 ms").arg(result.roundTripTime);
+    if (std::exchange(m_readValues, false))
+        told += QStringLiteral("; ") + valuesRead();
+    state->setAccessibleName(told);
+    announce(state);
     QList<PlayerStatus> byScore = status.players;
     std::stable_sort(byScore.begin(), byScore.end(),
                      [](const PlayerStatus &a, const PlayerStatus &b) { return a.score > b.score; });
@@ -158,6 +164,17 @@ void ServerInfoWindow::showResult(const QueryResult &result)
         ruleRows.append({key, value});
     fill(playerTable, playerRows);
     fill(ruleTable, ruleRows);
+}
+
+// "host name: red arena; map: q3dm17; …", each value after its caption.
+QString ServerInfoWindow::valuesRead() const
+{
+    QStringList read;
+    for (QLabel *value : {static_cast<QLabel *>(hostName), map, players, gameType}) {
+        const auto *caption = qobject_cast<QLabel *>(m_values->labelForField(value));
+        read.append(caption->text() + QStringLiteral(": ") + value->text());
+    }
+    return read.join(QStringLiteral("; "));
 }
 
 void ShowServerInfo(const QTableView *list, const ServerListModel &servers, WindowBoxes &boxes,

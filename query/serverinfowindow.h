@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class ElidedLabel;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -46,13 +47,16 @@ public:
     QPushButton *refreshButton;
 
 private:
+    QFormLayout *m_values;
     void clear();
     void showResult(const QueryResult &result);
+    QString valuesRead() const;
 
     SideWindowPlace m_place;
     ServerProbe &m_probe;
     ServerEntry m_server;
     quint64 m_asked = 0; // only the answer to the latest question is shown
+    bool m_readValues = false; // the first answer about a server shown is read out whole
 };
 
 // The "server info" command: the window for the selected server, or the box

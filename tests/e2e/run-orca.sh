@@ -172,7 +172,9 @@ listen
 press Down ctrl+i
 wait_for_window '^server info - arena' "ctrl+i opened no server info window for the next row"
 listen 3
-if ! grep -qxE "answered in [0-9]+ ms statusbar." <<<"$heard"; then
+# Its first answer is read whole: the players and game type as qstat counts and names them.
+players=$(head -n 1 "$here/../protocol/fixtures/openarena-quakestat.txt" | awk -F, '{print $6 "/" $5}')
+if ! grep -qxE "answered in [0-9]+ ms; host name: $host_name; map: $map; players: $players; game type: free for all statusbar\." <<<"$heard"; then
   fail "server info's line, answered: Orca said: $(tr '\n' '|' <<<"$heard")"
 fi
 press Tab

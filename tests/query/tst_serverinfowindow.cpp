@@ -9,7 +9,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QMenu>
 #include <QPushButton>
 #include <QApplication>
@@ -129,8 +128,9 @@ void TestServerInfoWindow::silentServer()
 }
 
 // The line is a status bar to a screen reader: "no answer from the game
-// server", or, once an answer clears it, "answered in N ms". (What Orca says
-// of it as a refresh ends, the Orca run hears.)
+// server", or, once an answer clears it, "answered in N ms", the first
+// answer about the server shown with its values, each after its caption.
+// (What Orca says of it as a refresh ends, the Orca run hears.)
 void TestServerInfoWindow::theLineIsAStatusBar()
 {
     main().ui.ListView1->selectRow(0);
@@ -142,8 +142,10 @@ void TestServerInfoWindow::theLineIsAStatusBar()
     m_fixture->probe.queries["10.0.0.5"] = answer("red arena", 1);
     window()->refresh();
     QTRY_COMPARE(window()->state->text(), QString());
-    QVERIFY2(QRegularExpression("^answered in \\d+ ms$").match(line->text(QAccessible::Name)).hasMatch(),
-             qPrintable(line->text(QAccessible::Name)));
+    QCOMPARE(line->text(QAccessible::Name),
+             QStringLiteral("answered in 31 ms; host name: red arena; map: oa_dm1; players: 1/8; game type: free for all"));
+    window()->refresh();
+    QTRY_COMPARE(line->text(QAccessible::Name), QStringLiteral("answered in 31 ms"));
 }
 
 void TestServerInfoWindow::reachableFromKeyboardAndListMenu()
