@@ -14,7 +14,9 @@ FoundServersFilter::FoundServersFilter(FoundServersModel &found, QObject *parent
 void FoundServersFilter::setRules(const Rules &rules)
 {
     m_rules = rules;
-    invalidateFilter();
+    // Rows anew, not a removal or insertion for each run of rows that changed:
+    // the view sizes its rows again for each, which over 10,000 rows took 30 ms.
+    invalidate();
 }
 
 bool FoundServersFilter::passes(const FoundServer &found, const Rules &rules)
