@@ -1,5 +1,7 @@
 #include "app/qtdesktop.h"
 
+#include "app/desktopnotices.h"
+
 #include "base/textfile.h"
 
 #include <QClipboard>
@@ -134,6 +136,16 @@ void QtDesktop::setClipboardText(const QString &text)
 bool QtDesktop::startProgram(const QString &program, const QStringList &arguments)
 {
     return QProcess::startDetached(program, arguments);
+}
+
+QtDesktop::QtDesktop() = default;
+QtDesktop::~QtDesktop() = default;
+
+void QtDesktop::notify(const Notice &notice, std::function<void()> join, std::function<void()> unshown)
+{
+    if (!m_notices)
+        m_notices = std::make_unique<DesktopNotices>();
+    m_notices->show(notice, std::move(join), std::move(unshown));
 }
 
 QDateTime QtDesktop::now()

@@ -42,6 +42,12 @@ struct FileDialogSpec {
     QString defaultSuffix;
 };
 
+// A desktop notification: its summary is the program's title.
+struct Notice {
+    QString body;
+    bool offersJoin = false; // a "join" action, where the desktop offers actions
+};
+
 // A mounted file system, offered by the drive lists of the directory windows.
 struct Drive {
     QString rootPath;
@@ -69,4 +75,8 @@ public:
     virtual bool hasSystemTray() = 0;
     // The mounted file systems, "/" first.
     virtual QList<Drive> drives() = 0;
+    // Shows a notification through the desktop's notification service, never
+    // a box; join runs if the player picks its "join". Where no service shows
+    // it, unshown runs instead. Both come through the event loop, if at all.
+    virtual void notify(const Notice &notice, std::function<void()> join, std::function<void()> unshown) = 0;
 };

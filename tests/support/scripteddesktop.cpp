@@ -2,6 +2,8 @@
 
 #include "widgets/stayontop.h"
 
+#include <QTimer>
+
 namespace {
 
 BoxAnswer unscriptedAnswer(BoxButtons buttons)
@@ -88,4 +90,14 @@ QDateTime ScriptedDesktop::now()
 QList<Drive> ScriptedDesktop::drives()
 {
     return driveList;
+}
+
+void ScriptedDesktop::notify(const Notice &notice, std::function<void()> join, std::function<void()> unshown)
+{
+    notices.append(notice);
+    if (!notificationService) {
+        QTimer::singleShot(0, std::move(unshown));
+        return;
+    }
+    joins.append(notice.offersJoin ? std::move(join) : std::function<void()>());
 }

@@ -49,6 +49,11 @@ public:
     QList<QColor> colourDialogs; // the starting colour of each
     QList<Started> started;
     QString clipboard;
+    // Notifications: shown by a service unless notificationService is false;
+    // each one's "join", while it shows, in joins (the test may run it).
+    bool notificationService = true;
+    QList<Notice> notices;
+    QList<std::function<void()>> joins;
 
     // The texts of the boxes shown, in order.
     QStringList shownTexts() const;
@@ -63,6 +68,7 @@ public:
     QDateTime now() override;
     bool hasSystemTray() override { return systemTray; }
     QList<Drive> drives() override;
+    void notify(const Notice &notice, std::function<void()> join, std::function<void()> unshown) override;
 
 private:
     QString nextFileAnswer(const FileDialogSpec &dialog);
