@@ -14,11 +14,8 @@ done
 
 runtime=$(mktemp -d)
 trap 'kill ${trayer:-} ${openbox:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$runtime"' EXIT
-# Xvfb picks a free display itself, so that tests running side by side never share one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$runtime/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$runtime/display")"
+# shellcheck source=own-display.sh
+. "$(dirname "$0")/own-display.sh"
 
 openbox >/dev/null 2>&1 &
 openbox=$!

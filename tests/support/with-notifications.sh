@@ -10,10 +10,8 @@ done
 
 runtime=$(mktemp -d)
 trap 'kill ${bus:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$runtime"' EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$runtime/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$runtime/display")"
+# shellcheck source=own-display.sh
+. "$(dirname "$0")/own-display.sh"
 
 # A session bus without the system's service files, which would start a
 # notification daemon on the first call.
