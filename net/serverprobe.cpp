@@ -5,6 +5,7 @@
 #include "protocol/statusnote.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <utility>
 
@@ -14,6 +15,13 @@ struct ServerProbe::Pending {
     std::unique_ptr<Measurement> measurement;
     bool statusOut = false;
     QList<Measured> waiting;
+};
+
+struct ServerProbe::Paced {
+    QElapsedTimer sent; // when the last question went out
+    bool out = false;
+    std::optional<QueryResult> last;
+    QList<Answered> waiting; // for the question out
 };
 
 namespace {
@@ -160,6 +168,44 @@ bool ServerProbe::askAt(const QString &host, Found done, AskAt ask)
 }
 
 bool ServerProbe::askStatus(const Server &server, Answered done)
+{
+    if (const std::shared_ptr<Paced> paced = m_paced.value(server.key()))
+        return askPaced(server, paced, std::move(done));
+    return askUnpaced(server, std::move(done));
+}
+
+void ServerProbe::pace(const Server &server, bool on)
+{
+    if (!on)
+        m_paced.remove(server.key()); // a question out still answers those who asked
+    else if (!m_paced.contains(server.key()))
+        m_paced.insert(server.key(), std::make_shared<Paced>());
+}
+
+bool ServerProbe::askPaced(const Server &server, const std::shared_ptr<Paced> &paced, Answered done)
+{
+    if (paced->out) {
+        paced->waiting.append(std::move(done));
+        return true;
+    }
+    if (paced->last && paced->sent.isValid() && paced->sent.elapsed() < kPacingMs)
+        return tellLater(std::move(done), *paced->last);
+    paced->waiting.append(std::move(done));
+    paced->out = askUnpaced(server, [paced](const QueryResult &result) {
+        paced->out = false;
+        paced->last = result;
+        for (const Answered &waiting : std::exchange(paced->waiting, {}))
+            waiting(result);
+    });
+    if (!paced->out) {
+        paced->waiting.clear();
+        return false;
+    }
+    paced->sent.start();
+    return true;
+}
+
+bool ServerProbe::askUnpaced(const Server &server, Answered done)
 {
     const std::optional<QString> name = hostNameOf(server.address);
     if (!name) {

@@ -71,6 +71,12 @@ public:
     // done never called, for a game that is not queried, or an address or
     // port it cannot ask.
     bool askStatus(const Server &server, Answered done);
+    // While a server is paced (a wait for a slot watches it), its status is
+    // asked at most once per kPacingMs, whichever feature asks: a question
+    // within that time of the last one sent joins it, or gets its answer.
+    // Game servers limit status queries per address.
+    void pace(const Server &server, bool on);
+    static constexpr int kPacingMs = 2000;
     // The game's info request (infoRequest) of a server at a dotted address,
     // its rules in the result's status.info. False, and done never called,
     // for a name, an address no server can have, or a game without one.
@@ -117,6 +123,9 @@ protected:
 
 private:
     using AskAt = std::function<bool(const QString &address, Found done)>;
+    struct Paced;
+    bool askPaced(const Server &server, const std::shared_ptr<Paced> &paced, Answered done);
+    bool askUnpaced(const Server &server, Answered done);
     bool askAt(const QString &host, Found done, AskAt ask);
     struct Pending;
     bool send(const QString &key, const std::shared_ptr<Pending> &pending, const Server &server,
@@ -125,4 +134,5 @@ private:
     void tellUnasked(const QString &key, const std::shared_ptr<Pending> &pending, const QString &why);
 
     QHash<QString, std::shared_ptr<Pending>> m_measuring; // by server
+    QHash<QString, std::shared_ptr<Paced>> m_paced;       // by server
 };

@@ -162,6 +162,11 @@ int ServerStatus::publicSlots(Game game) const
     return maximum - qBound(0, kept, maximum);
 }
 
+bool ServerStatus::hasFreePublicSlot(Game game) const
+{
+    return players.size() < publicSlots(game);
+}
+
 bool ServerStatus::wantsInfo(Game game) const
 {
     const GameProfile &profile = gameProfile(game);

@@ -45,6 +45,8 @@ struct ServerStatus {
     // or else the info's maximum, from which the server has taken them; 0
     // where it names no maximum.
     int publicSlots(Game game) const;
+    // Whether a player may join: fewer players, bots included, than public slots.
+    bool hasFreePublicSlot(Game game) const;
     // Whether the status lacks what the info request gives: the humans, or the slots.
     bool wantsInfo(Game game) const;
     bool needsPassword(Game game) const;

@@ -5,6 +5,15 @@
 
 namespace {
 
+// A status of these rules, given as key, value, key, value…
+ServerStatus withRules(const QStringList &rules)
+{
+    ServerStatus status;
+    for (int i = 0; i + 1 < rules.size(); i += 2)
+        status.rules.append({rules[i], rules[i + 1]});
+    return status;
+}
+
 QByteArray fixture(const char *name)
 {
     QFile file(QStringLiteral(VEXTO_FIXTURES "/") + QLatin1String(name));
@@ -35,6 +44,8 @@ private slots:
     void requestsAndDefaults();
     void whoPlaysAndWhat_data();
     void whoPlaysAndWhat();
+    void freePublicSlot_data();
+    void freePublicSlot();
     void colourCodes_data();
     void colourCodes();
 };
@@ -167,10 +178,7 @@ void TestServerStatus::gameTypeNames()
     QFETCH(Game, game);
     QFETCH(QStringList, rules);
     QFETCH(QString, name);
-    ServerStatus status;
-    for (int i = 0; i + 1 < rules.size(); i += 2)
-        status.rules.append({rules[i], rules[i + 1]});
-    QCOMPARE(status.gameTypeName(game), name);
+    QCOMPARE(withRules(rules).gameTypeName(game), name);
 }
 
 void TestServerStatus::requestsAndDefaults()
@@ -231,9 +239,7 @@ void TestServerStatus::whoPlaysAndWhat()
     QFETCH(Game, game);
     QFETCH(QStringList, rules);
     QFETCH(QList<int>, pings);
-    ServerStatus status;
-    for (int i = 0; i + 1 < rules.size(); i += 2)
-        status.rules.append({rules[i], rules[i + 1]});
+    ServerStatus status = withRules(rules);
     for (const int ping : pings)
         status.players.append({QStringLiteral("p"), 0, ping});
     QTEST(status.wantsInfo(game), "wantsInfo");
@@ -245,6 +251,36 @@ void TestServerStatus::whoPlaysAndWhat()
     QTEST(status.publicSlots(game), "publicSlots");
     QTEST(status.needsPassword(game), "password");
     QTEST(status.mod(game), "mod");
+}
+
+// A slot a player may take: bots take slots too, private ones are no one's,
+// and a server that names no maximum has none to give.
+void TestServerStatus::freePublicSlot_data()
+{
+    QTest::addColumn<Game>("game");
+    QTest::addColumn<QStringList>("rules");
+    QTest::addColumn<int>("players");
+    QTest::addColumn<bool>("free");
+    QTest::newRow("full of bots") << Game::Q3Test << QStringList{"sv_maxclients", "2"} << 2 << false;
+    QTest::newRow("one left") << Game::Q3Test << QStringList{"sv_maxclients", "2"} << 1 << true;
+    QTest::newRow("the rest are private") << Game::Q3Test << QStringList{"sv_maxclients", "4", "sv_privateClients", "2"}
+                                          << 2 << false;
+    QTest::newRow("a public one beside the private ones")
+        << Game::Q3Test << QStringList{"sv_maxclients", "4", "sv_privateClients", "2"} << 1 << true;
+    QTest::newRow("no maximum named") << Game::Q3Test << QStringList{} << 0 << false;
+    QTest::newRow("quake 2, full") << Game::Quake2 << QStringList{"maxclients", "2"} << 2 << false;
+    QTest::newRow("quake 2, one left") << Game::Quake2 << QStringList{"maxclients", "2"} << 1 << true;
+}
+
+void TestServerStatus::freePublicSlot()
+{
+    QFETCH(Game, game);
+    QFETCH(QStringList, rules);
+    QFETCH(int, players);
+    ServerStatus status = withRules(rules);
+    for (int i = 0; i < players; ++i)
+        status.players.append({QStringLiteral("p"), 0, 0});
+    QTEST(status.hasFreePublicSlot(game), "free");
 }
 
 void TestServerStatus::colourCodes_data()
