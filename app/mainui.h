@@ -40,6 +40,10 @@ struct MainUi {
     QAction *mnudelete = nullptr;
     QAction *mnuclear = nullptr;
     QAction *mnuconnect = nullptr;
+    // Added to the list menu: waiting for a free slot.
+    QAction *mnuwaitslot = nullptr;
+    QAction *mnustopwaiting = nullptr;
+    QAction *mnunotifyonly = nullptr;
 
     QMenu *mnuoptions1 = nullptr;
     QMenu *mnuquake2opt = nullptr;

@@ -15,6 +15,9 @@
 #include "ui/aboutstats.h"
 #include "ui/colourcommands.h"
 #include "ui/traycommands.h"
+#include "watch/slotnotice.h"
+#include "watch/slotwaits.h"
+#include "watch/waitcommands.h"
 #include "widgets/cursorblink.h"
 #include "widgets/programicon.h"
 
@@ -74,7 +77,7 @@ void wirePingCommands(Shell &shell, ServerProbe &probe)
     onTrigger(shell, ui.mnupingall, [ping] { ping->pingAll(); });
 }
 
-void wireShellCommands(Shell &shell)
+Tray *wireShellCommands(Shell &shell)
 {
     Main &window = shell.window;
     const MainUi &ui = window.ui;
@@ -95,6 +98,36 @@ void wireShellCommands(Shell &shell)
     onTrigger(shell, ui.mnuabout, [&shell] { ShowAbout(shell.boxes); });
     onTrigger(shell, ui.mnuchangename, [&shell] { ChangePlayerName(shell); });
     onTrigger(shell, ui.mnuexit, [&window] { window.close(); });
+    return tray;
+}
+
+// Waiting for a slot: the list menu's items, the rows' notes, and the join
+// and the notice when a slot is free. Any join ends every wait (ConnectParts::joined).
+void wireWaits(Shell &shell, const std::shared_ptr<ConnectCommand> &connect, Tray *tray)
+{
+    const MainUi &ui = shell.window.ui;
+    SlotWaits &waits = *shell.waits;
+    auto commands = std::make_shared<WaitCommands>(ui.ListView1, shell.servers, waits, shell.boxes);
+    onTrigger(shell, ui.mnuwaitslot, [commands] { commands->waitForSelected(); });
+    onTrigger(shell, ui.mnustopwaiting, [commands] { commands->stopWaitingForSelected(); });
+    QObject::connect(ui.mnunotifyonly, &QAction::toggled, &waits, &SlotWaits::setNotifyOnly);
+    ServerListModel &servers = shell.servers;
+    QObject::connect(&waits, &SlotWaits::changed, &servers, [&servers, &waits](const Server &server) {
+        servers.setWatchNote(server.key(), waits.noteOf(server));
+    });
+    Desktop &desktop = shell.desktop;
+    const QPointer<Tray> tellingTray(tray);
+    QObject::connect(&waits, &SlotWaits::slotFree, &shell.window,
+                     [&desktop, connect, tellingTray](const ServerEntry &server, bool join) {
+                         if (join)
+                             connect->connectToEntry(server);
+                         tellSlotFree(desktop, server, join, [connect, server] { connect->connectToEntry(server); },
+                                      [tellingTray](const QString &text) {
+                                          if (tellingTray)
+                                              tellingTray->tell(text);
+                                      });
+                     });
+    QObject::connect(&shell.window, &Main::shuttingDown, &waits, &SlotWaits::stopAll);
 }
 
 void wireSideWindows(Shell &shell)
@@ -158,9 +191,11 @@ std::unique_ptr<Shell> composeProgram(Desktop &desktop, ServerProbe &probe, Sett
     Shell &made = *shell;
     made.window.setWindowIcon(programIcon());
     const MainUi &ui = made.window.ui;
+    made.waits = std::make_unique<SlotWaits>(probe, [&desktop] { return desktop.now(); });
+    SlotWaits *waits = made.waits.get();
     auto connect = std::make_shared<ConnectCommand>(ConnectParts{made.run.state, desktop, made.boxes, &made.window,
                                                                  ui.mnuminiconnect, ui.mnuclosecon, ui.ListView1,
-                                                                 made.servers});
+                                                                 made.servers, [waits] { waits->stopAll(); }});
     made.windows = std::make_unique<SideWindowRegistry>(
         made, probe, [connect](const ServerEntry &server) { connect->connectToEntry(server); });
     tellUserOverTheActiveWindow(made, probe);
@@ -168,7 +203,7 @@ std::unique_ptr<Shell> composeProgram(Desktop &desktop, ServerProbe &probe, Sett
     onTrigger(made, ui.mnuconnect, connectToServer);
     wireEntryCommands(made, probe, connectToServer);
     wirePingCommands(made, probe);
-    wireShellCommands(made);
+    wireWaits(made, connect, wireShellCommands(made));
     wireSideWindows(made);
     wireSequences(made, wireListCommands(made));
     new CursorBlinkTimeout(&made.window);

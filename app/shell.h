@@ -13,6 +13,7 @@
 #include <memory>
 
 class Desktop;
+class SlotWaits;
 
 // The main window and what the run holds beneath it, as the composition root
 // (app/program.h) makes them: the run's state and settings, the server list,
@@ -39,6 +40,7 @@ public:
     WindowBoxes boxes{desktop, &window, window.ui.mnualwaysontop, run};
     // Supplied by the composition root.
     std::unique_ptr<SideWindows> windows;
+    std::unique_ptr<SlotWaits> waits;
 
 signals:
     // The start-up sequence runs on this, before the window is first shown.

@@ -111,7 +111,7 @@ ConfigChooser *SideWindowRegistry::openConfigChooser(Game which)
 
 ServerInfoWindow *SideWindowRegistry::openServerInfo()
 {
-    return openOrBringForward(m_serverInfo, m_place, m_probe);
+    return openOrBringForward(m_serverInfo, m_place, m_probe, *m_shell.waits);
 }
 
 FindServersWindow *SideWindowRegistry::openFindServers()
@@ -122,6 +122,6 @@ FindServersWindow *SideWindowRegistry::openFindServers()
         return m_findServers;
     }
     return openOrBringForward(m_findServers, m_place, m_probe, m_shell.run.settings, m_shell.servers,
-                              m_shell.window.ui.Combo1->currentIndex(), m_join,
+                              *m_shell.waits, m_shell.window.ui.Combo1->currentIndex(), m_join,
                               [this](const ServerEntry &server) { openServerInfo()->showServer(server); });
 }

@@ -197,6 +197,8 @@ void ConnectCommand::connectToEntry(const ServerEntry &entry)
                                BoxIcon::Error, BoxButtons::Ok, failure->detail});
         return;
     }
+    if (m_parts.joined)
+        m_parts.joined();
     if (m_parts.minimizeOnConnect->isChecked())
         m_parts.window->showMinimized();
     if (m_parts.closeOnConnect->isChecked())

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Desktop;
 class QAction;
 class QTableView;
@@ -36,6 +38,7 @@ struct ConnectParts {
     const QAction *closeOnConnect;
     const QTableView *list;
     const ServerListModel &servers;
+    std::function<void()> joined; // told after each join that started the game
 };
 
 // "connect": joins a server.

@@ -128,6 +128,7 @@ bool ServerProbe::echo(const QString &address, std::function<void(const EchoRepl
 }
 
 const QString ServerProbe::kLan = QStringLiteral("LAN");
+const QString ServerProbe::kUnaskable = QStringLiteral("this server's address, port or game cannot be asked");
 
 bool ServerProbe::findServers(const QString &source, Game game, Found done)
 {

@@ -56,6 +56,8 @@ public:
 
     // The source that stands for this network rather than a master server.
     static const QString kLan;
+    // What is said of a server whose status cannot be asked (askStatus is false).
+    static const QString kUnaskable;
 
     virtual ~ServerProbe() = default;
 

@@ -13,6 +13,7 @@
 #include "run/serverlistmodel.h"
 #include "run/settingsfile.h"
 #include "run/settingskeys.h"
+#include "watch/slotwaits.h"
 #include "widgets/accessibility.h"
 #include "widgets/sidewindow.h"
 
@@ -69,9 +70,10 @@ QString addedText(qsizetype added, qsizetype alreadyListed)
 } // namespace
 
 FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, SettingsFile &settings,
-                                     ServerListModel &list, int selectedGame, Join join, ShowInfo showInfo)
+                                     ServerListModel &list, SlotWaits &waits, int selectedGame, Join join,
+                                     ShowInfo showInfo)
     : QWidget(place.owner), m_place(std::move(place)), m_settings(settings), m_list(list), m_probe(probe),
-      m_join(std::move(join)), m_showInfo(std::move(showInfo)), m_masters(settings, probe), m_finder(new ServerFinder(probe, this)),
+      m_waits(waits), m_join(std::move(join)), m_showInfo(std::move(showInfo)), m_masters(settings, probe), m_finder(new ServerFinder(probe, this)),
       m_filter(new FoundServersFilter(m_found, this))
 {
     setUpSideWindow(this, "findServers", QStringLiteral("find servers"), QSize(640, 440));
@@ -426,6 +428,14 @@ void FindServersWindow::showRowMenu(const QPoint &at)
     item("connectToFound", QStringLiteral("connect!"), [this, row] { joinRow(row); });
     item("serverInfoOfFound", QStringLiteral("server info"), [this, row] { m_showInfo(entryOf(row)); });
     item("addFoundToList", QStringLiteral("add to list"), [this] { addSelected(); });
+    const ServerEntry found = current.isValid() ? entryOf(row) : ServerEntry();
+    if (m_waits.isWaiting(serverOf(found)))
+        item("stopWaitingForFound", QStringLiteral("stop waiting"), [this, found] { m_waits.stop(serverOf(found)); });
+    else
+        item("waitForFound", QStringLiteral("wait for a slot"), [this, found] {
+            if (!m_waits.start(found))
+                state->setText(ServerProbe::kUnaskable);
+        });
     QMenu *sortBy = menu->addMenu(QStringLiteral("sort by"));
     sortBy->menuAction()->setObjectName(QStringLiteral("sortFoundBy"));
     QHeaderView *header = servers->horizontalHeader();

@@ -26,6 +26,7 @@ class ServerFinder;
 class ServerListModel;
 class SettingsFile;
 class ServerProbe;
+class SlotWaits;
 struct QueryResult;
 
 // "find servers": asks a game's master server, or the LAN, for its servers
@@ -46,7 +47,7 @@ public:
 
     // The window starts on the game that the main window's game selector shows.
     FindServersWindow(SideWindowPlace place, ServerProbe &probe, SettingsFile &settings, ServerListModel &list,
-                      int selectedGame, Join join, ShowInfo showInfo);
+                      SlotWaits &waits, int selectedGame, Join join, ShowInfo showInfo);
 
     // Shows the window centred, top-most with "always on top", with the focus on the master server.
     void open();
@@ -99,6 +100,7 @@ private:
     SettingsFile &m_settings;
     ServerListModel &m_list;
     ServerProbe &m_probe;
+    SlotWaits &m_waits;
     Join m_join;
     ShowInfo m_showInfo;
     KnownMasters m_masters;

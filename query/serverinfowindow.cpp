@@ -6,6 +6,7 @@
 #include "run/entryserver.h"
 #include "run/serverlistmodel.h"
 #include "run/sidewindows.h"
+#include "watch/slotwaits.h"
 #include "widgets/accessibility.h"
 #include "widgets/elidedlabel.h"
 #include "widgets/progress.h"
@@ -14,6 +15,7 @@
 #include "widgets/windowboxes.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -53,8 +55,8 @@ void fill(QTableWidget *view, const QList<QStringList> &rows)
 const QString ServerInfoWindow::kWaiting = QStringLiteral("waiting for the game server...");
 const QString ServerInfoWindow::kNoAnswer = QStringLiteral("no answer from the game server");
 
-ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe)
-    : QWidget(place.owner), m_place(std::move(place)), m_probe(probe)
+ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe, SlotWaits &waits)
+    : QWidget(place.owner), m_place(std::move(place)), m_probe(probe), m_waits(waits)
 {
     setUpSideWindow(this, "serverInfo", QStringLiteral("server info"), QSize(420, 480));
 
@@ -77,15 +79,27 @@ ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe)
     ruleTable = textTable(this, "ruleTable", QStringLiteral("rules"), {"key", "value"}, 1);
     refreshButton = new QPushButton(QStringLiteral("refresh"), this);
     refreshButton->setObjectName(QStringLiteral("refresh"));
+    waitButton = new QPushButton(QStringLiteral("wait for a slot"), this);
+    waitButton->setObjectName(QStringLiteral("waitForSlot"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(state);
     layout->addWidget(playerTable, 3);
     layout->addWidget(ruleTable, 2);
-    layout->addWidget(refreshButton, 0, Qt::AlignRight);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(waitButton);
+    buttons->addWidget(refreshButton);
+    layout->addLayout(buttons);
     connect(refreshButton, &QPushButton::clicked, this, &ServerInfoWindow::refresh);
-    const QList<QWidget *> tabOrder{hostName, map, players, gameType, roundTrip, playerTable, ruleTable, refreshButton};
+    connect(waitButton, &QPushButton::clicked, this, &ServerInfoWindow::waitOrStop);
+    connect(&m_waits, &SlotWaits::changed, this, [this](const Server &server) {
+        if (server == serverOf(m_server))
+            showWait();
+    });
+    const QList<QWidget *> tabOrder{hostName,   map,       players,    gameType,     roundTrip,
+                                    playerTable, ruleTable, waitButton, refreshButton};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
@@ -103,6 +117,26 @@ void ServerInfoWindow::showServer(const ServerEntry &server)
     m_readValues = true;
     setWindowTitle(QStringLiteral("server info - ") + (server.name.isEmpty() ? server.address : server.name));
     refresh();
+    showWait();
+}
+
+void ServerInfoWindow::waitOrStop()
+{
+    const Server server = serverOf(m_server);
+    if (m_waits.isWaiting(server))
+        m_waits.stop(server);
+    else if (!m_waits.start(m_server))
+        state->setText(ServerProbe::kUnaskable);
+}
+
+void ServerInfoWindow::showWait()
+{
+    const QString note = m_waits.noteOf(serverOf(m_server));
+    waitButton->setText(note.isEmpty() ? QStringLiteral("wait for a slot") : QStringLiteral("stop waiting"));
+    if (!m_lineShowsWait && !state->text().isEmpty())
+        return; // the game server's word stands
+    state->setText(note);
+    m_lineShowsWait = !note.isEmpty();
 }
 
 void ServerInfoWindow::clear()
@@ -124,10 +158,12 @@ void ServerInfoWindow::refresh()
                 window->showResult(result);
         })) {
         clear();
-        state->setText(QStringLiteral("this server's address, port or game cannot be asked"));
+        state->setText(ServerProbe::kUnaskable);
+        m_lineShowsWait = false;
         return;
     }
     state->setText(kWaiting);
+    m_lineShowsWait = false;
 }
 
 void ServerInfoWindow::showResult(const QueryResult &result)
@@ -153,6 +189,7 @@ void ServerInfoWindow::showResult(const QueryResult &result)
     if (std::exchange(m_readValues, false))
         told += QStringLiteral("; ") + valuesRead();
     state->setAccessibleName(told);
+    showWait(); // a wait's note, if any, in the line the answer cleared
     announce(state);
     QList<PlayerStatus> byScore = status.players;
     std::stable_sort(byScore.begin(), byScore.end(),

@@ -13,6 +13,7 @@ class QTableView;
 class QTableWidget;
 class ServerListModel;
 class ServerProbe;
+class SlotWaits;
 class SideWindows;
 class WindowBoxes;
 struct QueryResult;
@@ -28,7 +29,7 @@ public:
     static const QString kWaiting;
     static const QString kNoAnswer;
 
-    ServerInfoWindow(SideWindowPlace place, ServerProbe &probe);
+    ServerInfoWindow(SideWindowPlace place, ServerProbe &probe, SlotWaits &waits);
 
     // Shows the window centred, top-most with "always on top", with the focus.
     void open();
@@ -45,18 +46,25 @@ public:
     QTableWidget *playerTable;
     QTableWidget *ruleTable;
     QPushButton *refreshButton;
+    // "wait for a slot" on the server shown, or "stop waiting" while it is waited for.
+    QPushButton *waitButton;
 
 private:
     QFormLayout *m_values;
     void clear();
     void showResult(const QueryResult &result);
     QString valuesRead() const;
+    void waitOrStop();
+    // The button, and the line while it says nothing else, follow the server's wait.
+    void showWait();
 
     SideWindowPlace m_place;
     ServerProbe &m_probe;
+    SlotWaits &m_waits;
     ServerEntry m_server;
     quint64 m_asked = 0; // only the answer to the latest question is shown
     bool m_readValues = false; // the first answer about a server shown is read out whole
+    bool m_lineShowsWait = false; // the line says the wait's note, not the game server's answer
 };
 
 // The "server info" command: the window for the selected server, or the box

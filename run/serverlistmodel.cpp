@@ -1,6 +1,7 @@
 #include "run/serverlistmodel.h"
 
 #include "base/plaintext.h"
+#include "run/entryserver.h"
 
 #include <algorithm>
 
@@ -33,16 +34,41 @@ QVariant ServerListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const QByteArray &note = m_notes.at(index.row());
+    const ServerEntry &entry = m_entries.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return field(m_entries.at(index.row()), index.column());
-    case Qt::ToolTipRole:
-        return plainToolTip(note.isEmpty() ? field(m_entries.at(index.row()), index.column()) : QString::fromUtf8(note));
+        return field(entry, index.column());
+    case Qt::ToolTipRole: {
+        const QString note = noteOf(index.row());
+        return plainToolTip(note.isEmpty() ? field(entry, index.column()) : note);
+    }
     case Qt::AccessibleDescriptionRole: // the tool tip's note for the keyboard and screen readers
-        return QString::fromUtf8(note);
+        return noteOf(index.row());
     default:
         return {};
+    }
+}
+
+QString ServerListModel::noteOf(int row) const
+{
+    QString note = QString::fromUtf8(m_notes.at(row));
+    if (m_watchNotes.isEmpty())
+        return note;
+    const QString watched = m_watchNotes.value(serverOf(m_entries.at(row)).key());
+    if (watched.isEmpty())
+        return note;
+    return note.isEmpty() ? watched : note + u'\n' + watched;
+}
+
+void ServerListModel::setWatchNote(const QString &server, const QString &note)
+{
+    if (note.isEmpty() ? !m_watchNotes.remove(server) : m_watchNotes.value(server) == note)
+        return;
+    if (!note.isEmpty())
+        m_watchNotes.insert(server, note);
+    for (int row = 0; row < m_entries.size(); ++row) {
+        if (serverOf(m_entries.at(row)).key() == server)
+            emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "run/serverentry.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 
 // The server list shown by the main window's list view: entries in insertion
@@ -47,14 +48,21 @@ public:
     // accessible description once it is known (each cell shows its own text
     // as its tool tip before). Not kept in list files.
     void setStatusNote(int row, const QString &note);
+    // What watching says of a server ("waiting for a slot since 21:04"), on
+    // a line after the status note in the tool tip and description of every
+    // row of it; "" for nothing. The server is named by Server::key().
+    void setWatchNote(const QString &server, const QString &note);
     void removeEntry(int row);
     void clear();
 
 private:
+    QString noteOf(int row) const;
+
     QList<ServerEntry> m_entries;
     QList<QByteArray> m_notes;  // one per entry, "" for none; UTF-8, half the room of 100,000 texts
     QString m_lastNote;         // the note set last, and its UTF-8, which the next row may share
     QByteArray m_lastNoteUtf8;
+    QHash<QString, QString> m_watchNotes; // by server, few
     QList<quint64> m_measured;  // one per entry: the number of the measurement it shows, 0 for none
     quint64 m_measurements = 0;
     QList<EntryKey> m_keys;     // one per entry, rising with the rows: entries are only appended or removed

@@ -53,6 +53,14 @@ void Tray::restore()
     m_main.activateWindow();
 }
 
+bool Tray::tell(const QString &text)
+{
+    if (!m_icon || !m_icon->isVisible())
+        return false;
+    m_icon->showMessage(kProgramTitle, text);
+    return true;
+}
+
 void Tray::popUpMenu()
 {
     // The screen's size less 555 twips, in the main window's client coordinates;

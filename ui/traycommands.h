@@ -27,6 +27,9 @@ public:
     void restore();
     // The tray icon's menu, with "restore" as its default item, near the screen's bottom right.
     void popUpMenu();
+    // Tells the player through the tray icon's message, while the icon shows;
+    // false while it does not.
+    bool tell(const QString &text);
 
 private:
     QMainWindow &m_main;

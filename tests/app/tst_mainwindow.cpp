@@ -214,6 +214,9 @@ void TestMainWindow::menuTree_data()
     row("mnudelete", "delete", none, "ve");
     row("mnuclear", "clear", none, "ve");
     row("mnuconnect", "connect!", none, "ve");
+    row("mnuwaitslot", "wait for a slot", none, "ve");
+    row("mnustopwaiting", "stop waiting", none, "ve");
+    row("mnunotifyonly", "notify only", none, "vec");
     row("mnuq2dir", "set q2 directory", none, "ve");
     row("mnuconfigselect", "config select", none, "vec");
     row("mnusetq3", "set q3test directory", none, "ve");
@@ -269,7 +272,8 @@ void TestMainWindow::menusHoldTheirItemsInOrder_data()
     QTest::newRow("list") << "mnufile" << "&list"
                           << QStringList{"new", "open", "save", "-", "copy file", "copy ip", "-",
                                          "advanced ping", "server info", "find servers", "re-ping", "ping all", "-", "delete",
-                                         "clear", "-", "connect!"};
+                                         "clear", "-", "connect!", "-", "wait for a slot", "stop waiting",
+                                         "notify only"};
     QTest::newRow("options") << "mnuoptions1" << "&options"
                              << QStringList{"quake 2", "q3test", "-", "change player name",
                                             "always on top", "list lines",

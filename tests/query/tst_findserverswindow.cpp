@@ -1,9 +1,11 @@
 #include "base/plaintext.h"
 #include "query/findserverswindow.h"
+#include "run/entryserver.h"
 #include "run/serverlistmodel.h"
 #include "run/settingskeys.h"
 #include "support/mainfixture.h"
 #include "support/tabletext.h"
+#include "watch/slotwaits.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -342,7 +344,8 @@ void TestFindServersWindow::opensByPingThenNameAndKeepsTheOrder()
     QCOMPARE(m_fixture->run().settings.read(Keys::findServersOrder), QStringLiteral("map,descending"));
     // The next run's window.
     FindServersWindow next({&main(), main().ui.mnualwaysontop, [] {}}, probe(), m_fixture->run().settings,
-                           m_fixture->shell->servers, 1, [](const ServerEntry &) {}, [](const ServerEntry &) {});
+                           m_fixture->shell->servers, *m_fixture->shell->waits, 1, [](const ServerEntry &) {},
+                           [](const ServerEntry &) {});
     QCOMPARE(next.servers->horizontalHeader()->sortIndicatorSection(), int(FindServersWindow::MapColumn));
     QCOMPARE(next.servers->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
@@ -894,7 +897,7 @@ void TestFindServersWindow::theRowsMenuJoinsShowsAddsAndSorts()
     QStringList texts;
     for (QAction *action : menu->actions())
         texts.append(action->text());
-    QCOMPARE(texts, (QStringList{"connect!", "server info", "add to list", "sort by"}));
+    QCOMPARE(texts, (QStringList{"connect!", "server info", "add to list", "wait for a slot", "sort by"}));
     menu->findChild<QAction *>("serverInfoOfFound")->trigger();
     menu->close();
     auto *info = main().findChild<QWidget *>("serverInfo");
@@ -915,11 +918,23 @@ void TestFindServersWindow::theRowsMenuJoinsShowsAddsAndSorts()
     sortBy->actions().at(FindServersWindow::NameColumn)->trigger();
     menu->close();
     QCOMPARE(find->servers->horizontalHeader()->sortIndicatorSection(), int(FindServersWindow::NameColumn));
+    // A wait for the row's server; its menu then offers to stop it.
+    SlotWaits &waits = *m_fixture->shell->waits;
+    const Server waited = serverOf(find->entryOf(find->servers->currentIndex().row()));
     menu = openMenu();
     QVERIFY(menu);
+    menu->findChild<QAction *>("waitForFound")->trigger();
+    menu->close();
+    QVERIFY(waits.isWaiting(waited));
+    menu = openMenu();
+    QVERIFY(menu);
+    QVERIFY(!menu->findChild<QAction *>("waitForFound"));
+    QVERIFY(menu->findChild<QAction *>("stopWaitingForFound"));
+    // A join by any path ends every wait.
     menu->findChild<QAction *>("connectToFound")->trigger();
     menu->close();
     QCOMPARE(m_fixture->desktop.started.size(), 1);
+    QVERIFY(waits.isEmpty());
 }
 
 // Alt and a letter reaches each control; no letter stands for two of them.
