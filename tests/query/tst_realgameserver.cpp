@@ -11,6 +11,7 @@
 #include "net/networkprobe.h"
 #include "query/serverinfowindow.h"
 #include "run/serverlistmodel.h"
+#include "support/freeport.h"
 #include "support/gameresponder.h"
 #include "support/realprogram.h"
 #include "support/testfiles.h"
@@ -46,16 +47,6 @@ QList<QStringList> quakestat(const QString &kind, const QString &address)
             lines.append(QString::fromLatin1(line).split(u','));
     }
     return lines;
-}
-
-quint16 freeUdpPort()
-{
-    for (quint16 port = 27960; port < 28000; ++port) {
-        QUdpSocket probe;
-        if (probe.bind(QHostAddress::LocalHost, port))
-            return port;
-    }
-    return 0;
 }
 
 // The players' names, or whole lines (name, score, ping), sorted.

@@ -2,9 +2,10 @@
 
 #include "app/program.h"
 
-RealProgram::RealProgram()
+RealProgram::RealProgram(const QString &quake2Dir, const QString &q3testDir)
 {
-    files.writeSettings("[settings]\r\nname=p\r\ntimes=1\r\n[dir]\r\nq2=/q2\r\nq3=/q3\r\n");
+    files.writeSettings("[settings]\r\nname=p\r\ntimes=1\r\n[dir]\r\nq2=" + quake2Dir.toUtf8() + "\r\nq3="
+                        + q3testDir.toUtf8() + "\r\n");
     shell = composeProgram(desktop, probe, files.paths());
     main = &shell->window;
     shell->start();

@@ -17,5 +17,6 @@ struct RealProgram {
     std::unique_ptr<Shell> shell;
     Main *main = nullptr;
 
-    RealProgram();
+    // The game directories are folders that need not exist unless given.
+    explicit RealProgram(const QString &quake2Dir = QStringLiteral("/q2"), const QString &q3testDir = QStringLiteral("/q3"));
 };
