@@ -255,6 +255,8 @@ const QList<MenuLine> &menuLines()
         itemLine("mnuforeground2", "foreground", &M::mnuforeground2),
         itemLine("mnuback2", "background", &M::mnuback2),
         kEnd,
+        separatorLine(),
+        itemLine("mnubuddies", "buddies...", &M::mnubuddies),
         separatorLine(&M::mnubarline, "mnubarline", F::Hidden),
         itemLine("mnuoptions", "options...", &M::mnuoptions, F::Hidden | F::Disabled),
         kEnd,

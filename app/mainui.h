@@ -44,6 +44,8 @@ struct MainUi {
     QAction *mnuwaitslot = nullptr;
     QAction *mnustopwaiting = nullptr;
     QAction *mnunotifyonly = nullptr;
+    // Added to the options menu: the players the user follows.
+    QAction *mnubuddies = nullptr;
 
     QMenu *mnuoptions1 = nullptr;
     QMenu *mnuquake2opt = nullptr;

@@ -15,9 +15,10 @@
 #include "ui/aboutstats.h"
 #include "ui/colourcommands.h"
 #include "ui/traycommands.h"
-#include "watch/slotnotice.h"
+#include "watch/buddies.h"
 #include "watch/slotwaits.h"
 #include "watch/waitcommands.h"
+#include "watch/watchnotices.h"
 #include "widgets/cursorblink.h"
 #include "widgets/programicon.h"
 
@@ -101,31 +102,51 @@ Tray *wireShellCommands(Shell &shell)
     return tray;
 }
 
-// Waiting for a slot: the list menu's items, the rows' notes, and the join
-// and the notice when a slot is free. Any join ends every wait (ConnectParts::joined).
-void wireWaits(Shell &shell, const std::shared_ptr<ConnectCommand> &connect, Tray *tray)
+// Watching servers: the list menu's waits for a slot, the buddies, the rows'
+// notes of both, and the player told of a free slot (and joining it) or of a
+// buddy who comes. Any join ends every wait (ConnectParts::joined).
+void wireWatching(Shell &shell, ServerProbe &probe, const std::shared_ptr<ConnectCommand> &connect, Tray *tray)
 {
     const MainUi &ui = shell.window.ui;
     SlotWaits &waits = *shell.waits;
+    BuddySightings &sightings = *shell.sightings;
     auto commands = std::make_shared<WaitCommands>(ui.ListView1, shell.servers, waits, shell.boxes);
     onTrigger(shell, ui.mnuwaitslot, [commands] { commands->waitForSelected(); });
     onTrigger(shell, ui.mnustopwaiting, [commands] { commands->stopWaitingForSelected(); });
+    onTrigger(shell, ui.mnubuddies, [&shell] { shell.windows->openBuddies(); });
     QObject::connect(ui.mnunotifyonly, &QAction::toggled, &waits, &SlotWaits::setNotifyOnly);
-    ServerListModel &servers = shell.servers;
-    QObject::connect(&waits, &SlotWaits::changed, &servers, [&servers, &waits](const Server &server) {
-        servers.setWatchNote(server.key(), waits.noteOf(server));
+    const QPointer<BuddySightings> hearing(&sightings);
+    probe.hearStatusWith([hearing](const Server &server, const QueryResult &result) {
+        if (hearing)
+            hearing->heard(server, result);
     });
+    ServerListModel &servers = shell.servers;
+    const auto showNote = [&servers, &waits, &sightings](const Server &server) {
+        QStringList note{waits.noteOf(server), sightings.noteOf(server)};
+        note.removeAll(QString());
+        servers.setWatchNote(server.key(), note.join(u'\n'));
+    };
+    QObject::connect(&waits, &SlotWaits::changed, &servers, showNote);
+    QObject::connect(&sightings, &BuddySightings::changed, &servers, showNote);
+
     Desktop &desktop = shell.desktop;
     const QPointer<Tray> tellingTray(tray);
-    QObject::connect(&waits, &SlotWaits::slotFree, &shell.window,
-                     [&desktop, connect, tellingTray](const ServerEntry &server, bool join) {
-                         if (join)
-                             connect->connectToEntry(server);
-                         tellSlotFree(desktop, server, join, [connect, server] { connect->connectToEntry(server); },
-                                      [tellingTray](const QString &text) {
-                                          if (tellingTray)
-                                              tellingTray->tell(text);
-                                      });
+    const auto tell = [&desktop, connect, tellingTray](const Notice &notice, const ServerEntry &server) {
+        tellPlayer(desktop, notice, [connect, server] { connect->connectToEntry(server); },
+                   [tellingTray](const QString &text) {
+                       if (tellingTray)
+                           tellingTray->tell(text);
+                   });
+    };
+    QObject::connect(&waits, &SlotWaits::slotFree, &shell.window, [connect, tell](const ServerEntry &server, bool join) {
+        if (join)
+            connect->connectToEntry(server);
+        tell({slotFreeText(server, join), !join}, server);
+    });
+    QObject::connect(&sightings, &BuddySightings::appeared, &shell.window,
+                     [tell](const Server &server, const QString &hostName, const QStringList &names) {
+                         const ServerEntry entry{hostName, server.address, server.port, QString(), server.game};
+                         tell({buddiesText(names, entry), true}, entry);
                      });
     QObject::connect(&shell.window, &Main::shuttingDown, &waits, &SlotWaits::stopAll);
 }
@@ -192,6 +213,8 @@ std::unique_ptr<Shell> composeProgram(Desktop &desktop, ServerProbe &probe, Sett
     made.window.setWindowIcon(programIcon());
     const MainUi &ui = made.window.ui;
     made.waits = std::make_unique<SlotWaits>(probe, [&desktop] { return desktop.now(); });
+    made.buddies = std::make_unique<Buddies>(made.run.settings);
+    made.sightings = std::make_unique<BuddySightings>(*made.buddies);
     SlotWaits *waits = made.waits.get();
     auto connect = std::make_shared<ConnectCommand>(ConnectParts{made.run.state, desktop, made.boxes, &made.window,
                                                                  ui.mnuminiconnect, ui.mnuclosecon, ui.ListView1,
@@ -203,7 +226,7 @@ std::unique_ptr<Shell> composeProgram(Desktop &desktop, ServerProbe &probe, Sett
     onTrigger(made, ui.mnuconnect, connectToServer);
     wireEntryCommands(made, probe, connectToServer);
     wirePingCommands(made, probe);
-    wireWaits(made, connect, wireShellCommands(made));
+    wireWatching(made, probe, connect, wireShellCommands(made));
     wireSideWindows(made);
     wireSequences(made, wireListCommands(made));
     new CursorBlinkTimeout(&made.window);

@@ -2,6 +2,7 @@
 
 #include "base/twips.h"
 #include "games/gameprofile.h"
+#include "watch/buddies.h"
 #include "watch/slotwaits.h"
 
 Shell::Shell(Desktop &desktop, const SettingsPaths &paths) : desktop(desktop), run(paths) {}

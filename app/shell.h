@@ -13,6 +13,8 @@
 #include <memory>
 
 class Desktop;
+class Buddies;
+class BuddySightings;
 class SlotWaits;
 
 // The main window and what the run holds beneath it, as the composition root
@@ -41,6 +43,8 @@ public:
     // Supplied by the composition root.
     std::unique_ptr<SideWindows> windows;
     std::unique_ptr<SlotWaits> waits;
+    std::unique_ptr<Buddies> buddies;
+    std::unique_ptr<BuddySightings> sightings; // where they play
 
 signals:
     // The start-up sequence runs on this, before the window is first shown.

@@ -8,6 +8,8 @@
 #include "query/serverinfowindow.h"
 #include "ui/helpwindow.h"
 #include "ui/splashwindow.h"
+#include "watch/buddies.h"
+#include "watch/buddieswindow.h"
 #include "widgets/sidewindow.h"
 
 #include <QComboBox>
@@ -111,7 +113,7 @@ ConfigChooser *SideWindowRegistry::openConfigChooser(Game which)
 
 ServerInfoWindow *SideWindowRegistry::openServerInfo()
 {
-    return openOrBringForward(m_serverInfo, m_place, m_probe, *m_shell.waits);
+    return openOrBringForward(m_serverInfo, m_place, m_probe, *m_shell.waits, *m_shell.buddies);
 }
 
 FindServersWindow *SideWindowRegistry::openFindServers()
@@ -122,6 +124,11 @@ FindServersWindow *SideWindowRegistry::openFindServers()
         return m_findServers;
     }
     return openOrBringForward(m_findServers, m_place, m_probe, m_shell.run.settings, m_shell.servers,
-                              *m_shell.waits, m_shell.window.ui.Combo1->currentIndex(), m_join,
+                              *m_shell.waits, *m_shell.buddies, m_shell.window.ui.Combo1->currentIndex(), m_join,
                               [this](const ServerEntry &server) { openServerInfo()->showServer(server); });
+}
+
+BuddiesWindow *SideWindowRegistry::openBuddies()
+{
+    return openOrBringForward(m_buddies, m_place, *m_shell.buddies);
 }

@@ -36,6 +36,7 @@ public:
     ConfigChooser *openConfigChooser(Game which) override;
     ServerInfoWindow *openServerInfo() override;
     FindServersWindow *openFindServers() override;
+    BuddiesWindow *openBuddies() override;
 
 private:
     Shell &m_shell;
@@ -49,4 +50,5 @@ private:
     QList<QPointer<DirectoryWindow>> m_directoryWindows; // one per game
     QPointer<ServerInfoWindow> m_serverInfo;
     QPointer<FindServersWindow> m_findServers;
+    QPointer<BuddiesWindow> m_buddies;
 };

@@ -128,6 +128,13 @@ QString readIniLines(const IniLines &lines, const QString &section, const QStrin
     return readWholeIniLines(lines, section, key, text).left(kLongestIniValue);
 }
 
+void removeIniKey(IniLines &lines, const QString &section, const QString &key)
+{
+    const KeyPlace place = findKey(lines, nameBytes(section), nameBytes(key));
+    if (place.keyLine >= 0)
+        lines.removeAt(place.keyLine);
+}
+
 void writeIniLines(IniLines &lines, const QString &section, const QString &key, const QString &value, IniText text)
 {
     const QByteArray cleanSection = nameBytes(section);

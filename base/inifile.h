@@ -46,6 +46,8 @@ bool hasIniKey(const IniLines &lines, const QString &section, const QString &key
 // changes nothing.
 void writeIniLines(IniLines &lines, const QString &section, const QString &key, const QString &value,
                    IniText text = IniText::Utf8OrCodePage);
+// Removes key's line from section; nothing when it is not there.
+void removeIniKey(IniLines &lines, const QString &section, const QString &key);
 // A settings file's lines; nothing when it is no settings file (see above). A missing file has none.
 std::optional<IniLines> readSettingsLines(const QString &fileName);
 // Writes them into place atomically; false when that failed, with the system's words for why in error.

@@ -208,6 +208,12 @@ bool ServerProbe::askPaced(const Server &server, const std::shared_ptr<Paced> &p
 
 bool ServerProbe::askUnpaced(const Server &server, Answered done)
 {
+    if (m_heard) {
+        done = [this, server, done = std::move(done)](const QueryResult &result) {
+            m_heard(server, result);
+            done(result);
+        };
+    }
     const std::optional<QString> name = hostNameOf(server.address);
     if (!name) {
         if (const std::optional<QString> refused = notAServerText(server.address, server.address)) {

@@ -79,6 +79,10 @@ public:
     // Game servers limit status queries per address.
     void pace(const Server &server, bool on);
     static constexpr int kPacingMs = 2000;
+    // Every status answer or silence, whichever feature asked, as it comes:
+    // who plays where is known from all of them.
+    using Heard = std::function<void(const Server &server, const QueryResult &result)>;
+    void hearStatusWith(Heard heard) { m_heard = std::move(heard); }
     // The game's info request (infoRequest) of a server at a dotted address,
     // its rules in the result's status.info. False, and done never called,
     // for a name, an address no server can have, or a game without one.
@@ -137,4 +141,5 @@ private:
 
     QHash<QString, std::shared_ptr<Pending>> m_measuring; // by server
     QHash<QString, std::shared_ptr<Paced>> m_paced;       // by server
+    Heard m_heard;
 };

@@ -13,6 +13,7 @@
 #include "run/serverlistmodel.h"
 #include "run/settingsfile.h"
 #include "run/settingskeys.h"
+#include "watch/buddies.h"
 #include "watch/slotwaits.h"
 #include "widgets/accessibility.h"
 #include "widgets/sidewindow.h"
@@ -70,10 +71,10 @@ QString addedText(qsizetype added, qsizetype alreadyListed)
 } // namespace
 
 FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, SettingsFile &settings,
-                                     ServerListModel &list, SlotWaits &waits, int selectedGame, Join join,
-                                     ShowInfo showInfo)
+                                     ServerListModel &list, SlotWaits &waits, const Buddies &buddies,
+                                     int selectedGame, Join join, ShowInfo showInfo)
     : QWidget(place.owner), m_place(std::move(place)), m_settings(settings), m_list(list), m_probe(probe),
-      m_waits(waits), m_join(std::move(join)), m_showInfo(std::move(showInfo)), m_masters(settings, probe), m_finder(new ServerFinder(probe, this)),
+      m_waits(waits), m_buddies(buddies), m_join(std::move(join)), m_showInfo(std::move(showInfo)), m_masters(settings, probe), m_finder(new ServerFinder(probe, this)),
       m_filter(new FoundServersFilter(m_found, this))
 {
     setUpSideWindow(this, "findServers", QStringLiteral("find servers"), QSize(640, 440));
@@ -106,6 +107,9 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     hideFull->setText(QStringLiteral("hide f&ull"));
     hidePassworded = named<QCheckBox>(this, "hidePassworded");
     hidePassworded->setText(QStringLiteral("hide &passworded"));
+    onlyBuddies = named<QCheckBox>(this, "onlyBuddies");
+    onlyBuddies->setText(QStringLiteral("&buddies"));
+    onlyBuddies->setToolTip(QStringLiteral("only servers where a buddy plays"));
     servers = foundServersTable(this, m_filter);
     servers->installEventFilter(this);
     state = named<QLabel>(this, "state");
@@ -127,6 +131,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     filters->addWidget(hideEmpty);
     filters->addWidget(hideFull);
     filters->addWidget(hidePassworded);
+    filters->addWidget(onlyBuddies);
     auto *foot = new QHBoxLayout;
     foot->addWidget(state, 1);
     foot->addWidget(addButton);
@@ -137,9 +142,9 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     layout->addWidget(servers, 1);
     layout->addLayout(foot);
     // The header sorts from the keyboard, before the rows it sorts.
-    const QList<QWidget *> tabOrder{game,     master,   findButton,     refreshButton,             filter,
-                                    hideEmpty, hideFull, hidePassworded, servers->horizontalHeader(), servers,
-                                    addButton};
+    const QList<QWidget *> tabOrder{game,     master,   findButton,     refreshButton, filter,
+                                    hideEmpty, hideFull, hidePassworded, onlyBuddies,   servers->horizontalHeader(),
+                                    servers,  addButton};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -168,6 +173,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     connect(hideEmpty, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
     connect(hideFull, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
     connect(hidePassworded, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
+    connect(onlyBuddies, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
     restoreOrder();
     connect(servers->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &FindServersWindow::keepOrder);
     connect(addButton, &QPushButton::clicked, this, &FindServersWindow::addSelected);
@@ -290,6 +296,7 @@ FoundServer FindServersWindow::foundOf(const ListedServer &server, const QueryRe
     found.bots = status.bots(chosen);
     found.publicSlots = status.publicSlots(chosen);
     found.password = status.needsPassword(chosen);
+    found.buddies = m_buddies.playingIn(status.players);
     return found;
 }
 
@@ -350,7 +357,8 @@ void FindServersWindow::showAnswers()
 
 void FindServersWindow::applyFilter()
 {
-    m_filter->setRules({filter->text(), hideEmpty->isChecked(), hideFull->isChecked(), hidePassworded->isChecked()});
+    m_filter->setRules({filter->text(), hideEmpty->isChecked(), hideFull->isChecked(), hidePassworded->isChecked(),
+                        onlyBuddies->isChecked()});
     enableAdding();
 }
 

@@ -26,6 +26,7 @@ class ServerFinder;
 class ServerListModel;
 class SettingsFile;
 class ServerProbe;
+class Buddies;
 class SlotWaits;
 struct QueryResult;
 
@@ -47,7 +48,7 @@ public:
 
     // The window starts on the game that the main window's game selector shows.
     FindServersWindow(SideWindowPlace place, ServerProbe &probe, SettingsFile &settings, ServerListModel &list,
-                      SlotWaits &waits, int selectedGame, Join join, ShowInfo showInfo);
+                      SlotWaits &waits, const Buddies &buddies, int selectedGame, Join join, ShowInfo showInfo);
 
     // Shows the window centred, top-most with "always on top", with the focus on the master server.
     void open();
@@ -64,6 +65,7 @@ public:
     QCheckBox *hideEmpty;
     QCheckBox *hideFull;
     QCheckBox *hidePassworded;
+    QCheckBox *onlyBuddies;
     QTableView *servers;
     QLabel *state;
     QPushButton *addButton;
@@ -101,6 +103,7 @@ private:
     ServerListModel &m_list;
     ServerProbe &m_probe;
     SlotWaits &m_waits;
+    const Buddies &m_buddies;
     Join m_join;
     ShowInfo m_showInfo;
     KnownMasters m_masters;

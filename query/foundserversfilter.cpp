@@ -27,6 +27,8 @@ bool FoundServersFilter::passes(const FoundServer &found, const Rules &rules)
         return false;
     if (rules.hidePassworded && found.password)
         return false;
+    if (rules.onlyBuddies && found.buddies.isEmpty())
+        return false;
     const QString &text = rules.text;
     if (text.isEmpty())
         return true;

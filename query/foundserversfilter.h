@@ -16,6 +16,7 @@ public:
         bool hideEmpty = false;
         bool hideFull = false; // no free public slot; bots take slots too
         bool hidePassworded = false;
+        bool onlyBuddies = false; // only servers where a buddy plays
     };
 
     FoundServersFilter(FoundServersModel &found, QObject *parent);

@@ -95,6 +95,8 @@ QString FoundServersModel::detailsOf(int row) const
     }
     if (found.password)
         lines.append(QStringLiteral("password"));
+    if (!found.buddies.isEmpty())
+        lines.append(QStringLiteral("buddies: ") + found.buddies.join(QStringLiteral(", ")));
     if (found.playerCount == 0) {
         lines.append(QStringLiteral("no players"));
         return lines.join(u'\n');

@@ -27,6 +27,7 @@ struct FoundServer {
     int bots = 0;
     int publicSlots = 0; // 0 where the server names no maximum
     bool password = false;
+    QStringList buddies; // the user's buddies who play there
     bool stale = false; // it did not answer the last refresh: its facts are the last it gave
 };
 

@@ -6,6 +6,7 @@
 #include "run/entryserver.h"
 #include "run/serverlistmodel.h"
 #include "run/sidewindows.h"
+#include "watch/buddies.h"
 #include "watch/slotwaits.h"
 #include "widgets/accessibility.h"
 #include "widgets/elidedlabel.h"
@@ -55,8 +56,9 @@ void fill(QTableWidget *view, const QList<QStringList> &rows)
 const QString ServerInfoWindow::kWaiting = QStringLiteral("waiting for the game server...");
 const QString ServerInfoWindow::kNoAnswer = QStringLiteral("no answer from the game server");
 
-ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe, SlotWaits &waits)
-    : QWidget(place.owner), m_place(std::move(place)), m_probe(probe), m_waits(waits)
+ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe, SlotWaits &waits,
+                                   const Buddies &buddies)
+    : QWidget(place.owner), m_place(std::move(place)), m_probe(probe), m_waits(waits), m_buddies(buddies)
 {
     setUpSideWindow(this, "serverInfo", QStringLiteral("server info"), QSize(420, 480));
 
@@ -118,6 +120,21 @@ void ServerInfoWindow::showServer(const ServerEntry &server)
     setWindowTitle(QStringLiteral("server info - ") + (server.name.isEmpty() ? server.address : server.name));
     refresh();
     showWait();
+}
+
+// A buddy's name is bold, and says "buddy" in its tool tip and to a screen reader.
+void ServerInfoWindow::markBuddies()
+{
+    for (int row = 0; row < playerTable->rowCount(); ++row) {
+        QTableWidgetItem *name = playerTable->item(row, 0);
+        if (!m_buddies.isBuddy(name->text()))
+            continue;
+        QFont bold = name->font();
+        bold.setBold(true);
+        name->setFont(bold);
+        name->setToolTip(QStringLiteral("buddy"));
+        name->setData(Qt::AccessibleDescriptionRole, QStringLiteral("buddy"));
+    }
 }
 
 void ServerInfoWindow::waitOrStop()
@@ -201,6 +218,7 @@ void ServerInfoWindow::showResult(const QueryResult &result)
         ruleRows.append({key, value});
     fill(playerTable, playerRows);
     fill(ruleTable, ruleRows);
+    markBuddies();
 }
 
 // "host name: red arena; map: q3dm17; …", each value after its caption.

@@ -13,6 +13,7 @@ class QTableView;
 class QTableWidget;
 class ServerListModel;
 class ServerProbe;
+class Buddies;
 class SlotWaits;
 class SideWindows;
 class WindowBoxes;
@@ -29,7 +30,7 @@ public:
     static const QString kWaiting;
     static const QString kNoAnswer;
 
-    ServerInfoWindow(SideWindowPlace place, ServerProbe &probe, SlotWaits &waits);
+    ServerInfoWindow(SideWindowPlace place, ServerProbe &probe, SlotWaits &waits, const Buddies &buddies);
 
     // Shows the window centred, top-most with "always on top", with the focus.
     void open();
@@ -54,6 +55,7 @@ private:
     void clear();
     void showResult(const QueryResult &result);
     QString valuesRead() const;
+    void markBuddies();
     void waitOrStop();
     // The button, and the line while it says nothing else, follow the server's wait.
     void showWait();
@@ -61,6 +63,7 @@ private:
     SideWindowPlace m_place;
     ServerProbe &m_probe;
     SlotWaits &m_waits;
+    const Buddies &m_buddies;
     ServerEntry m_server;
     quint64 m_asked = 0; // only the answer to the latest question is shown
     bool m_readValues = false; // the first answer about a server shown is read out whole

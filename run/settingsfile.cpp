@@ -41,6 +41,14 @@ void SettingsFile::write(const IniKey &key, const QString &value)
     m_changed = true;
 }
 
+void SettingsFile::remove(const IniKey &key)
+{
+    if (!has(key))
+        return;
+    removeIniKey(**m_read, key.section, key.key);
+    m_changed = true;
+}
+
 bool SettingsFile::save(QString *failure)
 {
     if (!m_changed)

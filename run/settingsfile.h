@@ -26,6 +26,8 @@ public:
     bool has(const IniKey &key) const;
     // Changes the value in memory; save() writes it.
     void write(const IniKey &key, const QString &value);
+    // Removes the key in memory, when it is there; save() writes that.
+    void remove(const IniKey &key);
     // Writes the file into place when a value was written since it was read
     // or last saved. False when the write failed, with "<path>: <why>" in failure.
     bool save(QString *failure = nullptr);

@@ -2,6 +2,7 @@
 
 #include "games/gameprofile.h"
 
+class BuddiesWindow;
 class ConfigChooser;
 class DirectoryWindow;
 class FindServersWindow;
@@ -34,4 +35,5 @@ public:
     virtual ConfigChooser *openConfigChooser(Game which) = 0;
     virtual ServerInfoWindow *openServerInfo() = 0;
     virtual FindServersWindow *openFindServers() = 0;
+    virtual BuddiesWindow *openBuddies() = 0;
 };

@@ -217,6 +217,7 @@ void TestMainWindow::menuTree_data()
     row("mnuwaitslot", "wait for a slot", none, "ve");
     row("mnustopwaiting", "stop waiting", none, "ve");
     row("mnunotifyonly", "notify only", none, "vec");
+    row("mnubuddies", "buddies...", none, "ve");
     row("mnuq2dir", "set q2 directory", none, "ve");
     row("mnuconfigselect", "config select", none, "vec");
     row("mnusetq3", "set q3test directory", none, "ve");
@@ -282,7 +283,7 @@ void TestMainWindow::menusHoldTheirItemsInOrder_data()
                                             "close on connect", "minimize on connect", "-",
                                             "auto-save on exit", "auto-load last list", "-",
                                             "change list colors", "change textbox colors", "-",
-                                            "options..."};
+                                            "buddies...", "-", "options..."};
     QTest::newRow("quake 2") << "mnuquake2opt" << "quake 2"
                              << QStringList{"set q2 directory", "config select"};
     QTest::newRow("q3test") << "mnuq3opt" << "q3test"

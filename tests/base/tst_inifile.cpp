@@ -28,6 +28,8 @@ private slots:
     void reads();
     void writes_data();
     void writes();
+    void removes_data();
+    void removes();
     void readsCutTo254Characters();
     void writeCreatesFile();
     void writeToAMissingFolderMakesIt();
@@ -138,6 +140,30 @@ void TestIniFile::writes()
     writeFile(path, before);
     writeSetting(path, section, key, value);
     QCOMPARE(readFile(path), after);
+}
+
+void TestIniFile::removes_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("its line goes, the rest stays") << "Options" << "SPLASH"
+                                                << QByteArray(kMixedFile).replace("splash=yes\r\n", "");
+    QTest::newRow("a key that is not there") << "options" << "stay on top" << kMixedFile;
+    QTest::newRow("a key of another section") << "dir" << "name" << kMixedFile;
+}
+
+void TestIniFile::removes()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    const QString path = m_dir.filePath("remove.ini");
+    writeFile(path, kMixedFile);
+    std::optional<IniLines> lines = readSettingsLines(path);
+    QVERIFY(lines);
+    removeIniKey(*lines, section, key);
+    QVERIFY(writeSettingsLines(path, *lines));
+    QTEST(readFile(path), "after");
 }
 
 void TestIniFile::readsCutTo254Characters()

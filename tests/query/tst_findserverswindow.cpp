@@ -175,7 +175,7 @@ void TestFindServersWindow::opensFromTheListMenuWithAnEmptyList()
     find->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), find);
     const QList<QWidget *> order{find->game,    find->master,         find->findButton, find->refreshButton, find->filter,
-                                 find->hideEmpty, find->hideFull, find->hidePassworded,
+                                 find->hideEmpty, find->hideFull, find->hidePassworded, find->onlyBuddies,
                                  find->servers->horizontalHeader(), find->servers,
                                  find->addButton, find->game};
     find->game->setFocus();
@@ -344,7 +344,7 @@ void TestFindServersWindow::opensByPingThenNameAndKeepsTheOrder()
     QCOMPARE(m_fixture->run().settings.read(Keys::findServersOrder), QStringLiteral("map,descending"));
     // The next run's window.
     FindServersWindow next({&main(), main().ui.mnualwaysontop, [] {}}, probe(), m_fixture->run().settings,
-                           m_fixture->shell->servers, *m_fixture->shell->waits, 1, [](const ServerEntry &) {},
+                           m_fixture->shell->servers, *m_fixture->shell->waits, *m_fixture->shell->buddies, 1, [](const ServerEntry &) {},
                            [](const ServerEntry &) {});
     QCOMPARE(next.servers->horizontalHeader()->sortIndicatorSection(), int(FindServersWindow::MapColumn));
     QCOMPARE(next.servers->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
@@ -848,8 +848,8 @@ void TestFindServersWindow::theHeaderSortsFromTheKeyboard()
     QTRY_COMPARE(find->servers->model()->rowCount(), 3);
     QVERIFY(QTest::qWaitForWindowActive(find));
     auto *header = find->servers->horizontalHeader();
-    find->hidePassworded->setFocus();
-    QTest::keyClick(find->hidePassworded, Qt::Key_Tab);
+    find->onlyBuddies->setFocus();
+    QTest::keyClick(find->onlyBuddies, Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), header);
     QCOMPARE(header->sortIndicatorSection(), int(FindServersWindow::PingColumn)); // the first order
     QTest::keyClick(header, Qt::Key_Home);
@@ -945,8 +945,8 @@ void TestFindServersWindow::accessKeysReachEveryControlAndNoneClash()
     QVERIFY(QTest::qWaitForWindowActive(find));
     const QList<QPair<QWidget *, char>> keys{{find->game, 'g'},       {find->master, 'm'},         {find->findButton, 'f'},
                                              {find->refreshButton, 'r'}, {find->filter, 't'},     {find->hideEmpty, 'e'},
-                                             {find->hideFull, 'u'},   {find->hidePassworded, 'p'}, {find->servers, 'v'},
-                                             {find->addButton, 'a'}};
+                                             {find->hideFull, 'u'},   {find->hidePassworded, 'p'}, {find->onlyBuddies, 'b'},
+                                             {find->servers, 'v'},    {find->addButton, 'a'}};
     QSet<QChar> letters;
     for (QAbstractButton *button : find->findChildren<QAbstractButton *>()) {
         const qsizetype amp = button->text().indexOf(u'&');
