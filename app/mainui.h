@@ -46,6 +46,12 @@ struct MainUi {
     QAction *mnunotifyonly = nullptr;
     // Added to the options menu: the players the user follows.
     QAction *mnubuddies = nullptr;
+    // and how often the list is asked again by itself: one of them is ticked.
+    QMenu *mnurefreshevery = nullptr;
+    QAction *mnurefresh0 = nullptr;
+    QAction *mnurefresh1 = nullptr;
+    QAction *mnurefresh5 = nullptr;
+    QAction *mnurefresh15 = nullptr;
 
     QMenu *mnuoptions1 = nullptr;
     QMenu *mnuquake2opt = nullptr;

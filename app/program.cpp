@@ -9,6 +9,7 @@
 #include "list/entrycommands.h"
 #include "list/listcommands.h"
 #include "net/serverprobe.h"
+#include "ping/listrefresher.h"
 #include "ping/pingcommands.h"
 #include "query/findserverswindow.h"
 #include "query/serverinfowindow.h"
@@ -23,6 +24,7 @@
 #include "widgets/programicon.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -151,6 +153,25 @@ void wireWatching(Shell &shell, ServerProbe &probe, const std::shared_ptr<Connec
     QObject::connect(&shell.window, &Main::shuttingDown, &waits, &SlotWaits::stopAll);
 }
 
+// "refresh every": its four choices, one ticked, and the rounds they start.
+void wireRefreshes(Shell &shell, ServerProbe &probe)
+{
+    const MainUi &ui = shell.window.ui;
+    auto *refresher = new ListRefresher({shell.servers, ui.ListView1, probe, shell.boxes, Progress(nullptr), shell.run},
+                                        shell.run.settings, &shell.window);
+    const QList<QAction *> choices{ui.mnurefresh0, ui.mnurefresh1, ui.mnurefresh5, ui.mnurefresh15};
+    auto *group = new QActionGroup(&shell.window);
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        group->addAction(choices[i]);
+        const int minutes = ListRefresher::kChoices.at(i);
+        onTrigger(shell, choices[i], [refresher, minutes] { refresher->setMinutes(minutes); });
+    }
+    QObject::connect(&shell, &Shell::startingUp, refresher, [refresher, choices] {
+        refresher->restore();
+        choices.at(ListRefresher::kChoices.indexOf(refresher->minutes()))->setChecked(true);
+    });
+}
+
 void wireSideWindows(Shell &shell)
 {
     const MainUi &ui = shell.window.ui;
@@ -227,6 +248,7 @@ std::unique_ptr<Shell> composeProgram(Desktop &desktop, ServerProbe &probe, Sett
     wireEntryCommands(made, probe, connectToServer);
     wirePingCommands(made, probe);
     wireWatching(made, probe, connect, wireShellCommands(made));
+    wireRefreshes(made, probe);
     wireSideWindows(made);
     wireSequences(made, wireListCommands(made));
     new CursorBlinkTimeout(&made.window);

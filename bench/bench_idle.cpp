@@ -3,12 +3,15 @@
 // gives an Xvfb of its own), offscreen otherwise. Once the search has ended
 // and the text cursor has come to rest, 60 s of nothing: how often the
 // window's thread woke (its voluntary context switches) and the CPU time it
-// used. The goal is no wake-up at all between searches. Game servers and master are our own, in a private network
-// namespace: no packet leaves the machine.
+// used. The goal is no wake-up at all between searches, and between the
+// rounds of "refresh every" over a list of the 1,000 servers. Game servers
+// and master are our own, in a private network namespace: no packet leaves
+// the machine.
 
 #include "app/mainwindow.h"
 #include "gameservers.h"
 #include "query/findserverswindow.h"
+#include "run/serverlistmodel.h"
 #include "support/realprogram.h"
 #include "widgets/cursorblink.h"
 
@@ -51,6 +54,50 @@ double cpuMilliseconds()
            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
+// How the window's thread slept for a while: its wake-ups and CPU time.
+struct Idle {
+    qint64 seconds = 0;
+    qint64 woke = 0;
+    double cpu = 0;
+
+    void report(benchmark::State &state) const
+    {
+        state.counters["wake_ups"] = double(woke);
+        state.counters["wake_ups_per_s"] = double(woke) / double(seconds);
+        state.counters["cpu_ms_per_min"] = cpu * 60.0 / double(seconds);
+        state.counters["platform"] = QGuiApplication::platformName() == QLatin1String("xcb") ? 1 : 0;
+    }
+};
+
+qint64 idleSeconds(const benchmark::State &state)
+{
+    return qEnvironmentVariableIntValue("VEXTO_IDLE_SECONDS") > 0
+               ? qEnvironmentVariableIntValue("VEXTO_IDLE_SECONDS") // a shorter look while working
+               : state.range(0);
+}
+
+Idle idleFor(qint64 seconds)
+{
+    Idle idle{seconds};
+    const qint64 wakeUpsBefore = wakeUps();
+    const double cpuBefore = cpuMilliseconds();
+    QEventLoop sleeping;
+    QTimer::singleShot(std::chrono::seconds(seconds), &sleeping, &QEventLoop::quit);
+    sleeping.exec();
+    idle.woke = wakeUps() - wakeUpsBefore - 1; // the end's own timer woke it once
+    idle.cpu = cpuMilliseconds() - cpuBefore;
+    return idle;
+}
+
+// Runs the event loop for a while: what was started ends.
+void settle(std::chrono::milliseconds time)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < time.count())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
 void BM_IdleWithFindServersOpen(benchmark::State &state)
 {
     const RealProgram program;
@@ -66,33 +113,38 @@ void BM_IdleWithFindServersOpen(benchmark::State &state)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     // The status exchanges end a second after their last answer at the
     // latest, and the text cursor rests some seconds after the last input.
-    clock.restart();
-    while (clock.elapsed() < std::chrono::milliseconds(CursorBlinkTimeout::kQuietAfter).count() + 2000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const qint64 seconds = qEnvironmentVariableIntValue("VEXTO_IDLE_SECONDS") > 0
-                               ? qEnvironmentVariableIntValue("VEXTO_IDLE_SECONDS") // a shorter look while working
-                               : state.range(0);
-    qint64 woke = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        const qint64 wakeUpsBefore = wakeUps();
-        const double cpuBefore = cpuMilliseconds();
-        QEventLoop idle;
-        QTimer::singleShot(std::chrono::seconds(seconds), &idle, &QEventLoop::quit);
-        idle.exec();
-        woke = wakeUps() - wakeUpsBefore - 1; // the end's own timer woke it once
-        cpu = cpuMilliseconds() - cpuBefore;
-    }
+    settle(std::chrono::milliseconds(CursorBlinkTimeout::kQuietAfter) + std::chrono::seconds(2));
+    Idle idle;
+    for (auto _ : state)
+        idle = idleFor(idleSeconds(state));
     state.counters["rows"] = find->servers->model()->rowCount();
-    state.counters["wake_ups"] = double(woke);
-    state.counters["wake_ups_per_s"] = double(woke) / double(seconds);
-    state.counters["cpu_ms_per_min"] = cpu * 60.0 / double(seconds);
-    state.counters["platform"] = QGuiApplication::platformName() == QLatin1String("xcb") ? 1 : 0;
+    idle.report(state);
+}
+
+// "refresh every 1 minute" on a list of the 1,000 servers: the first round
+// comes after a minute, then the seconds before the next are measured.
+void BM_IdleBetweenRefreshes(benchmark::State &state)
+{
+    const RealProgram program;
+    QList<ServerEntry> servers;
+    for (int i = 0; i < kGameServers; ++i)
+        servers.append({QStringLiteral("s%1").arg(i), gameServerAddress(i), QString::number(kGameServerPort), "?", "q3"});
+    program.main->servers()->append(servers);
+    program.main->ui.mnurefresh1->trigger();
+    settle(std::chrono::seconds(60 + 5)); // the round, its answers and their deadlines
+    const QString firstPing = program.main->servers()->entries().at(1).ping;
+    Idle idle;
+    for (auto _ : state)
+        idle = idleFor(std::min<qint64>(idleSeconds(state), 50));
+    state.counters["rows"] = double(servers.size());
+    state.counters["refreshed"] = firstPing != QStringLiteral("?") ? 1 : 0;
+    idle.report(state);
 }
 
 } // namespace
 
 BENCHMARK(BM_IdleWithFindServersOpen)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleBetweenRefreshes)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {

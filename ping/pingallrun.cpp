@@ -180,8 +180,9 @@ void PingAllRun::fail()
 {
     ask(true);
     end();
-    m_parts.boxes.message({QStringLiteral("an error occurred while pinging the servers, please try again."),
-                           QStringLiteral("error"), BoxIcon::Error});
+    if (!m_parts.quiet)
+        m_parts.boxes.message({QStringLiteral("an error occurred while pinging the servers, please try again."),
+                               QStringLiteral("error"), BoxIcon::Error});
 }
 
 void PingAllRun::end()

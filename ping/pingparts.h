@@ -17,4 +17,5 @@ struct PingParts {
     WindowBoxes &boxes;
     Progress progress;
     const RunState &run;
+    bool quiet = false; // no progress bar (give it none) and no box: a refresh of its own
 };

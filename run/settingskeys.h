@@ -40,6 +40,8 @@ inline const IniKey lastList{settings, QStringLiteral("last")};
 
 // vexto's own: the order "find servers" showed last, as "<column title>,<ascending|descending>".
 inline const IniKey findServersOrder{QStringLiteral("find servers"), QStringLiteral("order"), IniText::Utf8Only};
+// How often the list is asked again by itself, in minutes: 0 (never), 1, 5 or 15.
+inline const IniKey refreshEvery{QStringLiteral("watch"), QStringLiteral("refresh every"), IniText::Utf8Only};
 
 inline const QString yes = QStringLiteral("yes");
 inline const QString no = QStringLiteral("no");

@@ -6,12 +6,14 @@
 
 void Progress::raise(int step)
 {
-    m_bar->setValue(m_bar->value() + step);
+    if (m_bar)
+        m_bar->setValue(m_bar->value() + step);
 }
 
 void Progress::set(int value)
 {
-    m_bar->setValue(value);
+    if (m_bar)
+        m_bar->setValue(value);
 }
 
 int selectedRow(const QTableView *list)

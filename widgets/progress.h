@@ -7,6 +7,7 @@ class QTableView;
 class Progress
 {
 public:
+    // Without a bar, for work done quietly: no step shows.
     explicit Progress(QProgressBar *bar) : m_bar(bar) {}
 
     void raise(int step);

@@ -218,6 +218,10 @@ void TestMainWindow::menuTree_data()
     row("mnustopwaiting", "stop waiting", none, "ve");
     row("mnunotifyonly", "notify only", none, "vec");
     row("mnubuddies", "buddies...", none, "ve");
+    row("mnurefresh0", "off", none, "vecx");
+    row("mnurefresh1", "1 minute", none, "vec");
+    row("mnurefresh5", "5 minutes", none, "vec");
+    row("mnurefresh15", "15 minutes", none, "vec");
     row("mnuq2dir", "set q2 directory", none, "ve");
     row("mnuconfigselect", "config select", none, "vec");
     row("mnusetq3", "set q3test directory", none, "ve");
@@ -283,7 +287,7 @@ void TestMainWindow::menusHoldTheirItemsInOrder_data()
                                             "close on connect", "minimize on connect", "-",
                                             "auto-save on exit", "auto-load last list", "-",
                                             "change list colors", "change textbox colors", "-",
-                                            "buddies...", "-", "options..."};
+                                            "buddies...", "refresh every", "-", "options..."};
     QTest::newRow("quake 2") << "mnuquake2opt" << "quake 2"
                              << QStringList{"set q2 directory", "config select"};
     QTest::newRow("q3test") << "mnuq3opt" << "q3test"
@@ -296,6 +300,8 @@ void TestMainWindow::menusHoldTheirItemsInOrder_data()
                               << QStringList{"minimize to system tray", "minimize", "exit"};
     QTest::newRow("help") << "mnuhelp" << "&help" << QStringList{"help!", "statistics", "about..."};
     QTest::newRow("tray") << "mnudravik" << "jargon" << QStringList{"restore"};
+    QTest::newRow("refresh every") << "mnurefreshevery" << "refresh every"
+                                   << QStringList{"off", "1 minute", "5 minutes", "15 minutes"};
 }
 
 void TestMainWindow::menusHoldTheirItemsInOrder()
