@@ -38,8 +38,9 @@ xdotool key shift+Tab Down Tab Return
 sleep 3
 import -window root "$output/found.png" 2>/dev/null || true
 # Tab to the servers (find, refresh, filter, hide empty, hide full, hide
-# passworded, the column header, servers), select the row, add it, back, and join.
-xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Down Tab space
+# passworded, buddies, the column header, servers), select the row, add it,
+# back, and join.
+xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab Down Tab space
 sleep 0.5
 import -window root "$output/added.png" 2>/dev/null || true
 xdotool key shift+Tab Return
