@@ -5,9 +5,11 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -258,8 +260,57 @@ void exposeAsStatusBar(QLabel *line)
     line->setProperty(kStatusBarProperty, true);
 }
 
-void announce(QWidget *control)
+namespace {
+
+void presentNow(QWidget *control)
 {
     QAccessibleEvent shown(control, QAccessible::Focus);
     QAccessible::updateAccessibility(&shown);
+}
+
+// Presents a control once its window becomes active, then forgets it; the
+// control announced last, where there were several.
+class PresentOnActivation : public QObject
+{
+public:
+    explicit PresentOnActivation(QWidget *control) : QObject(control->window()), m_control(control)
+    {
+        control->window()->installEventFilter(this);
+    }
+
+    void present(QWidget *control) { m_control = control; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            // After the focus the activation gives, within the window.
+            QTimer::singleShot(0, m_control, [control = m_control] {
+                if (control)
+                    presentNow(control);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_control;
+};
+
+} // namespace
+
+void announce(QWidget *control)
+{
+    if (control->window()->isActiveWindow() || !control->window()->isVisible()) {
+        presentNow(control);
+        return;
+    }
+    for (QObject *child : control->window()->children()) {
+        if (auto *waiting = dynamic_cast<PresentOnActivation *>(child)) {
+            waiting->present(control);
+            return;
+        }
+    }
+    new PresentOnActivation(control);
 }

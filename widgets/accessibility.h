@@ -39,4 +39,7 @@ void exposeAsStatusBar(QLabel *line);
 // stays where it is: Qt 6.4's bridge carries no announcement, and Orca
 // speaks what the focus moves to ("3 servers found, 2 answered status bar.").
 // The next move of the keyboard's focus takes the screen reader along.
+// Where the control's window is not yet active (it opens, and the desktop
+// has still to give it the focus), the control is presented once it is,
+// after what takes the focus there: Orca speaks only the active window.
 void announce(QWidget *control);
