@@ -3,6 +3,7 @@
 #include "ui/traycommands.h"
 #include "widgets/progress.h"
 
+#include <QApplication>
 #include <QTableView>
 #include <QAction>
 #include <QMenu>
@@ -24,6 +25,7 @@ private slots:
     void withoutATrayTheWindowIsMinimized();
     void withoutATrayOnWaylandTheWindowStays();
     void minimize();
+    void withoutANotificationServiceTheTrayIconTells();
 
 private:
     Main &main() { return *m_fixture->main; }
@@ -143,6 +145,32 @@ void TestTray::minimize()
     main().ui.mnuminimizeme->trigger();
     QVERIFY(main().isMinimized());
     QVERIFY(!tray()->isVisible());
+}
+
+// A notice that no notification service shows is the tray icon's message
+// while the icon shows: a free slot, told only, with vexto in the tray.
+void TestTray::withoutANotificationServiceTheTrayIconTells()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        QSKIP("runs with a system tray (tst_tray_openbox, with trayer)");
+    m_fixture->desktop.notificationService = false;
+    ScriptedProbe::Query free;
+    free.result.answered = true;
+    free.result.status.rules = {{"maxclients", "8"}};
+    m_fixture->probe.queries["1.1.1.1"] = free;
+    main().ui.mnuminitray->trigger();
+    QTRY_VERIFY(tray()->isVisible());
+    main().ui.mnunotifyonly->trigger();
+    main().ui.mnuwaitslot->trigger();
+    const auto balloon = [] {
+        const QWidgetList shown = QApplication::topLevelWidgets();
+        return std::any_of(shown.cbegin(), shown.cend(), [](const QWidget *widget) {
+            return widget->isVisible() && QLatin1String(widget->metaObject()->className()) == "QBalloonTip";
+        });
+    };
+    QTRY_VERIFY(balloon());
+    QCOMPARE(m_fixture->desktop.notices.size(), 1);
+    QVERIFY(m_fixture->desktop.shown.isEmpty());
 }
 
 QTEST_MAIN(TestTray)
