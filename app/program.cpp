@@ -17,6 +17,7 @@
 #include "ui/colourcommands.h"
 #include "ui/traycommands.h"
 #include "watch/buddies.h"
+#include "watch/buddynotices.h"
 #include "watch/slotwaits.h"
 #include "watch/waitcommands.h"
 #include "watch/watchnotices.h"
@@ -145,10 +146,10 @@ void wireWatching(Shell &shell, ServerProbe &probe, const std::shared_ptr<Connec
             connect->connectToEntry(server);
         tell({slotFreeText(server, join), !join}, server);
     });
-    QObject::connect(&sightings, &BuddySightings::appeared, &shell.window,
-                     [tell](const Server &server, const QString &hostName, const QStringList &names) {
-                         const ServerEntry entry{hostName, server.address, server.port, QString(), server.game};
-                         tell({buddiesText(names, entry), true}, entry);
+    auto *buddyNotices = new BuddyNotices(tell, &shell.window);
+    QObject::connect(&sightings, &BuddySightings::appeared, buddyNotices,
+                     [buddyNotices](const Server &server, const QString &hostName, const QStringList &names) {
+                         buddyNotices->came({hostName, server.address, server.port, QString(), server.game}, names);
                      });
     QObject::connect(&shell.window, &Main::shuttingDown, &waits, &SlotWaits::stopAll);
 }

@@ -5,6 +5,7 @@
 #include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
 #include "watch/buddies.h"
+#include "watch/buddynotices.h"
 #include "watch/buddieswindow.h"
 
 #include <QAction>
@@ -46,6 +47,7 @@ private slots:
     void toldOnceEachTimeABuddyComes();
     void theWindowAddsAndRemoves();
     void theProgramShowsWhereBuddiesPlay();
+    void manyServersAreOneNotice();
     void findServersShowsOnlyBuddiesServers();
 
 private:
@@ -164,12 +166,32 @@ void TestBuddies::theProgramShowsWhereBuddiesPlay()
         QCOMPARE(name->font().bold(), buddy);
         QCOMPARE(name->data(Qt::AccessibleDescriptionRole).toString(), buddy ? QStringLiteral("buddy") : QString());
     }
-    QCOMPARE(m_fixture->desktop.notices.size(), 1);
+    QTRY_COMPARE(m_fixture->desktop.notices.size(), 1);
     QCOMPARE(m_fixture->desktop.notices.first().body, QStringLiteral("fragger plays on red arena (10.0.0.5:27960)"));
     QVERIFY(m_fixture->desktop.notices.first().offersJoin);
     info->refreshButton->click(); // still there: not told again
-    QTest::qWait(50);
+    QTest::qWait(BuddyNotices::kGatherMs + 100);
     QCOMPARE(m_fixture->desktop.notices.size(), 1);
+}
+
+// What comes at once is told at once: a search names many servers within a second.
+void TestBuddies::manyServersAreOneNotice()
+{
+    QList<QPair<Notice, ServerEntry>> told;
+    BuddyNotices notices([&told](const Notice &notice, const ServerEntry &server) { told.append({notice, server}); });
+    for (int i = 1; i <= 5; ++i)
+        notices.came({QStringLiteral("s%1").arg(i), QStringLiteral("10.0.0.%1").arg(i), "27960", "", "q3"}, {"fragger"});
+    QTRY_COMPARE(told.size(), 1);
+    QCOMPARE(told.first().first.body, QStringLiteral("fragger plays on s1 (10.0.0.1:27960)\n"
+                                                     "fragger plays on s2 (10.0.0.2:27960)\n"
+                                                     "fragger plays on s3 (10.0.0.3:27960)\n"
+                                                     "and on 2 more servers"));
+    QVERIFY(!told.first().first.offersJoin); // which one would it join?
+    notices.came({"", "10.0.0.9", "27960", "", "q3"}, {"fragger", "major"});
+    QTRY_COMPARE(told.size(), 2);
+    QCOMPARE(told.last().first.body, QStringLiteral("fragger, major play on 10.0.0.9:27960"));
+    QVERIFY(told.last().first.offersJoin);
+    QCOMPARE(told.last().second.address, QStringLiteral("10.0.0.9"));
 }
 
 void TestBuddies::findServersShowsOnlyBuddiesServers()
