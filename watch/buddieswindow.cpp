@@ -21,6 +21,7 @@ BuddiesWindow::BuddiesWindow(SideWindowPlace place, Buddies &buddies)
     addButton->setObjectName(QStringLiteral("addBuddy"));
     list = new QListWidget(this);
     list->setObjectName(QStringLiteral("buddyList"));
+    list->setAccessibleName(QStringLiteral("buddies")); // a list's interface reads no buddy label
     auto *listCaption = new QLabel(QStringLiteral("&buddies"), this);
     listCaption->setBuddy(list);
     removeButton = new QPushButton(QStringLiteral("&remove"), this);

@@ -76,13 +76,17 @@ QWidget *TestAccessibility::open(const QString &window)
         main().ui.mnufindservers->trigger();
         return main().findChild<QWidget *>("findServers");
     }
+    if (window == "buddies") {
+        main().ui.mnubuddies->trigger();
+        return main().findChild<QWidget *>("buddies");
+    }
     return m_fixture->windows().openDirectoryWindow(Game::Quake2);
 }
 
 void TestAccessibility::windowsHaveAWindowsRole_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char *window : {"Main", "Form1", "Form2", "Form3", "Form4", "Form7", "findServers"})
+    for (const char *window : {"Main", "Form1", "Form2", "Form3", "Form4", "Form7", "findServers", "buddies"})
         QTest::newRow(window) << window;
 }
 
@@ -196,7 +200,7 @@ void TestAccessibility::togglesReadAsToggles()
 void TestAccessibility::escapeClosesSideWindows_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char *window : {"Form1", "Form3", "Form4", "Form7", "serverInfo", "findServers"})
+    for (const char *window : {"Form1", "Form3", "Form4", "Form7", "serverInfo", "findServers", "buddies"})
         QTest::newRow(window) << window;
 }
 
@@ -218,6 +222,7 @@ void TestAccessibility::sideWindowsTakeTheFocus_data()
     QTest::addColumn<QString>("window");
     QTest::newRow("advanced ping") << "Form1";
     QTest::newRow("help") << "Form3";
+    QTest::newRow("buddies") << "buddies";
 }
 
 void TestAccessibility::sideWindowsTakeTheFocus()
