@@ -119,9 +119,12 @@ void wireWatching(Shell &shell, ServerProbe &probe, const std::shared_ptr<Connec
     onTrigger(shell, ui.mnubuddies, [&shell] { shell.windows->openBuddies(); });
     QObject::connect(ui.mnunotifyonly, &QAction::toggled, &waits, &SlotWaits::setNotifyOnly);
     const QPointer<BuddySightings> hearing(&sightings);
-    probe.hearStatusWith([hearing](const Server &server, const QueryResult &result) {
+    const QPointer<SlotWaits> waiting(&waits);
+    probe.hearStatusWith([hearing, waiting](const Server &server, const QueryResult &result) {
         if (hearing)
             hearing->heard(server, result);
+        if (waiting)
+            waiting->heard(server, result);
     });
     ServerListModel &servers = shell.servers;
     const auto showNote = [&servers, &waits, &sightings](const Server &server) {

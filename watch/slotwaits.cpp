@@ -99,6 +99,13 @@ void SlotWaits::poll()
     m_poll.start();
 }
 
+void SlotWaits::heard(const Server &server, const QueryResult &result)
+{
+    const auto found = m_waits.find(server.key());
+    if (found != m_waits.end() && !found->asking)
+        answered(server.key(), result);
+}
+
 void SlotWaits::answered(const QString &key, const QueryResult &result)
 {
     const auto found = m_waits.find(key);

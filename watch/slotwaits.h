@@ -35,6 +35,9 @@ public:
     QString noteOf(const Server &server) const;
     // A slot that opens is only told: its wait ends, and no other.
     void setNotifyOnly(bool on) { m_notifyOnly = on; }
+    // A status answer about a server that another feature asked (a refresh
+    // round, server info): a waited server's free slot is taken at once.
+    void heard(const Server &server, const QueryResult &result);
 
 signals:
     // A wait began or ended, or its note changed.

@@ -44,6 +44,7 @@ private slots:
     void theFirstFreeServerIsJoinedAndTheOtherWaitsEnd();
     void notifyOnlyEndsNoOtherWait();
     void aServerThatCannotBeAskedIsNotWaitedFor();
+    void anotherFeaturesAnswerOpensTheSlotAtOnce();
 
 private:
     std::unique_ptr<ScriptedProbe> m_probe;
@@ -161,6 +162,23 @@ void TestSlotWaits::aServerThatCannotBeAskedIsNotWaitedFor()
     QVERIFY(m_waits->isEmpty());
     QCOMPARE(m_waits->noteOf(serverOf(server("10.0.0.5", "doom"))), QString());
     QVERIFY(changed.isEmpty());
+}
+
+// A refresh round or server info hears the slot open between two polls.
+void TestSlotWaits::anotherFeaturesAnswerOpensTheSlotAtOnce()
+{
+    m_probe->queries["10.0.0.5"] = playing(4, 4);
+    QSignalSpy free(m_waits.get(), &SlotWaits::slotFree);
+    QVERIFY(m_waits->start(server("10.0.0.5")));
+    QTRY_COMPARE(m_probe->queried.size(), 1);
+    QTest::qWait(50);
+    m_waits->heard(serverOf(server("10.0.0.5")), playing(4, 4).result); // still full
+    QVERIFY(free.isEmpty());
+    m_waits->heard(serverOf(server("10.0.0.6")), playing(0, 4).result); // another server
+    QVERIFY(free.isEmpty());
+    m_waits->heard(serverOf(server("10.0.0.5")), playing(3, 4).result);
+    QCOMPARE(free.size(), 1);
+    QVERIFY(m_waits->isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSlotWaits)
