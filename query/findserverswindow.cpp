@@ -174,6 +174,7 @@ FindServersWindow::FindServersWindow(SideWindowPlace place, ServerProbe &probe, 
     connect(hideFull, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
     connect(hidePassworded, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
     connect(onlyBuddies, &QCheckBox::toggled, this, &FindServersWindow::applyFilter);
+    connect(&m_waits, &SlotWaits::changed, this, &FindServersWindow::showWait);
     restoreOrder();
     connect(servers->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &FindServersWindow::keepOrder);
     connect(addButton, &QPushButton::clicked, this, &FindServersWindow::addSelected);
@@ -297,6 +298,7 @@ FoundServer FindServersWindow::foundOf(const ListedServer &server, const QueryRe
     found.publicSlots = status.publicSlots(chosen);
     found.password = status.needsPassword(chosen);
     found.buddies = m_buddies.playingIn(status.players);
+    found.waitNote = m_waits.noteOf(serverOf(found.entry));
     return found;
 }
 
@@ -454,6 +456,19 @@ void FindServersWindow::showRowMenu(const QPoint &at)
         by->setChecked(header->sortIndicatorSection() == column);
     }
     menu->popup(servers->viewport()->mapToGlobal(at));
+}
+
+// A row's details say whether its server is waited for.
+void FindServersWindow::showWait(const Server &server)
+{
+    for (const FoundServer &found : m_found.servers()) {
+        if (serverOf(found.entry) != server)
+            continue;
+        FoundServer waited = found;
+        waited.waitNote = m_waits.noteOf(server);
+        m_found.change(waited);
+        return;
+    }
 }
 
 void FindServersWindow::joinRow(int row)

@@ -28,6 +28,7 @@ class SettingsFile;
 class ServerProbe;
 class Buddies;
 class SlotWaits;
+struct Server;
 struct QueryResult;
 
 // "find servers": asks a game's master server, or the LAN, for its servers
@@ -96,6 +97,7 @@ private:
     void addSelected();
     void enableAdding();
     void joinRow(int row);
+    void showWait(const Server &server);
     void showRowMenu(const QPoint &at);
 
     SideWindowPlace m_place;

@@ -85,6 +85,8 @@ QString FoundServersModel::detailsOf(int row) const
 {
     const FoundServer &found = m_found.at(row);
     QStringList lines;
+    if (!found.waitNote.isEmpty())
+        lines.append(found.waitNote);
     if (found.stale)
         lines.append(QStringLiteral("no answer to the refresh; as it last answered:"));
     const QList<QPair<QString, QString>> facts{

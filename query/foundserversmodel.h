@@ -28,6 +28,7 @@ struct FoundServer {
     int publicSlots = 0; // 0 where the server names no maximum
     bool password = false;
     QStringList buddies; // the user's buddies who play there
+    QString waitNote;    // "waiting for a slot since 21:04", while it is waited for
     bool stale = false; // it did not answer the last refresh: its facts are the last it gave
 };
 
@@ -64,7 +65,7 @@ public:
     const FoundServer &at(int row) const { return m_found.at(row); }
     const QList<FoundServer> &servers() const { return m_found; }
     // What a row's tool tip and accessible description tell, a line each:
-    // its map, game type, mod and password where it has them, then its
+    // its wait, its map, game type, mod and password where it has them, then its
     // players, the first 16 kept, then "and N more"; "no players".
     QString detailsOf(int row) const;
     // What a column shows of a server, and the number it sorts by where it sorts as one.

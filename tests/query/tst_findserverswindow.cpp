@@ -926,6 +926,8 @@ void TestFindServersWindow::theRowsMenuJoinsShowsAddsAndSorts()
     menu->findChild<QAction *>("waitForFound")->trigger();
     menu->close();
     QVERIFY(waits.isWaiting(waited));
+    QCOMPARE(find->servers->currentIndex().data(Qt::AccessibleDescriptionRole).toString().section(u'\n', 0, 0),
+             QStringLiteral("waiting for a slot since 09:05"));
     menu = openMenu();
     QVERIFY(menu);
     QVERIFY(!menu->findChild<QAction *>("waitForFound"));
