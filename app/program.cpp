@@ -137,12 +137,13 @@ void wireWatching(Shell &shell, ServerProbe &probe, const std::shared_ptr<Connec
 
     Desktop &desktop = shell.desktop;
     const QPointer<Tray> tellingTray(tray);
+    // A notification, or else the tray icon's message; never a box.
     const auto tell = [&desktop, connect, tellingTray](const Notice &notice, const ServerEntry &server) {
-        tellPlayer(desktop, notice, [connect, server] { connect->connectToEntry(server); },
-                   [tellingTray](const QString &text) {
-                       if (tellingTray)
-                           tellingTray->tell(text);
-                   });
+        desktop.notify(notice, [connect, server] { connect->connectToEntry(server); },
+                       [tellingTray, text = notice.body] {
+                           if (tellingTray)
+                               tellingTray->tell(text);
+                       });
     };
     QObject::connect(&waits, &SlotWaits::slotFree, &shell.window, [connect, tell](const ServerEntry &server, bool join) {
         if (join)

@@ -228,9 +228,26 @@ std::optional<QList<QPair<QString, QString>>> parseInfoReply(QByteArrayView repl
 
 namespace {
 
-bool isAsciiLetterOrDigit(uchar byte)
+bool isAsciiLetterOrDigit(char16_t unit)
 {
-    return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+    return (unit >= '0' && unit <= '9') || (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z');
+}
+
+char16_t unitAt(QByteArrayView raw, qsizetype i)
+{
+    return uchar(raw[i]);
+}
+
+char16_t unitAt(const QString &text, qsizetype i)
+{
+    return text[i].unicode();
+}
+
+// Whether a colour code begins at i: "^" and a letter or digit; any other "^" is drawn.
+template<typename Text>
+bool colourCodeAt(const Text &text, qsizetype i)
+{
+    return unitAt(text, i) == u'^' && i + 1 < text.size() && isAsciiLetterOrDigit(unitAt(text, i + 1));
 }
 
 } // namespace
@@ -244,12 +261,25 @@ QString displayText(QByteArrayView raw, Game game)
         auto byte = uchar(raw[i]);
         if (dialect == Dialect::Quake2) {
             byte &= 0x7F; // Quake 2 draws a letter with its high bit set in another colour
-        } else if (byte == '^' && i + 1 < raw.size() && isAsciiLetterOrDigit(uchar(raw[i + 1]))) {
-            ++i; // a Quake 3 colour code: "^" and a letter or digit; any other "^" is drawn
+        } else if (colourCodeAt(raw, i)) {
+            ++i; // a Quake 3 colour code
             continue;
         }
         if (byte >= 0x20 && byte != 0x7F)
             text += QChar(char16_t(byte));
     }
     return text;
+}
+
+QString withoutColourCodes(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (colourCodeAt(text, i))
+            ++i;
+        else
+            kept += text[i];
+    }
+    return kept;
 }

@@ -76,3 +76,5 @@ std::optional<QList<QPair<QString, QString>>> parseInfoReply(QByteArrayView repl
 
 // A server's raw text as it is shown.
 QString displayText(QByteArrayView raw, Game game);
+// A text without its Quake 3 colour codes ("^" and a letter or digit), as displayText drops them.
+QString withoutColourCodes(const QString &text);

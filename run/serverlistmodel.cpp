@@ -62,9 +62,11 @@ QString ServerListModel::noteOf(int row) const
 
 void ServerListModel::setWatchNote(const QString &server, const QString &note)
 {
-    if (note.isEmpty() ? !m_watchNotes.remove(server) : m_watchNotes.value(server) == note)
+    if (m_watchNotes.value(server) == note)
         return;
-    if (!note.isEmpty())
+    if (note.isEmpty())
+        m_watchNotes.remove(server);
+    else
         m_watchNotes.insert(server, note);
     for (int row = 0; row < m_entries.size(); ++row) {
         if (serverOf(m_entries.at(row)).key() == server)

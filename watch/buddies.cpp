@@ -3,8 +3,6 @@
 #include "games/gameprofile.h"
 #include "run/settingsfile.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace {
@@ -19,8 +17,7 @@ IniKey keyOf(int position)
 // A name as it is compared: no colour codes ("^1"), case folded.
 QString comparable(const QString &name)
 {
-    static const QRegularExpression colourCode(QStringLiteral("\\^[A-Za-z0-9]"));
-    return QString(name).remove(colourCode).toCaseFolded();
+    return withoutColourCodes(name).toCaseFolded();
 }
 
 } // namespace
@@ -110,10 +107,8 @@ void BuddySightings::heard(const Server &server, const QueryResult &result)
             come.append(name);
     }
     emit changed(server);
-    if (!come.isEmpty()) {
-        const GameProfile *profile = profileOfTag(server.game);
-        emit appeared(server, profile ? result.status.hostName(profile->game) : QString(), come);
-    }
+    if (!come.isEmpty()) // an answer comes only from a server of a game vexto knows
+        emit appeared(server, result.status.hostName(profileOfTag(server.game)->game), come);
 }
 
 QString BuddySightings::noteOf(const Server &server) const

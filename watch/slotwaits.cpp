@@ -114,8 +114,7 @@ void SlotWaits::answered(const QString &key, const QueryResult &result)
     Wait &wait = *found;
     wait.asking = false;
     const ServerEntry entry = wait.entry;
-    const GameProfile *profile = profileOfTag(entry.game);
-    if (!result.answered || !profile) {
+    if (!result.answered) {
         if (!wait.silentSince.isValid()) {
             wait.silentSince = m_now();
             emit changed(serverOf(entry));
@@ -124,7 +123,8 @@ void SlotWaits::answered(const QString &key, const QueryResult &result)
     }
     const bool wasSilent = wait.silentSince.isValid();
     wait.silentSince = {};
-    if (!result.status.hasFreePublicSlot(profile->game)) {
+    // A server that could be asked is of a game vexto knows.
+    if (!result.status.hasFreePublicSlot(profileOfTag(entry.game)->game)) {
         if (wasSilent)
             emit changed(serverOf(entry));
         return;

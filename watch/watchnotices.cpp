@@ -23,9 +23,3 @@ QString buddiesText(const QStringList &names, const ServerEntry &server)
     return names.join(QStringLiteral(", ")) + (names.size() == 1 ? QStringLiteral(" plays on ") : QStringLiteral(" play on "))
            + serverText(server);
 }
-
-void tellPlayer(Desktop &desktop, const Notice &notice, std::function<void()> join,
-                std::function<void(const QString &text)> tellByTray)
-{
-    desktop.notify(notice, std::move(join), [text = notice.body, tellByTray = std::move(tellByTray)] { tellByTray(text); });
-}
