@@ -146,12 +146,15 @@ void ServerInfoWindow::waitOrStop()
         state->setText(ServerProbe::kUnaskable);
 }
 
+// While the server is waited for, the line says so, whatever the last
+// refresh said ("no answer since" is the wait's own), but while a refresh
+// is out; once the wait ends, a line that said it clears.
 void ServerInfoWindow::showWait()
 {
     const QString note = m_waits.noteOf(serverOf(m_server));
     waitButton->setText(note.isEmpty() ? QStringLiteral("wait for a slot") : QStringLiteral("stop waiting"));
-    if (!m_lineShowsWait && !state->text().isEmpty())
-        return; // the game server's word stands
+    if (note.isEmpty() ? !m_lineShowsWait : state->text() == kWaiting)
+        return;
     state->setText(note);
     m_lineShowsWait = !note.isEmpty();
 }
@@ -188,7 +191,9 @@ void ServerInfoWindow::showResult(const QueryResult &result)
     if (!result.answered) {
         clear();
         state->setText(result.unasked.isEmpty() ? kNoAnswer : result.unasked);
+        m_lineShowsWait = false;
         state->setAccessibleName(QString());
+        showWait();
         announce(state); // once, as the refresh ends
         return;
     }

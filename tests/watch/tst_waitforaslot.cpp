@@ -38,6 +38,7 @@ class TestWaitForASlot : public QObject
 private slots:
     void init();
     void theRowAndServerInfoSayWhoIsWaitedFor();
+    void serverInfoSaysItWaitsForASilentServer();
     void aFreeSlotJoinsAndTells();
     void notifyOnlyTellsAndTheNoticeJoins();
     void withoutANotificationServiceNoBoxShows();
@@ -98,6 +99,25 @@ void TestWaitForASlot::theRowAndServerInfoSayWhoIsWaitedFor()
     QCOMPARE(rowNote(), QString());
     QVERIFY(m_fixture->shell->waits->isEmpty());
     QVERIFY(m_fixture->desktop.shown.isEmpty());
+}
+
+// The line said the server did not answer; waiting, it says so, and since when it is silent.
+void TestWaitForASlot::serverInfoSaysItWaitsForASilentServer()
+{
+    m_fixture->probe.queries.remove("10.0.0.5");
+    main().servers()->append(kArena);
+    main().ui.ListView1->selectRow(0);
+    main().ui.mnuserverinfo->trigger();
+    ServerInfoWindow *info = m_fixture->windows().openServerInfo();
+    QTRY_COMPARE(info->state->text(), ServerInfoWindow::kNoAnswer);
+    info->waitButton->click();
+    QCOMPARE(info->state->text(), QStringLiteral("waiting for a slot since 09:05"));
+    QTRY_COMPARE(info->state->text(), QStringLiteral("waiting for a slot since 09:05; no answer since 09:05"));
+    info->refreshButton->click();
+    QCOMPARE(info->state->text(), ServerInfoWindow::kWaiting);
+    QTRY_COMPARE(info->state->text(), QStringLiteral("waiting for a slot since 09:05; no answer since 09:05"));
+    info->waitButton->click();
+    QCOMPARE(info->state->text(), QString());
 }
 
 void TestWaitForASlot::aFreeSlotJoinsAndTells()
