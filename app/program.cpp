@@ -5,6 +5,9 @@
 #include "app/shutdown.h"
 #include "app/sidewindowregistry.h"
 #include "app/startup.h"
+#include "history/history.h"
+#include "history/historyrecorder.h"
+#include "history/listedservers.h"
 #include "launch/connect.h"
 #include "list/entrycommands.h"
 #include "list/listcommands.h"
@@ -31,8 +34,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
+
+// Long enough after the window shows that opening and pruning the history
+// takes nothing from the start-up.
+constexpr std::chrono::seconds kOpenHistoryAfterStartUp{10};
 
 // Runs a command on a menu item's click, for as long as the window lives.
 template<typename Command>
@@ -108,7 +116,7 @@ Tray *wireShellCommands(Shell &shell)
 // Watching servers: the list menu's waits for a slot, the buddies, the rows'
 // notes of both, and the player told of a free slot (and joining it) or of a
 // buddy who comes. Any join ends every wait (ConnectParts::joined).
-void wireWatching(Shell &shell, ServerProbe &probe, const std::shared_ptr<ConnectCommand> &connect, Tray *tray)
+void wireWatching(Shell &shell, const std::shared_ptr<ConnectCommand> &connect, Tray *tray)
 {
     const MainUi &ui = shell.window.ui;
     SlotWaits &waits = *shell.waits;
@@ -118,14 +126,6 @@ void wireWatching(Shell &shell, ServerProbe &probe, const std::shared_ptr<Connec
     onTrigger(shell, ui.mnustopwaiting, [commands] { commands->stopWaitingForSelected(); });
     onTrigger(shell, ui.mnubuddies, [&shell] { shell.windows->openBuddies(); });
     QObject::connect(ui.mnunotifyonly, &QAction::toggled, &waits, &SlotWaits::setNotifyOnly);
-    const QPointer<BuddySightings> hearing(&sightings);
-    const QPointer<SlotWaits> waiting(&waits);
-    probe.hearStatusWith([hearing, waiting](const Server &server, const QueryResult &result) {
-        if (hearing)
-            hearing->heard(server, result);
-        if (waiting)
-            waiting->heard(server, result);
-    });
     ServerListModel &servers = shell.servers;
     const auto showNote = [&servers, &waits, &sightings](const Server &server) {
         QStringList note{waits.noteOf(server), sightings.noteOf(server)};
@@ -156,6 +156,45 @@ void wireWatching(Shell &shell, ServerProbe &probe, const std::shared_ptr<Connec
                          buddyNotices->came({hostName, server.address, server.port, QString(), server.game}, names);
                      });
     QObject::connect(&shell.window, &Main::shuttingDown, &waits, &SlotWaits::stopAll);
+}
+
+// The history of the list's servers: every measurement the probe hears,
+// whichever feature asked, kept a round at a time; pruned after start-up.
+HistoryRecorder *wireHistory(Shell &shell)
+{
+    History *history = shell.history.get();
+    auto *listed = new ListedServers(shell.servers, history);
+    Desktop &desktop = shell.desktop;
+    // The history's own, so that it never writes to one that is gone.
+    auto *recorder = new HistoryRecorder([listed](const Server &server) { return listed->contains(server); },
+                                         [history](HistoryPoints round) { history->write(std::move(round)); },
+                                         [&desktop] { return desktop.now(); }, history);
+    QObject::connect(&shell.window, &Main::shuttingDown, recorder, &HistoryRecorder::flush);
+    QObject::connect(&shell, &Shell::startingUp, history, [history] {
+        QTimer::singleShot(kOpenHistoryAfterStartUp, history, &History::open);
+    });
+    return recorder;
+}
+
+// What the probe hears of a server, whichever feature asked: who plays where,
+// a free slot, and the history. The history goes first of the shell's parts
+// (app/shell.h), and the probe hears nothing more from then on.
+void wireHearing(Shell &shell, ServerProbe &probe, HistoryRecorder *recorder)
+{
+    BuddySightings *sightings = shell.sightings.get();
+    SlotWaits *waits = shell.waits.get();
+    probe.hearStatusWith([sightings, waits, recorder](const Server &server, const QueryResult &result) {
+        sightings->heard(server, result);
+        waits->heard(server, result);
+        recorder->heardStatus(server, result);
+    });
+    probe.hearMeasurementsWith([recorder](const Server &server, const Measurement &measurement) {
+        recorder->heardEcho(server, measurement);
+    });
+    QObject::connect(shell.history.get(), &QObject::destroyed, [&probe] {
+        probe.hearStatusWith({});
+        probe.hearMeasurementsWith({});
+    });
 }
 
 // "refresh every": its four choices, one ticked, and the rounds they start.
@@ -241,6 +280,7 @@ std::unique_ptr<Shell> composeProgram(Desktop &desktop, ServerProbe &probe, Sett
     made.waits = std::make_unique<SlotWaits>(probe, [&desktop] { return desktop.now(); });
     made.buddies = std::make_unique<Buddies>(made.run.settings);
     made.sightings = std::make_unique<BuddySightings>(*made.buddies);
+    made.history = std::make_unique<History>(paths.historyFile, paths.historyPlugin, [&desktop] { return desktop.now(); });
     SlotWaits *waits = made.waits.get();
     auto connect = std::make_shared<ConnectCommand>(ConnectParts{made.run.state, desktop, made.boxes, &made.window,
                                                                  ui.mnuminiconnect, ui.mnuclosecon, ui.ListView1,
@@ -252,8 +292,9 @@ std::unique_ptr<Shell> composeProgram(Desktop &desktop, ServerProbe &probe, Sett
     onTrigger(made, ui.mnuconnect, connectToServer);
     wireEntryCommands(made, probe, connectToServer);
     wirePingCommands(made, probe);
-    wireWatching(made, probe, connect, wireShellCommands(made));
+    wireWatching(made, connect, wireShellCommands(made));
     wireRefreshes(made, probe);
+    wireHearing(made, probe, wireHistory(made));
     wireSideWindows(made);
     wireSequences(made, wireListCommands(made));
     new CursorBlinkTimeout(&made.window);

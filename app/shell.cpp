@@ -2,6 +2,7 @@
 
 #include "base/twips.h"
 #include "games/gameprofile.h"
+#include "history/history.h"
 #include "watch/buddies.h"
 #include "watch/slotwaits.h"
 

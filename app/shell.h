@@ -15,6 +15,7 @@
 class Desktop;
 class Buddies;
 class BuddySightings;
+class History;
 class SlotWaits;
 
 // The main window and what the run holds beneath it, as the composition root
@@ -45,6 +46,8 @@ public:
     std::unique_ptr<SlotWaits> waits;
     std::unique_ptr<Buddies> buddies;
     std::unique_ptr<BuddySightings> sightings; // where they play
+    // Last, so that it goes first: the probe's hearing ends with it (app/program.cpp).
+    std::unique_ptr<History> history;
 
 signals:
     // The start-up sequence runs on this, before the window is first shown.

@@ -113,7 +113,7 @@ ConfigChooser *SideWindowRegistry::openConfigChooser(Game which)
 
 ServerInfoWindow *SideWindowRegistry::openServerInfo()
 {
-    return openOrBringForward(m_serverInfo, m_place, m_probe, *m_shell.waits, *m_shell.buddies);
+    return openOrBringForward(m_serverInfo, m_place, m_probe, *m_shell.waits, *m_shell.buddies, *m_shell.history);
 }
 
 FindServersWindow *SideWindowRegistry::openFindServers()

@@ -55,7 +55,9 @@ int main(int argc, char *argv[])
     QtDesktop desktop;
     NetworkProbe probe(httpPluginBesideProgram());
     const std::unique_ptr<Shell> program =
-        composeProgram(desktop, probe, {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])});
+        composeProgram(desktop, probe, {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+                                        QString::fromLocal8Bit(argv[1]) + QStringLiteral(".history.sqlite"),
+                                        QCoreApplication::applicationDirPath() + QStringLiteral("/../vexto-history.so")});
     Main &window = program->window;
     program->start();
     if (argc > 3 && qstrcmp(argv[3], "exit") == 0) {

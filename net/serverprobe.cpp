@@ -72,6 +72,8 @@ bool ServerProbe::measure(const Server &server, Measured done)
         return true;
     }
     const auto pending = std::make_shared<Pending>();
+    if (m_heardMeasurement)
+        pending->waiting.append([this, server](const Measurement &measured) { m_heardMeasurement(server, measured); });
     pending->waiting.append(std::move(done));
     const std::optional<QString> name = hostNameOf(server.address);
     if (!name) {

@@ -83,6 +83,9 @@ public:
     // who plays where is known from all of them.
     using Heard = std::function<void(const Server &server, const QueryResult &result)>;
     void hearStatusWith(Heard heard) { m_heard = std::move(heard); }
+    // Every measurement (measure), whichever feature asked, as it is known.
+    using HeardMeasurement = std::function<void(const Server &server, const Measurement &measurement)>;
+    void hearMeasurementsWith(HeardMeasurement heard) { m_heardMeasurement = std::move(heard); }
     // The game's info request (infoRequest) of a server at a dotted address,
     // its rules in the result's status.info. False, and done never called,
     // for a name, an address no server can have, or a game without one.
@@ -142,4 +145,5 @@ private:
     QHash<QString, std::shared_ptr<Pending>> m_measuring; // by server
     QHash<QString, std::shared_ptr<Paced>> m_paced;       // by server
     Heard m_heard;
+    HeardMeasurement m_heardMeasurement;
 };

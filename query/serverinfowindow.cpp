@@ -1,5 +1,7 @@
 #include "query/serverinfowindow.h"
 
+#include "history/history.h"
+#include "history/historygraph.h"
 #include "net/serverprobe.h"
 #include "protocol/statusnote.h"
 #include "protocol/statusquery.h"
@@ -57,10 +59,11 @@ const QString ServerInfoWindow::kWaiting = QStringLiteral("waiting for the game 
 const QString ServerInfoWindow::kNoAnswer = QStringLiteral("no answer from the game server");
 
 ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe, SlotWaits &waits,
-                                   const Buddies &buddies)
-    : QWidget(place.owner), m_place(std::move(place)), m_probe(probe), m_waits(waits), m_buddies(buddies)
+                                   const Buddies &buddies, History &history)
+    : QWidget(place.owner), m_place(std::move(place)), m_probe(probe), m_waits(waits), m_buddies(buddies),
+      m_history(history)
 {
-    setUpSideWindow(this, "serverInfo", QStringLiteral("server info"), QSize(420, 480));
+    setUpSideWindow(this, "serverInfo", QStringLiteral("server info"), QSize(420, 600));
 
     auto *form = m_values = new QFormLayout;
     hostName = valueLabel<ElidedLabel>(this, form, QStringLiteral("host name"), "hostName");
@@ -83,10 +86,15 @@ ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe, Sl
     refreshButton->setObjectName(QStringLiteral("refresh"));
     waitButton = new QPushButton(QStringLiteral("wait for a slot"), this);
     waitButton->setObjectName(QStringLiteral("waitForSlot"));
+    historyGraph = new HistoryGraph(this);
+    auto *historyCaption = new QLabel(QStringLiteral("history"), this);
+    historyCaption->setBuddy(historyGraph);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(state);
+    layout->addWidget(historyCaption);
+    layout->addWidget(historyGraph);
     layout->addWidget(playerTable, 3);
     layout->addWidget(ruleTable, 2);
     auto *buttons = new QHBoxLayout;
@@ -98,10 +106,18 @@ ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe, Sl
     connect(waitButton, &QPushButton::clicked, this, &ServerInfoWindow::waitOrStop);
     connect(&m_waits, &SlotWaits::changed, this, [this](const Server &server) {
         if (server == serverOf(m_server))
-            showWait();
+            showLine();
     });
-    const QList<QWidget *> tabOrder{hostName,   map,       players,    gameType,     roundTrip,
-                                    playerTable, ruleTable, waitButton, refreshButton};
+    connect(&m_history, &History::written, this, [this] {
+        if (isVisible())
+            loadHistory(); // the round just kept may hold this server's point
+    });
+    connect(&m_history, &History::troubled, this, [this] {
+        historyGraph->showTrouble(m_history.trouble());
+        showLine();
+    });
+    const QList<QWidget *> tabOrder{hostName,    map,       players,      gameType,   roundTrip,
+                                    historyGraph, playerTable, ruleTable, waitButton, refreshButton};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
@@ -119,7 +135,20 @@ void ServerInfoWindow::showServer(const ServerEntry &server)
     m_readValues = true;
     setWindowTitle(QStringLiteral("server info - ") + (server.name.isEmpty() ? server.address : server.name));
     refresh();
-    showWait();
+    showLine();
+    loadHistory();
+}
+
+void ServerInfoWindow::loadHistory()
+{
+    if (!m_history.trouble().isEmpty())
+        return historyGraph->showTrouble(m_history.trouble());
+    const qint64 now = m_history.now();
+    const Server shown = serverOf(m_server);
+    m_history.load(shown, now - HistoryGraph::kSpanSeconds, this, [this, shown, now](const HistoryPoints &points) {
+        if (shown == serverOf(m_server))
+            historyGraph->showPoints(points, now);
+    });
 }
 
 // A buddy's name is bold, and says "buddy" in its tool tip and to a screen reader.
@@ -143,20 +172,29 @@ void ServerInfoWindow::waitOrStop()
     if (m_waits.isWaiting(server))
         m_waits.stop(server);
     else if (!m_waits.start(m_server))
-        state->setText(ServerProbe::kUnaskable);
+        say(ServerProbe::kUnaskable);
 }
 
-// While the server is waited for, the line says so, whatever the last
-// refresh said ("no answer since" is the wait's own), but while a refresh
-// is out; once the wait ends, a line that said it clears.
-void ServerInfoWindow::showWait()
+// The line says what the last refresh said ("waiting for the game
+// server..." while one is out); while the server is waited for, the wait's
+// note instead ("no answer since" is the wait's own), but while a refresh is
+// out, and once the wait ends, nothing; and why there is no history, where
+// there is none.
+void ServerInfoWindow::showLine()
 {
-    const QString note = m_waits.noteOf(serverOf(m_server));
-    waitButton->setText(note.isEmpty() ? QStringLiteral("wait for a slot") : QStringLiteral("stop waiting"));
-    if (note.isEmpty() ? !m_lineShowsWait : state->text() == kWaiting)
-        return;
-    state->setText(note);
-    m_lineShowsWait = !note.isEmpty();
+    const QString wait = m_waits.noteOf(serverOf(m_server));
+    waitButton->setText(wait.isEmpty() ? QStringLiteral("wait for a slot") : QStringLiteral("stop waiting"));
+    if (!wait.isEmpty() && m_said != kWaiting)
+        m_said.clear(); // the wait's note stands for it from now on
+    QStringList parts{m_said.isEmpty() ? wait : m_said, m_history.trouble()};
+    parts.removeAll(QString());
+    state->setText(parts.join(QStringLiteral("; ")));
+}
+
+void ServerInfoWindow::say(const QString &said)
+{
+    m_said = said;
+    showLine();
 }
 
 void ServerInfoWindow::clear()
@@ -178,22 +216,17 @@ void ServerInfoWindow::refresh()
                 window->showResult(result);
         })) {
         clear();
-        state->setText(ServerProbe::kUnaskable);
-        m_lineShowsWait = false;
-        return;
+        return say(ServerProbe::kUnaskable);
     }
-    state->setText(kWaiting);
-    m_lineShowsWait = false;
+    say(kWaiting);
 }
 
 void ServerInfoWindow::showResult(const QueryResult &result)
 {
     if (!result.answered) {
         clear();
-        state->setText(result.unasked.isEmpty() ? kNoAnswer : result.unasked);
-        m_lineShowsWait = false;
         state->setAccessibleName(QString());
-        showWait();
+        say(result.unasked.isEmpty() ? kNoAnswer : result.unasked);
         announce(state); // once, as the refresh ends
         return;
     }
@@ -204,14 +237,13 @@ void ServerInfoWindow::showResult(const QueryResult &result)
     players->setText(playerCount(result, game));
     gameType->setText(status.gameTypeName(game));
     roundTrip->setText(QStringLiteral("%1 ms").arg(result.roundTripTime));
-    // The line clears; a screen reader hears that the server answered, and,
-    // the first time, what it said of itself.
-    state->clear();
+    // The line clears, but for a wait's note; a screen reader hears that the
+    // server answered, and, the first time, what it said of itself.
     QString told = QStringLiteral("answered in %1 ms").arg(result.roundTripTime);
     if (std::exchange(m_readValues, false))
         told += QStringLiteral("; ") + valuesRead();
     state->setAccessibleName(told);
-    showWait(); // a wait's note, if any, in the line the answer cleared
+    say(QString());
     announce(state);
     QList<PlayerStatus> byScore = status.players;
     std::stable_sort(byScore.begin(), byScore.end(),

@@ -35,6 +35,10 @@ QString SettingsPaths::settingsFileFor(const QString &programDir, const QString 
 SettingsPaths SettingsPaths::forThisProgram()
 {
     const QDir configDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    return {settingsFileFor(QCoreApplication::applicationDirPath(), configDir.filePath(QStringLiteral("vexto/") + kFileName)),
-            configDir.filePath(kFileName)};
+    const QString programDir = QCoreApplication::applicationDirPath();
+    return {settingsFileFor(programDir, configDir.filePath(QStringLiteral("vexto/") + kFileName)),
+            configDir.filePath(kFileName),
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                + QStringLiteral("/vexto/history.sqlite"),
+            programDir + QStringLiteral("/vexto-history.so")};
 }

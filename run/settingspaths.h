@@ -2,13 +2,17 @@
 
 #include <QString>
 
-// Where the two settings files lie. Tests pass temporary paths.
+// Where the two settings files lie, and the servers' history. Tests pass
+// temporary paths.
 struct SettingsPaths {
     QString settingsFile;   // vexto.ini beside the program: everything but the config names
     QString configNameFile; // vexto.ini in the user's configuration directory: the config names
+    QString historyFile;    // history.sqlite in the user's data directory (normally ~/.local/share/vexto)
+    QString historyPlugin;  // the library that keeps it, beside the program
 
     // The paths of this installation: the settings file as settingsFileFor
-    // chooses it, and the user's configuration directory (normally ~/.config).
+    // chooses it, the user's configuration directory (normally ~/.config),
+    // and the user's data directory.
     static SettingsPaths forThisProgram();
 
     // vexto.ini in programDir wherever both it and the folder can be written

@@ -15,7 +15,8 @@
 
 namespace {
 
-const char *const kWindowProperty = "vextoAccessibleWindow";
+// The role a plain widget is given: a side window, a graph.
+const char *const kRoleProperty = "vextoAccessibleRole";
 const char *const kTogglesProperty = "vextoAccessibleToggles";
 const char *const kStatusBarProperty = "vextoAccessibleStatusBar";
 
@@ -195,9 +196,10 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
     if (auto *line = qobject_cast<QLabel *>(object); line && line->property(kStatusBarProperty).toBool())
         return new StatusLine(line);
     auto *widget = qobject_cast<QWidget *>(object);
-    if (!widget || !widget->property(kWindowProperty).toBool())
+    const QVariant role = widget ? widget->property(kRoleProperty) : QVariant();
+    if (!role.isValid())
         return nullptr;
-    return new QAccessibleWidget(widget, QAccessible::Window);
+    return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
 }
 
 void installFactory()
@@ -214,7 +216,13 @@ void installFactory()
 void exposeAsWindow(QWidget *window)
 {
     installFactory();
-    window->setProperty(kWindowProperty, true);
+    window->setProperty(kRoleProperty, int(QAccessible::Window));
+}
+
+void exposeAsChart(QWidget *chart)
+{
+    installFactory();
+    chart->setProperty(kRoleProperty, int(QAccessible::Chart));
 }
 
 void exposeAsToggle(QAction *item)

@@ -12,6 +12,9 @@ class QWidget;
 // A side window is a window to a screen reader ("frame"), not a plain panel.
 void exposeAsWindow(QWidget *window);
 
+// A graph is a chart to a screen reader, which reads its name and description.
+void exposeAsChart(QWidget *chart);
+
 // A menu item with a check mark tells a screen reader whether it is ticked,
 // and that it changed as it is pressed: "always on top check box not
 // checked.", then "checked." (see MenuOfToggles). Its menu must show it.

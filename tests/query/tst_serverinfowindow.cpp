@@ -1,3 +1,4 @@
+#include "history/historygraph.h"
 #include "query/serverinfowindow.h"
 #include "run/serverlistmodel.h"
 #include "support/mainfixture.h"
@@ -236,11 +237,11 @@ void TestServerInfoWindow::valuesReachScreenReaders()
         QVERIFY2(!description.contains(u'<'), qPrintable(description));
     }
     QCOMPARE(QAccessible::queryAccessibleInterface(info->hostName)->text(QAccessible::Description), QStringLiteral("red arena"));
-    // Tab goes through the values, then the tables, then the buttons, and round again.
+    // Tab goes through the values, the history, then the tables, then the buttons, and round again.
     QVERIFY(QTest::qWaitForWindowActive(info));
-    const QList<QWidget *> order{info->hostName,    info->map,       info->players,    info->gameType,
-                                 info->roundTrip,   info->playerTable, info->ruleTable, info->waitButton,
-                                 info->refreshButton, info->hostName};
+    const QList<QWidget *> order{info->hostName,     info->map,          info->players,   info->gameType,
+                                 info->roundTrip,    info->historyGraph, info->playerTable, info->ruleTable,
+                                 info->waitButton,   info->refreshButton, info->hostName};
     info->refreshButton->setFocus();
     QTest::keyClick(info->refreshButton, Qt::Key_Tab);
     for (QWidget *control : order) {

@@ -93,7 +93,8 @@ void TestSettingsPaths::readOnlyProgramFolderUsesTheUsersFile()
     ScriptedDesktop desktop;
     ScriptedProbe probe;
     {
-        const std::unique_ptr<Shell> main = composeProgram(desktop, probe, {chosen, m_root->filePath("config/vexto.ini")});
+        const std::unique_ptr<Shell> main = composeProgram(desktop, probe, {chosen, m_root->filePath("config/vexto.ini"),
+                                               m_root->filePath("data/history.sqlite"), VEXTO_HISTORY_PLUGIN});
         main->start();
         QVERIFY(desktop.shown.isEmpty()); // no greeting of a new user
         QCOMPARE(main->run.state.playerName, QStringLiteral("fragger"));

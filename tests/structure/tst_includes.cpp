@@ -23,7 +23,7 @@ namespace {
 const QList<QStringList> kLayers{
     {"app"},                                   // the shell and the composition root
     {"list", "launch", "ping", "query", "ui"}, // the windows and commands
-    {"watch"},                                 // watching servers: waits for a slot
+    {"watch", "history"},                      // watching servers: waits, buddies, history
     {"widgets"},                               // what the windows are built of
     {"run"},                                   // settings, state, the list, the desktop seam
     {"net"},                                   // the probe

@@ -13,8 +13,8 @@ TestSettings::TestSettings()
 
 SettingsPaths TestSettings::paths() const
 {
-    return {m_root.filePath(QStringLiteral("program/vexto.ini")),
-            m_root.filePath(QStringLiteral("config/vexto.ini"))};
+    return {m_root.filePath(QStringLiteral("program/vexto.ini")), m_root.filePath(QStringLiteral("config/vexto.ini")),
+            m_root.filePath(QStringLiteral("data/vexto/history.sqlite")), QStringLiteral(VEXTO_HISTORY_PLUGIN)};
 }
 
 void TestSettings::writeSettings(const QByteArray &contents) const
