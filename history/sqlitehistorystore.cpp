@@ -76,18 +76,21 @@ public:
         m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
         if (!m_database.open())
             return troubleOf(m_database.lastError());
-        // Incremental vacuum only takes before the first table; the write-ahead
-        // log keeps every committed round through a kill.
-        for (const char *pragma : {"PRAGMA auto_vacuum = INCREMENTAL", "PRAGMA journal_mode = WAL",
-                                   "PRAGMA synchronous = NORMAL"}) {
-            if (HistoryTrouble trouble = run(QString::fromLatin1(pragma)))
-                return trouble;
-        }
+        // Checked before anything is written to it: a damaged file is set aside as it was.
         QSqlQuery check(m_database);
         if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")) || !check.next())
             return troubleOf(check.lastError());
         if (check.value(0).toString() != QLatin1String("ok"))
             return {HistoryTrouble::Kind::Damaged, check.value(0).toString().left(200)};
+        check.finish();
+        // A file that gives back the room of what is pruned (taken only before
+        // the first table), and a write-ahead log that keeps every committed
+        // round through a kill.
+        for (const char *pragma : {"PRAGMA auto_vacuum = FULL", "PRAGMA journal_mode = WAL",
+                                   "PRAGMA synchronous = NORMAL"}) {
+            if (HistoryTrouble trouble = run(QString::fromLatin1(pragma)))
+                return trouble;
+        }
         for (const char *statement : kSchema) {
             if (HistoryTrouble trouble = run(QString::fromLatin1(statement)))
                 return trouble;
@@ -160,7 +163,7 @@ public:
                 break;
         }
         for (const char *statement : {"DELETE FROM servers WHERE id NOT IN (SELECT DISTINCT server FROM points)",
-                                      "PRAGMA incremental_vacuum", "PRAGMA wal_checkpoint(TRUNCATE)"}) {
+                                      "PRAGMA wal_checkpoint(TRUNCATE)"}) {
             if (HistoryTrouble trouble = run(QString::fromLatin1(statement)))
                 return trouble;
         }
