@@ -62,7 +62,7 @@ void HistoryRecorder::heardStatus(const Server &server, const QueryResult &resul
 void HistoryRecorder::flushWhenQuiet()
 {
     const auto quietFor = std::chrono::milliseconds(m_sinceHeard.elapsed());
-    if (quietFor < kQuiet && m_sinceFirst.elapsed() < kLongestRound.count())
+    if (quietFor < kQuiet && m_sinceFirst.elapsed() < m_longestRound.count())
         return m_quiet.start(kQuiet - quietFor);
     flush();
 }

@@ -33,6 +33,8 @@ public:
     void heardStatus(const Server &server, const QueryResult &result);
     // Writes what is gathered now (at the exit).
     void flush();
+    // A round is written after this at the latest, answers still coming or not.
+    void setLongestRound(std::chrono::milliseconds longest) { m_longestRound = longest; }
 
 private:
     struct Gathered {
@@ -49,4 +51,5 @@ private:
     QElapsedTimer m_sinceHeard;
     QElapsedTimer m_sinceFirst;
     QTimer m_quiet; // runs only while points are gathered
+    std::chrono::milliseconds m_longestRound = kLongestRound;
 };
