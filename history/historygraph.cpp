@@ -19,13 +19,14 @@ constexpr qint64 kLongestGapSeconds = 15 * 60;
 constexpr qint64 kPointSeconds = 5 * 60; // a bar's width: the points' spacing
 constexpr int kHourStep = 6; // the clock's hours beneath the graph
 
-// The top of a scale: 1, 2 or 5 times a power of ten, at least most.
+// The top of a scale: the first of 1, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a
+// power of ten that is at least most.
 int roundedUp(int most)
 {
     for (int power = 1;; power *= 10) {
-        for (int step : {1, 2, 5}) {
-            if (step * power >= most)
-                return step * power;
+        for (int tenths : {10, 15, 20, 25, 30, 40, 50, 60, 80}) {
+            if (tenths * power % 10 == 0 && tenths * power / 10 >= most)
+                return tenths * power / 10;
         }
     }
 }
@@ -106,23 +107,33 @@ void HistoryGraph::paintEvent(QPaintEvent *)
         mostPing = std::max(mostPing, point.ping.value_or(0));
         mostPlayers = std::max(mostPlayers, point.humans.value_or(0));
     }
-    const int pingTop = roundedUp(mostPing);
+    // Room above the highest ping, so that its line is not the frame's; the
+    // players' bars may reach the top.
+    const int pingTop = roundedUp(mostPing + mostPing / 10 + 1);
     const int playersTop = roundedUp(mostPlayers);
     const QString pingTopText = QStringLiteral("%1 ms").arg(pingTop);
     const qreal left = metrics.horizontalAdvance(pingTopText) + line / 2;
     const qreal right = metrics.horizontalAdvance(QString::number(playersTop)) + line / 2;
-    const Frame frame{QRectF(rect()).adjusted(left, line * 1.2, -right, -line * 1.4), m_now - kSpanSeconds,
+    const Frame frame{QRectF(rect()).adjusted(left, line * 1.8, -right, -line * 1.4), m_now - kSpanSeconds,
                       pingTop, playersTop};
     const QRectF &plot = frame.plot;
+    const bool empty = m_points.isEmpty();
 
-    // The legend above: the line for the ping, the bars for the players.
+    // The legend above: a stroke of the line for the ping, a patch of the bars for the players.
     const QColor text = colours.color(QPalette::Text);
     QColor bars = colours.color(QPalette::Highlight);
     bars.setAlpha(120);
-    painter.setPen(text);
     const QRectF legend(plot.left(), 0, plot.width(), line * 1.2);
-    painter.drawText(legend, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ping"));
-    painter.drawText(legend, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("players"));
+    const qreal mark = line * 0.9;
+    painter.setPen(QPen(text, 2));
+    painter.drawLine(QPointF(legend.left(), legend.center().y()), QPointF(legend.left() + mark, legend.center().y()));
+    painter.setPen(text);
+    painter.drawText(legend.adjusted(mark + line / 4.0, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ping"));
+    const QString playersText = QStringLiteral("players");
+    const qreal playersWidth = metrics.horizontalAdvance(playersText);
+    painter.drawText(legend, Qt::AlignRight | Qt::AlignVCenter, playersText);
+    painter.fillRect(QRectF(legend.right() - playersWidth - line / 4.0 - mark, legend.center().y() - mark / 2, mark, mark),
+                     bars);
 
     // The scales: the ping's at the left, the players' at the right, and the grid.
     QColor grid = colours.color(QPalette::Text);
@@ -131,11 +142,15 @@ void HistoryGraph::paintEvent(QPaintEvent *)
         const qreal y = plot.bottom() - plot.height() * step / 2;
         painter.setPen(QPen(grid, 1, step == 0 ? Qt::SolidLine : Qt::DotLine));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        if (empty)
+            continue; // no scale without a point
         painter.setPen(text);
         const QRectF label(0, y - line / 2.0, left - line / 4.0, line);
-        const int ping = pingTop * step / 2;
-        painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
-                         step == 2 ? pingTopText : QString::number(ping));
+        // The middle's figure only where it is whole.
+        if (step != 1 || pingTop % 2 == 0) {
+            painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
+                             step == 2 ? pingTopText : QString::number(pingTop * step / 2));
+        }
         if (step != 1 || playersTop % 2 == 0) {
             painter.drawText(QRectF(plot.right() + line / 4.0, y - line / 2.0, right, line),
                              Qt::AlignLeft | Qt::AlignVCenter, QString::number(playersTop * step / 2));
@@ -155,7 +170,7 @@ void HistoryGraph::paintEvent(QPaintEvent *)
                          hour.toString(QStringLiteral("HH:mm")));
     }
 
-    if (m_points.isEmpty()) {
+    if (empty) {
         painter.setPen(colours.color(QPalette::PlaceholderText));
         painter.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap,
                          m_trouble.isEmpty() ? QStringLiteral("no history of this server yet") : m_trouble);
@@ -163,19 +178,22 @@ void HistoryGraph::paintEvent(QPaintEvent *)
     }
     painter.setClipRect(plot.adjusted(-2, -2, 2, 2));
 
-    // The players, a bar each point; a silence, a mark along the top.
+    // The players, a bar each point, filled as one so that bars that touch
+    // are not darker where they meet; a silence, a mark along the top.
     const qreal barWidth = std::max<qreal>(2, plot.width() * kPointSeconds / kSpanSeconds);
+    QPainterPath barsPath, silencesPath;
+    barsPath.setFillRule(Qt::WindingFill);
+    silencesPath.setFillRule(Qt::WindingFill);
     for (const HistoryPoint &point : std::as_const(m_points)) {
         const qreal x = frame.xOf(point.time);
-        if (!point.ping && !point.humans) {
-            painter.fillRect(QRectF(x, plot.top(), barWidth, line / 4.0), colours.color(QPalette::PlaceholderText));
-            continue;
-        }
-        if (point.humans.value_or(0) > 0) {
-            const qreal top = frame.yOfPlayers(*point.humans);
-            painter.fillRect(QRectF(x, top, barWidth, plot.bottom() - top), bars);
-        }
+        if (!point.ping && !point.humans)
+            silencesPath.addRect(QRectF(x, plot.top(), barWidth, line / 4.0));
+        else if (point.humans.value_or(0) > 0)
+            barsPath.addRect(QRectF(x, frame.yOfPlayers(*point.humans), barWidth, plot.bottom() - frame.yOfPlayers(*point.humans)));
     }
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(barsPath.simplified(), bars);
+    painter.fillPath(silencesPath.simplified(), colours.color(QPalette::PlaceholderText));
 
     // The ping, a line through the points measured close together; a point alone, a dot.
     painter.setPen(QPen(text, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
