@@ -21,7 +21,7 @@ enum SqliteCode { Busy = 5, Locked = 6, Corrupt = 11, NotADatabase = 26 };
 HistoryTrouble troubleOf(const QSqlError &error)
 {
     const int code = error.nativeErrorCode().toInt() & 0xff; // the primary code of an extended one
-    const QString text = error.text().left(200);
+    const QString text = (error.databaseText().isEmpty() ? error.text() : error.databaseText()).left(200);
     switch (code) {
     case Busy:
     case Locked:

@@ -146,8 +146,12 @@ void ServerInfoWindow::loadHistory()
     const qint64 now = m_history.now();
     const Server shown = serverOf(m_server);
     m_history.load(shown, now - HistoryGraph::kSpanSeconds, this, [this, shown, now](const HistoryPoints &points) {
-        if (shown == serverOf(m_server))
+        if (shown != serverOf(m_server))
+            return;
+        if (m_history.trouble().isEmpty())
             historyGraph->showPoints(points, now);
+        else
+            historyGraph->showTrouble(m_history.trouble()); // found as it was read
     });
 }
 
