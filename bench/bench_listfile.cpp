@@ -5,6 +5,8 @@
 #include "run/listfile.h"
 #include "run/serverlistmodel.h"
 
+#include "benchfiles.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,7 +24,7 @@ QList<ServerEntry> servers(int count)
     entries.reserve(count);
     for (int i = 0; i < count; ++i) {
         entries.append({QStringLiteral("server number %1").arg(i),
-                        QStringLiteral("10.%1.%2.%3").arg(i >> 16).arg((i >> 8) & 0xFF).arg(i & 0xFF),
+                        numberedAddress(i),
                         QStringLiteral("27910"), QString::number(i % 250), QStringLiteral("q2")});
     }
     return entries;
@@ -82,11 +84,5 @@ BENCHMARK(BM_PlainLineLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QTemporaryDir dir;
-    g_dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithFiles<QApplication>(argc, argv, g_dir);
 }

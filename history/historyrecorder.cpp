@@ -11,24 +11,26 @@ HistoryRecorder::HistoryRecorder(Listed listed, Write write, Clock now, QObject 
     connect(&m_quiet, &QTimer::timeout, this, &HistoryRecorder::flushWhenQuiet);
 }
 
-// The server's point of this round, begun where it has none; nothing for a
-// server that is not in the list.
-HistoryRecorder::Gathered *HistoryRecorder::gatheredOf(const Server &server)
+// The server's place in this round, a point begun there where it has none.
+qsizetype HistoryRecorder::placeOf(const Server &server)
 {
     if (!m_listed(server))
-        return nullptr;
+        return -1;
     m_sinceHeard.start();
-    const QString key = server.key();
-    if (auto gathered = m_gathered.find(key); gathered != m_gathered.end())
-        return &*gathered;
-    if (m_gathered.isEmpty()) {
+    if (const auto place = m_places.constFind(server); place != m_places.cend())
+        return *place;
+    if (m_round.isEmpty()) {
         m_sinceFirst.start();
         m_quiet.start(kQuiet);
+        m_roundTime = m_now().toSecsSinceEpoch();
     }
-    Gathered &gathered = m_gathered[key];
-    gathered.point.server = server;
-    gathered.point.time = m_now().toSecsSinceEpoch();
-    return &gathered;
+    HistoryPoint point;
+    point.server = server;
+    point.time = m_roundTime;
+    m_round.append(std::move(point));
+    m_echoed.append(false);
+    m_places.insert(server, m_round.size() - 1);
+    return m_round.size() - 1;
 }
 
 void HistoryRecorder::heardEcho(const Server &server, const Measurement &measurement)
@@ -37,10 +39,10 @@ void HistoryRecorder::heardEcho(const Server &server, const Measurement &measure
         return; // nothing was sent
     if (measurement.status)
         heardStatus(server, *measurement.status); // the query stood in for the echo
-    Gathered *gathered = gatheredOf(server);
-    if (!gathered || std::exchange(gathered->echoed, true))
+    const qsizetype place = placeOf(server);
+    if (place < 0 || std::exchange(m_echoed[place], true))
         return;
-    gathered->point.ping = measurement.roundTripTime();
+    m_round[place].ping = measurement.roundTripTime();
 }
 
 void HistoryRecorder::heardStatus(const Server &server, const QueryResult &result)
@@ -48,15 +50,15 @@ void HistoryRecorder::heardStatus(const Server &server, const QueryResult &resul
     const GameProfile *profile = profileOfTag(server.game);
     if (!result.unasked.isEmpty() || !profile)
         return;
-    Gathered *gathered = gatheredOf(server);
-    if (!gathered || !result.answered || gathered->point.humans)
+    const qsizetype place = placeOf(server);
+    if (place < 0 || !result.answered || m_round.at(place).humans)
         return;
-    HistoryPoint *point = &gathered->point;
-    if (!gathered->echoed)
-        point->ping = result.roundTripTime;
-    point->humans = result.status.humans(profile->game);
-    point->bots = result.status.bots(profile->game);
-    point->map = result.status.map();
+    HistoryPoint &point = m_round[place];
+    if (!m_echoed.at(place))
+        point.ping = result.roundTripTime;
+    point.humans = result.status.humans(profile->game);
+    point.bots = result.status.bots(profile->game);
+    point.map = result.status.map();
 }
 
 void HistoryRecorder::flushWhenQuiet()
@@ -70,12 +72,9 @@ void HistoryRecorder::flushWhenQuiet()
 void HistoryRecorder::flush()
 {
     m_quiet.stop();
-    if (m_gathered.isEmpty())
+    if (m_round.isEmpty())
         return;
-    HistoryPoints round;
-    round.reserve(m_gathered.size());
-    for (const Gathered &gathered : std::as_const(m_gathered))
-        round.append(gathered.point);
-    m_gathered.clear();
-    m_write(std::move(round));
+    m_places.clear();
+    m_echoed.clear();
+    m_write(std::exchange(m_round, {}));
 }

@@ -14,7 +14,8 @@
 
 // Gathers what the probe hears of the list's servers, whichever feature
 // asked, into one point a server: the echo's ping, or the status query's
-// where no echo was heard, and who plays on which map. A round's answers come
+// where no echo was heard, and who plays on which map, at the time the
+// round's first answer came. A round's answers come
 // close together: what is gathered is written as one round once nothing more
 // is heard for a status query's deadline and a half, or after a minute.
 class HistoryRecorder : public QObject
@@ -37,17 +38,18 @@ public:
     void setLongestRound(std::chrono::milliseconds longest) { m_longestRound = longest; }
 
 private:
-    struct Gathered {
-        HistoryPoint point;
-        bool echoed = false; // its ping is the echo's
-    };
-    Gathered *gatheredOf(const Server &server);
+    // The server's place in the round, -1 for one not in the list.
+    qsizetype placeOf(const Server &server);
     void flushWhenQuiet();
 
     Listed m_listed;
     Write m_write;
     Clock m_now;
-    QHash<QString, Gathered> m_gathered; // by Server::key()
+    // The round as it is handed over, so that the hand-over copies nothing.
+    HistoryPoints m_round;
+    QList<bool> m_echoed;             // by place: the point's ping is the echo's
+    QHash<Server, qsizetype> m_places;
+    qint64 m_roundTime = 0; // when the round's first answer came: every point's time
     QElapsedTimer m_sinceHeard;
     QElapsedTimer m_sinceFirst;
     QTimer m_quiet; // runs only while points are gathered

@@ -44,6 +44,18 @@ std::optional<qint32> optionalOf(const QVariant &value)
     return value.isNull() ? std::nullopt : std::optional<qint32>(value.toInt());
 }
 
+// Many rows a statement: a round of 100,000 points is 500 statements, not 100,000.
+constexpr int kRowsAStatement = 200;
+constexpr int kColumns = 6;
+
+QString insertPoints(int rows)
+{
+    QStringList row;
+    row.fill(QStringLiteral("(?, ?, ?, ?, ?, ?)"), rows);
+    return QStringLiteral("INSERT OR IGNORE INTO points (server, time, ping, humans, bots, map) VALUES ")
+           + row.join(QStringLiteral(", "));
+}
+
 const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS servers (id INTEGER PRIMARY KEY, address TEXT NOT NULL, port TEXT NOT NULL,"
     " game TEXT NOT NULL, UNIQUE (address, port, game))",
@@ -105,15 +117,21 @@ public:
         // The write lock at once, so that a busy file is known before any row.
         if (HistoryTrouble trouble = run(QStringLiteral("BEGIN IMMEDIATE")))
             return trouble;
-        QHash<QString, qint64> newIds;
+        QHash<Server, qint64> newIds;
         QHash<qint64, qint64> newLast;
-        QSqlQuery addServer(m_database), addPoint(m_database);
+        QSqlQuery addServer(m_database), addPoints(m_database);
         addServer.prepare(QStringLiteral("INSERT INTO servers (address, port, game) VALUES (?, ?, ?)"));
-        addPoint.prepare(QStringLiteral(
-            "INSERT OR IGNORE INTO points (server, time, ping, humans, bots, map) VALUES (?, ?, ?, ?, ?, ?)"));
+        addPoints.prepare(insertPoints(kRowsAStatement));
+        QVariantList values; // the rows of the next statement
+        values.reserve(kRowsAStatement * kColumns);
+        const auto insert = [&values](QSqlQuery &query) {
+            for (const QVariant &value : std::as_const(values))
+                query.addBindValue(value);
+            values.clear();
+            return query.exec();
+        };
         for (const HistoryPoint &point : points) {
-            const QString key = point.server.key();
-            qint64 id = m_ids.value(key, newIds.value(key, -1));
+            qint64 id = m_ids.value(point.server, newIds.value(point.server, -1));
             if (id < 0) {
                 addServer.addBindValue(point.server.address);
                 addServer.addBindValue(point.server.port);
@@ -121,19 +139,23 @@ public:
                 if (!addServer.exec())
                     return rollBack(addServer.lastError());
                 id = addServer.lastInsertId().toLongLong();
-                newIds.insert(key, id);
+                newIds.insert(point.server, id);
             }
             const std::optional<qint64> last = lastPointOf(id, newLast);
             if (last && point.time < *last + m_limits.spacingSeconds)
                 continue;
-            for (const QVariant &value : {QVariant(id), QVariant(point.time), valueOr(point.ping),
-                                          valueOr(point.humans), valueOr(point.bots),
-                                          point.map.isNull() ? QVariant(QMetaType(QMetaType::QString))
-                                                             : QVariant(point.map)})
-                addPoint.addBindValue(value);
-            if (!addPoint.exec())
-                return rollBack(addPoint.lastError());
+            values << QVariant(id) << QVariant(point.time) << valueOr(point.ping) << valueOr(point.humans)
+                   << valueOr(point.bots)
+                   << (point.map.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(point.map));
             newLast.insert(id, point.time);
+            if (values.size() == kRowsAStatement * kColumns && !insert(addPoints))
+                return rollBack(addPoints.lastError());
+        }
+        if (!values.isEmpty()) {
+            QSqlQuery addRest(m_database);
+            addRest.prepare(insertPoints(int(values.size() / kColumns)));
+            if (!insert(addRest))
+                return rollBack(addRest.lastError());
         }
         if (!m_database.commit())
             return rollBack(m_database.lastError());
@@ -243,7 +265,7 @@ private:
             return troubleOf(query.lastError());
         while (query.next()) {
             const Server server{query.value(1).toString(), query.value(2).toString(), query.value(3).toString()};
-            m_ids.insert(server.key(), query.value(0).toLongLong());
+            m_ids.insert(server, query.value(0).toLongLong());
         }
         if (!query.exec(QStringLiteral("SELECT server, max(time) FROM points GROUP BY server")))
             return troubleOf(query.lastError());
@@ -255,7 +277,7 @@ private:
     QString m_connection;
     QSqlDatabase m_database;
     Limits m_limits;
-    QHash<QString, qint64> m_ids; // by Server::key()
+    QHash<Server, qint64> m_ids;
     QHash<qint64, qint64> m_last; // a server's last point, by its number
 };
 

@@ -23,6 +23,10 @@ struct Server {
     QString key() const { return address + u'\n' + port + u'\n' + game; }
 
     friend bool operator==(const Server &, const Server &) = default;
+    friend size_t qHash(const Server &server, size_t seed = 0)
+    {
+        return qHashMulti(seed, server.address, server.port, server.game);
+    }
 };
 
 // One measurement of a server: its ICMP echo. Where no ICMP socket can be
