@@ -138,6 +138,15 @@ def main(paths):
             f"{idle['wake_ups']:.0f} wake-ups, {idle['cpu_ms_per_min']:.1f} ms CPU a minute", "",
             "goal: no wake-up")
 
+    for count in (1000, 100000):
+        round_ = runs.get(f"BM_HistoryRound/{count}")
+        if round_:
+            window = round_["heard_us_per_server"] * count / 1000 + round_["hand_over_ms"]
+            row(f"history: a round of {count:,} servers kept (one transaction, on its own thread)",
+                f"{ms(round_) - window:.0f} ms", f"Python's sqlite3, the same rows {round_['python_sqlite3_ms']:.0f} ms",
+                f"the window's part: {round_['heard_us_per_server']:.1f} µs an answer, "
+                f"{round_['hand_over_ms']:.1f} ms to hand the round over (goal: within 5 ms)")
+
     minimal = runs["BM_StartupMinimalQt"]
     with_text = runs["BM_StartupMinimalQtWithText"]
     empty = runs["BM_StartupVexto/0"]
