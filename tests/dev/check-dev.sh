@@ -57,7 +57,7 @@ output=$(PATH="$root/plain" "$root/project/dev" run 2>&1)
 status=$?
 set -e
 [ "$status" -ne 0 ] || fail "run without sudo and with packages missing succeeded"
-grep -q '^  apt-get update && apt-get install -y g++ cmake make qt6-base-dev fonts-liberation fonts-dejavu-core$' <<<"$output" \
+grep -q '^  apt-get update && apt-get install -y g++ cmake make qt6-base-dev libqt6sql6-sqlite fonts-liberation fonts-dejavu-core$' <<<"$output" \
   || fail "run without sudo printed: $output"
 [ ! -e "$root/calls" ] || fail "run without sudo ran: $(cat "$root/calls")"
 # Nothing missing: neither root nor sudo is needed.
