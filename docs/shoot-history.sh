@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's picture of server info's history graph: the installed
-# program under an Xvfb of its own, at twice the scale, with a day of a
+# program under an Xvfb of its own, with a day of a
 # server's points written into its history file beforehand. The server is
 # 127.0.0.1:27960, where nothing answers: no packet leaves the machine.
 # Usage: docs/shoot-history.sh [BUILD-DIRECTORY]
@@ -16,7 +16,8 @@ mkdir -p "$XDG_DATA_HOME/vexto"
 # A day every five minutes: the ping about 20 ms, higher in the evening; up to
 # eight players in the evening, none at night; silent for half an hour.
 python3 - "$XDG_DATA_HOME/vexto/history.sqlite" <<'PYTHON'
-import math, sqlite3, sys, time
+import math, random, sqlite3, sys, time
+random.seed(4)
 c = sqlite3.connect(sys.argv[1], isolation_level=None)
 c.execute("CREATE TABLE servers (id INTEGER PRIMARY KEY, address TEXT NOT NULL, port TEXT NOT NULL,"
           " game TEXT NOT NULL, UNIQUE (address, port, game))")
@@ -31,14 +32,14 @@ for step in range(1, 288):
     if 150 <= step < 156:
         c.execute("INSERT INTO points VALUES (1, ?, NULL, NULL, NULL, NULL)", (at,))
         continue
-    ping = int(18 + 14 * evening + 3 * math.sin(step))
+    ping = int(18 + 12 * evening + random.gauss(0, 1.5))
     humans = int(round(8 * evening ** 2))
     c.execute("INSERT INTO points VALUES (1, ?, ?, ?, 1, 'oa_dm4')", (at, ping, humans))
 PYTHON
 
 printf '[settings]\r\nname=fragger\r\ntimes=4\r\n[dir]\r\nq2=%s\r\nq3=%s\r\n[options]\r\nauto save list=no\r\n' \
   "$root" "$root" >"$program/vexto.ini"
-QT_SCALE_FACTOR=2 start_vexto
+start_vexto
 xdotool key Down                     # the game: q3test
 xdotool key Tab && xdotool type --delay 20 'arena'
 xdotool key Tab && xdotool type --delay 20 '127.0.0.1'

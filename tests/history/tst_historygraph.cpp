@@ -175,11 +175,11 @@ void TestHistoryGraph::aDayIsALineOverBars()
 void TestHistoryGraph::twiceTheScaleIsTheSameGraph()
 {
     const HistoryPoints day = aDay();
-    const QImage once = render(day, kLight);
-    const QImage twice = render(day, kLight, 2);
+    const QImage once = render(day, kDark);
+    const QImage twice = render(day, kDark, 2);
     QCOMPARE(twice.size(), once.size() * 2);
-    const QMap<int, int> thin = columnsOf(once, kLight.text, inside(once));
-    const QMap<int, int> fine = columnsOf(twice, kLight.text, inside(twice));
+    const QMap<int, int> thin = columnsOf(once, kDark.text, inside(once));
+    const QMap<int, int> fine = columnsOf(twice, kDark.text, inside(twice));
     for (int x : {inside(once).left() + 20, once.width() / 2, inside(once).right() - 20}) {
         QVERIFY(thin.contains(x) && fine.contains(2 * x));
         QVERIFY2(std::abs(fine.value(2 * x) - 2 * thin.value(x)) <= 4,
