@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +32,13 @@ ScriptedProbe::Query playing()
     query.result.status.rules = {{"sv_hostname", "arena"}, {"mapname", "q3dm17"}, {"sv_maxclients", "8"}};
     query.result.status.players = {{"fragger", 5, 40}, {"camper", 1, 60}, {"Sarge", 3, 0}};
     return query;
+}
+
+// Whether a library is in this process.
+bool isLoaded(const QByteArray &library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
 }
 
 } // namespace
@@ -90,8 +98,12 @@ HistoryPoints TestKeepingHistory::load(const ServerEntry &entry)
 
 // A ping all is one round in the file: each server's echo, and who plays
 // where its status was asked; a server that is silent is kept as silent.
+// Qt SQL is loaded with the history's plugin at its first use, not before.
+// (The first test: nothing has used a history in this process before.)
 void TestKeepingHistory::pingAllIsOneRound()
 {
+    QVERIFY(!isLoaded("/vexto-history.so"));
+    QVERIFY(!isLoaded("libQt6Sql"));
     QSignalSpy written(&history(), &History::written);
     m_fixture->main->ui.mnupingall->trigger();
     QVERIFY(written.wait(10000));
@@ -102,6 +114,7 @@ void TestKeepingHistory::pingAllIsOneRound()
     QCOMPARE(load(kBase), (HistoryPoints{{serverOf(kBase), now, 44, std::nullopt, std::nullopt, QString()}}));
     QCOMPARE(load(kSilent), (HistoryPoints{{serverOf(kSilent), now, std::nullopt, std::nullopt, std::nullopt, QString()}}));
     QVERIFY(QFileInfo::exists(m_fixture->files.paths().historyFile));
+    QVERIFY(isLoaded("/vexto-history.so") && isLoaded("libQt6Sql"));
 }
 
 // Server info reads the server's last day as it opens, and again once its own answer is kept.
