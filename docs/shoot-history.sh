@@ -11,11 +11,11 @@ output=$PWD/docs
 # shellcheck source=../tests/e2e/common.sh
 . tests/e2e/common.sh
 
-export XDG_DATA_HOME="$root/data"
-mkdir -p "$XDG_DATA_HOME/vexto"
+data="$root/data" # start_vexto gives the program this XDG_DATA_HOME
+mkdir -p "$data/vexto"
 # A day every five minutes: the ping about 20 ms, higher in the evening; up to
 # eight players in the evening, none at night; silent for half an hour.
-python3 - "$XDG_DATA_HOME/vexto/history.sqlite" <<'PYTHON'
+python3 - "$data/vexto/history.sqlite" <<'PYTHON'
 import math, random, sqlite3, sys, time
 random.seed(4)
 c = sqlite3.connect(sys.argv[1], isolation_level=None)

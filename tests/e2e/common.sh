@@ -70,7 +70,7 @@ wait_for_window() {
 # main window; the window id goes to $window. $launcher is the process
 # started, $vexto the program's own: a tracer's child where one runs it.
 start_vexto() {
-  QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$root/config" "$@" "$program/vexto" >"$root/vexto.log" 2>&1 &
+  QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data" "$@" "$program/vexto" >"$root/vexto.log" 2>&1 &
   launcher=$!
   vexto=$launcher
   wait_for_window '^\| vexto 0\.99' "the main window did not appear"

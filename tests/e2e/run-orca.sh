@@ -183,6 +183,13 @@ expect "server info's host name" "host name $host_name label."
 press Tab
 listen
 expect "server info's map" "map $map label."
+# After the values, the history graph: a chart, read as its day in words.
+press Tab Tab Tab Tab
+listen
+expect "server info's history graph" "history chart."
+# Its one point: the answer just kept.
+grep -qE "^last 24 hours: ping [0-9]+ ms; players [0-9]+\.$" <<<"$heard" \
+  || fail "server info's history graph: Orca said: $(tr '\n' '|' <<<"$heard")"
 press Escape
 wait_for_window '^\| vexto 0\.99' "the main window is gone"
 listen
