@@ -4,11 +4,13 @@
 #include "history/historysummary.h"
 #include "query/serverinfowindow.h"
 #include "run/entryserver.h"
+#include "support/historyfiles.h"
 #include "support/mainfixture.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -55,6 +57,7 @@ private slots:
     void pingAllIsOneRound();
     void serverInfoDrawsTheServersDay();
     void aDamagedFileIsToldInServerInfosLine();
+    void prunedSoonAfterTheStartUp();
 
 private:
     History &history() { return *m_fixture->shell->history; }
@@ -151,6 +154,23 @@ void TestKeepingHistory::aDamagedFileIsToldInServerInfosLine()
     QTRY_COMPARE(info->state->text(), history().trouble());
     QVERIFY(m_fixture->desktop.shown.isEmpty());
     QCOMPARE(m_fixture->main->servers()->rowCount(), 3);
+}
+
+// Unused, the file is still pruned: opened on its thread soon after the start-up.
+void TestKeepingHistory::prunedSoonAfterTheStartUp()
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    HistoryStore::Limits keepAll; // for the test's own reading
+    keepAll.keepSeconds = 100LL * 365 * 24 * 3600;
+    TestHistory other(m_fixture->files.paths().historyFile, keepAll);
+    other.now = m_fixture->desktop.clock;
+    const qint64 now = other.now.toSecsSinceEpoch();
+    QVERIFY(other.write({{serverOf(kArena), now - 31 * 24 * 3600, 20, 1, 0, "q3dm6"},
+                         {serverOf(kArena), now - 3600, 21, 1, 0, "q3dm6"}}));
+    QCOMPARE(other.load(serverOf(kArena)).size(), 2);
+    QTest::qWait(int(12000 - sinceStart.elapsed()));
+    QCOMPARE(other.load(serverOf(kArena)).size(), 1);
 }
 
 QTEST_MAIN(TestKeepingHistory)
