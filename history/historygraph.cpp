@@ -31,16 +31,141 @@ int roundedUp(int most)
     }
 }
 
-// Where the graph's parts lie in the widget.
-struct Frame {
+// One painting of the graph: where its parts lie, its colours, and each part drawn.
+struct Drawing {
+    QPainter &painter;
     QRectF plot;
     qint64 start;
+    qint64 now;
     int pingTop;
     int playersTop;
+    qreal line;       // a line of text's height
+    qreal leftScale;  // the width of the ping's scale, at the left
+    qreal rightScale; // and of the players', at the right
+    QColor text;
+    QColor grid;
+    QColor bars;
+    QColor quiet; // the placeholder's colour: silences, and the words of an empty graph
 
     qreal xOf(qint64 time) const { return plot.left() + plot.width() * qreal(time - start) / HistoryGraph::kSpanSeconds; }
     qreal yOfPing(int ping) const { return plot.bottom() - plot.height() * qreal(ping) / pingTop; }
     qreal yOfPlayers(int players) const { return plot.bottom() - plot.height() * qreal(players) / playersTop; }
+
+    // Above: a stroke of the line for the ping, a patch of the bars for the players.
+    void legend(const QFontMetrics &metrics) const
+    {
+        const QRectF legend(plot.left(), 0, plot.width(), line * 1.2);
+        const qreal mark = line * 0.9;
+        const qreal middle = legend.center().y();
+        painter.setPen(QPen(text, 2));
+        painter.drawLine(QPointF(legend.left(), middle), QPointF(legend.left() + mark, middle));
+        painter.setPen(text);
+        painter.drawText(legend.adjusted(mark + line / 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("ping"));
+        const QString players = QStringLiteral("players");
+        painter.drawText(legend, Qt::AlignRight | Qt::AlignVCenter, players);
+        const qreal patchRight = legend.right() - metrics.horizontalAdvance(players) - line / 4;
+        painter.fillRect(QRectF(patchRight - mark, middle - mark / 2, mark, mark), bars);
+    }
+
+    // The grid's lines at the bottom, the middle and the top, with the
+    // ping's figures at the left and the players' at the right; the
+    // middle's figure only where it is whole.
+    void scales(bool withFigures) const
+    {
+        for (int step = 0; step <= 2; ++step) {
+            const qreal y = plot.bottom() - plot.height() * step / 2;
+            painter.setPen(QPen(grid, 1, step == 0 ? Qt::SolidLine : Qt::DotLine));
+            painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+            if (!withFigures)
+                continue;
+            painter.setPen(text);
+            if (step != 1 || pingTop % 2 == 0) {
+                const QString ping = QString::number(pingTop * step / 2);
+                painter.drawText(QRectF(0, y - line / 2, leftScale - line / 4, line), Qt::AlignRight | Qt::AlignVCenter,
+                                 step == 2 ? pingTopText(pingTop) : ping);
+            }
+            if (step != 1 || playersTop % 2 == 0) {
+                painter.drawText(QRectF(plot.right() + line / 4, y - line / 2, rightScale, line),
+                                 Qt::AlignLeft | Qt::AlignVCenter, QString::number(playersTop * step / 2));
+            }
+        }
+    }
+
+    // The clock's hours beneath, every sixth, each with its line across the plot.
+    void hours() const
+    {
+        QDateTime hour = QDateTime::fromSecsSinceEpoch(start);
+        hour.setTime(QTime(hour.time().hour(), 0));
+        for (; hour.toSecsSinceEpoch() <= now; hour = hour.addSecs(3600)) {
+            if (hour.toSecsSinceEpoch() < start || hour.time().hour() % kHourStep != 0)
+                continue;
+            const qreal x = xOf(hour.toSecsSinceEpoch());
+            painter.setPen(QPen(grid, 1, Qt::DotLine));
+            painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+            painter.setPen(text);
+            painter.drawText(QRectF(x - line * 2, plot.bottom() + line * 0.2, line * 4, line), Qt::AlignCenter,
+                             hour.toString(QStringLiteral("HH:mm")));
+        }
+    }
+
+    void words(const QString &said) const
+    {
+        painter.setPen(quiet);
+        painter.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap, said);
+    }
+
+    qreal barWidth() const { return std::max<qreal>(2, plot.width() * kPointSeconds / HistoryGraph::kSpanSeconds); }
+
+    // The players, a bar each point, filled as one so that bars that touch
+    // are not darker where they meet; a silence, a mark along the top.
+    void players(const HistoryPoints &points) const
+    {
+        QPainterPath barsPath, silencesPath;
+        barsPath.setFillRule(Qt::WindingFill);
+        silencesPath.setFillRule(Qt::WindingFill);
+        for (const HistoryPoint &point : points) {
+            const qreal x = xOf(point.time);
+            if (!point.ping && !point.humans) {
+                silencesPath.addRect(QRectF(x, plot.top(), barWidth(), line / 4));
+            } else if (point.humans.value_or(0) > 0) {
+                const qreal top = yOfPlayers(*point.humans);
+                barsPath.addRect(QRectF(x, top, barWidth(), plot.bottom() - top));
+            }
+        }
+        painter.setPen(Qt::NoPen);
+        painter.fillPath(barsPath.simplified(), bars);
+        painter.fillPath(silencesPath.simplified(), quiet);
+    }
+
+    // The ping, a line through the points measured close together; a point alone, a dot.
+    void ping(const HistoryPoints &points) const
+    {
+        const auto closeTogether = [](const HistoryPoint &earlier, const HistoryPoint &later) {
+            return earlier.ping && later.ping && later.time - earlier.time <= kLongestGapSeconds;
+        };
+        painter.setPen(QPen(text, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath path;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const HistoryPoint &point = points.at(i);
+            if (!point.ping)
+                continue;
+            const QPointF at(xOf(point.time) + barWidth() / 2, yOfPing(*point.ping));
+            const bool joined = i > 0 && closeTogether(points.at(i - 1), point);
+            if (joined)
+                path.lineTo(at);
+            else
+                path.moveTo(at);
+            if (!joined && !(i + 1 < points.size() && closeTogether(point, points.at(i + 1)))) {
+                painter.setBrush(text);
+                painter.drawEllipse(at, 2.5, 2.5);
+                painter.setBrush(Qt::NoBrush);
+            }
+        }
+        painter.drawPath(path);
+    }
+
+    static QString pingTopText(int top) { return QStringLiteral("%1 ms").arg(top); }
 };
 
 } // namespace
@@ -100,7 +225,7 @@ void HistoryGraph::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette &colours = palette();
     const QFontMetrics metrics = fontMetrics();
-    const int line = metrics.height();
+    const qreal line = metrics.height();
 
     int mostPing = 1, mostPlayers = 1;
     for (const HistoryPoint &point : std::as_const(m_points)) {
@@ -111,114 +236,32 @@ void HistoryGraph::paintEvent(QPaintEvent *)
     // players' bars may reach the top.
     const int pingTop = roundedUp(mostPing + mostPing / 10 + 1);
     const int playersTop = roundedUp(mostPlayers);
-    const QString pingTopText = QStringLiteral("%1 ms").arg(pingTop);
-    const qreal left = metrics.horizontalAdvance(pingTopText) + line / 2;
+    const qreal left = metrics.horizontalAdvance(Drawing::pingTopText(pingTop)) + line / 2;
     const qreal right = metrics.horizontalAdvance(QString::number(playersTop)) + line / 2;
-    const Frame frame{QRectF(rect()).adjusted(left, line * 1.8, -right, -line * 1.4), m_now - kSpanSeconds,
-                      pingTop, playersTop};
-    const QRectF &plot = frame.plot;
-    const bool empty = m_points.isEmpty();
-
-    // The legend above: a stroke of the line for the ping, a patch of the bars for the players.
-    const QColor text = colours.color(QPalette::Text);
-    QColor bars = colours.color(QPalette::Highlight);
-    bars.setAlpha(120);
-    const QRectF legend(plot.left(), 0, plot.width(), line * 1.2);
-    const qreal mark = line * 0.9;
-    painter.setPen(QPen(text, 2));
-    painter.drawLine(QPointF(legend.left(), legend.center().y()), QPointF(legend.left() + mark, legend.center().y()));
-    painter.setPen(text);
-    painter.drawText(legend.adjusted(mark + line / 4.0, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ping"));
-    const QString playersText = QStringLiteral("players");
-    const qreal playersWidth = metrics.horizontalAdvance(playersText);
-    painter.drawText(legend, Qt::AlignRight | Qt::AlignVCenter, playersText);
-    painter.fillRect(QRectF(legend.right() - playersWidth - line / 4.0 - mark, legend.center().y() - mark / 2, mark, mark),
-                     bars);
-
-    // The scales: the ping's at the left, the players' at the right, and the grid.
     QColor grid = colours.color(QPalette::Text);
     grid.setAlpha(60);
-    for (int step = 0; step <= 2; ++step) {
-        const qreal y = plot.bottom() - plot.height() * step / 2;
-        painter.setPen(QPen(grid, 1, step == 0 ? Qt::SolidLine : Qt::DotLine));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        if (empty)
-            continue; // no scale without a point
-        painter.setPen(text);
-        const QRectF label(0, y - line / 2.0, left - line / 4.0, line);
-        // The middle's figure only where it is whole.
-        if (step != 1 || pingTop % 2 == 0) {
-            painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
-                             step == 2 ? pingTopText : QString::number(pingTop * step / 2));
-        }
-        if (step != 1 || playersTop % 2 == 0) {
-            painter.drawText(QRectF(plot.right() + line / 4.0, y - line / 2.0, right, line),
-                             Qt::AlignLeft | Qt::AlignVCenter, QString::number(playersTop * step / 2));
-        }
-    }
-    // The clock's hours beneath: every sixth hour.
-    QDateTime hour = QDateTime::fromSecsSinceEpoch(frame.start);
-    hour.setTime(QTime(hour.time().hour(), 0));
-    for (; hour.toSecsSinceEpoch() <= m_now; hour = hour.addSecs(3600)) {
-        if (hour.toSecsSinceEpoch() < frame.start || hour.time().hour() % kHourStep != 0)
-            continue;
-        const qreal x = frame.xOf(hour.toSecsSinceEpoch());
-        painter.setPen(QPen(grid, 1, Qt::DotLine));
-        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        painter.setPen(text);
-        painter.drawText(QRectF(x - line * 2, plot.bottom() + line * 0.2, line * 4, line), Qt::AlignCenter,
-                         hour.toString(QStringLiteral("HH:mm")));
-    }
+    QColor bars = colours.color(QPalette::Highlight);
+    bars.setAlpha(120);
+    const Drawing drawing{.painter = painter,
+                          .plot = QRectF(rect()).adjusted(left, line * 1.8, -right, -line * 1.4),
+                          .start = m_now - kSpanSeconds,
+                          .now = m_now,
+                          .pingTop = pingTop,
+                          .playersTop = playersTop,
+                          .line = line,
+                          .leftScale = left,
+                          .rightScale = right,
+                          .text = colours.color(QPalette::Text),
+                          .grid = grid,
+                          .bars = bars,
+                          .quiet = colours.color(QPalette::PlaceholderText)};
 
-    if (empty) {
-        painter.setPen(colours.color(QPalette::PlaceholderText));
-        painter.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap,
-                         m_trouble.isEmpty() ? QStringLiteral("no history of this server yet") : m_trouble);
-        return;
-    }
-    painter.setClipRect(plot.adjusted(-2, -2, 2, 2));
-
-    // The players, a bar each point, filled as one so that bars that touch
-    // are not darker where they meet; a silence, a mark along the top.
-    const qreal barWidth = std::max<qreal>(2, plot.width() * kPointSeconds / kSpanSeconds);
-    QPainterPath barsPath, silencesPath;
-    barsPath.setFillRule(Qt::WindingFill);
-    silencesPath.setFillRule(Qt::WindingFill);
-    for (const HistoryPoint &point : std::as_const(m_points)) {
-        const qreal x = frame.xOf(point.time);
-        if (!point.ping && !point.humans)
-            silencesPath.addRect(QRectF(x, plot.top(), barWidth, line / 4.0));
-        else if (point.humans.value_or(0) > 0)
-            barsPath.addRect(QRectF(x, frame.yOfPlayers(*point.humans), barWidth, plot.bottom() - frame.yOfPlayers(*point.humans)));
-    }
-    painter.setPen(Qt::NoPen);
-    painter.fillPath(barsPath.simplified(), bars);
-    painter.fillPath(silencesPath.simplified(), colours.color(QPalette::PlaceholderText));
-
-    // The ping, a line through the points measured close together; a point alone, a dot.
-    painter.setPen(QPen(text, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath path;
-    std::optional<qint64> previous;
-    for (qsizetype i = 0; i < m_points.size(); ++i) {
-        const HistoryPoint &point = m_points.at(i);
-        if (!point.ping) {
-            previous.reset();
-            continue;
-        }
-        const QPointF at(frame.xOf(point.time) + barWidth / 2, frame.yOfPing(*point.ping));
-        const bool joined = previous && point.time - *previous <= kLongestGapSeconds;
-        const bool joinsNext = i + 1 < m_points.size() && m_points.at(i + 1).ping
-                               && m_points.at(i + 1).time - point.time <= kLongestGapSeconds;
-        if (joined)
-            path.lineTo(at);
-        else
-            path.moveTo(at);
-        if (!joined && !joinsNext) {
-            painter.setBrush(text);
-            painter.drawEllipse(at, 2.5, 2.5);
-            painter.setBrush(Qt::NoBrush);
-        }
-        previous = point.time;
-    }
-    painter.drawPath(path);
+    drawing.legend(metrics);
+    drawing.scales(!m_points.isEmpty());
+    drawing.hours();
+    if (m_points.isEmpty())
+        return drawing.words(m_trouble.isEmpty() ? QStringLiteral("no history of this server yet") : m_trouble);
+    painter.setClipRect(drawing.plot.adjusted(-2, -2, 2, 2));
+    drawing.players(m_points);
+    drawing.ping(m_points);
 }
