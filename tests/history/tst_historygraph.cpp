@@ -3,7 +3,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -63,9 +62,10 @@ QImage render(const HistoryPoints &points, const Colours &colours, qreal scale =
     image.setDevicePixelRatio(scale);
     image.fill(Qt::magenta);
     graph.render(&image);
-    const QString kept = QDir::current().filePath(QStringLiteral("history-graph-%1-%2-%3.png")
-                                                      .arg(points.size()).arg(colours.base.lightness()).arg(scale));
-    image.save(kept); // to look at
+    // To look at, beside the test (the README's dark picture is one).
+    const QString kept = QCoreApplication::applicationDirPath()
+                         + QStringLiteral("/history-graph-%1-%2-%3.png").arg(points.size()).arg(colours.base.lightness()).arg(scale);
+    image.save(kept);
     return image;
 }
 
