@@ -104,7 +104,9 @@ struct Drawing {
             painter.setPen(QPen(grid, 1, Qt::DotLine));
             painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
             painter.setPen(text);
-            painter.drawText(QRectF(x - line * 2, plot.bottom() + line * 0.2, line * 4, line), Qt::AlignCenter,
+            // The last hour's label, at the plot's right edge, stays within the widget.
+            const qreal labelLeft = std::min(x - line * 2, plot.right() + rightScale - line * 4);
+            painter.drawText(QRectF(labelLeft, plot.bottom() + line * 0.2, line * 4, line), Qt::AlignCenter,
                              hour.toString(QStringLiteral("HH:mm")));
         }
     }
@@ -258,7 +260,8 @@ void HistoryGraph::paintEvent(QPaintEvent *)
 
     drawing.legend(metrics);
     drawing.scales(!m_points.isEmpty());
-    drawing.hours();
+    if (m_trouble.isEmpty())
+        drawing.hours(); // a day's; without a history there is no day to show
     if (m_points.isEmpty())
         return drawing.words(m_trouble.isEmpty() ? QStringLiteral("no history of this server yet") : m_trouble);
     painter.setClipRect(drawing.plot.adjusted(-2, -2, 2, 2));

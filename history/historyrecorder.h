@@ -15,9 +15,9 @@
 // Gathers what the probe hears of the list's servers, whichever feature
 // asked, into one point a server: the echo's ping, or the status query's
 // where no echo was heard, and who plays on which map, at the time the
-// round's first answer came. A round's answers come
-// close together: what is gathered is written as one round once nothing more
-// is heard for a status query's deadline and a half, or after a minute.
+// round's first answer came. A round's answers come close together: what is
+// gathered is written as one round once nothing more is heard for a status
+// query's deadline and a half, or after a minute.
 class HistoryRecorder : public QObject
 {
     Q_OBJECT

@@ -8,7 +8,7 @@ ListedServers::ListedServers(const ServerListModel &servers, QObject *parent)
 {
     const auto stale = [this] {
         m_stale = true;
-        m_keys.clear();
+        m_listed.clear();
     };
     connect(&servers, &ServerListModel::rowsInserted, this, stale);
     connect(&servers, &ServerListModel::rowsRemoved, this, stale);
@@ -18,9 +18,9 @@ ListedServers::ListedServers(const ServerListModel &servers, QObject *parent)
 bool ListedServers::contains(const Server &server) const
 {
     if (std::exchange(m_stale, false)) {
-        m_keys.reserve(m_servers.rowCount());
+        m_listed.reserve(m_servers.rowCount());
         for (const ServerEntry &entry : m_servers.entries())
-            m_keys.insert(serverOf(entry).key());
+            m_listed.insert(serverOf(entry));
     }
-    return m_keys.contains(server.key());
+    return m_listed.contains(server);
 }

@@ -4,11 +4,10 @@
 
 #include <QObject>
 #include <QSet>
-#include <QString>
 
 class ServerListModel;
 
-// Whether a server is in the list: its keys, gathered again at the first
+// Whether a server is in the list: its servers, gathered again at the first
 // question after the list changes.
 class ListedServers : public QObject
 {
@@ -19,6 +18,6 @@ public:
 
 private:
     const ServerListModel &m_servers;
-    mutable QSet<QString> m_keys; // Server::key() of each entry
+    mutable QSet<Server> m_listed; // each entry's server
     mutable bool m_stale = true;
 };

@@ -79,6 +79,7 @@ ServerInfoWindow::ServerInfoWindow(SideWindowPlace place, ServerProbe &probe, Sl
     state = new QLabel(this);
     state->setObjectName(QStringLiteral("state"));
     state->setTextFormat(Qt::PlainText);
+    state->setWordWrap(true); // what the refresh said and why there is no history, together
     exposeAsStatusBar(state);
     playerTable = textTable(this, "playerTable", QStringLiteral("players"), {"name", "score", "ping"}, 0);
     ruleTable = textTable(this, "ruleTable", QStringLiteral("rules"), {"key", "value"}, 1);
@@ -139,10 +140,9 @@ void ServerInfoWindow::showServer(const ServerEntry &server)
     loadHistory();
 }
 
+// Without a history, the load gives nothing, and the graph says why.
 void ServerInfoWindow::loadHistory()
 {
-    if (!m_history.trouble().isEmpty())
-        return historyGraph->showTrouble(m_history.trouble());
     const qint64 now = m_history.now();
     const Server shown = serverOf(m_server);
     m_history.load(shown, now - HistoryGraph::kSpanSeconds, this, [this, shown, now](const HistoryPoints &points) {
@@ -151,7 +151,7 @@ void ServerInfoWindow::loadHistory()
         if (m_history.trouble().isEmpty())
             historyGraph->showPoints(points, now);
         else
-            historyGraph->showTrouble(m_history.trouble()); // found as it was read
+            historyGraph->showTrouble(m_history.trouble()); // known before, or found as it was read
     });
 }
 

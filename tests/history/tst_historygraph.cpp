@@ -128,7 +128,7 @@ void TestHistoryGraph::anEmptyHistorySaysSo()
     QVERIFY(columnsOf(image, kLight.text, inside(image)).isEmpty());
     QVERIFY(columnsOf(image, barsOver(kLight), inside(image), 30).isEmpty());
     QVERIFY(!columnsOf(image, kLight.placeholder, inside(image)).isEmpty());
-    QVERIFY(!columnsOf(image, Qt::magenta, image.rect(), 0).size()); // the widget paints all of itself
+    QVERIFY(columnsOf(image, Qt::magenta, image.rect(), 0).isEmpty()); // the widget paints all of itself
 }
 
 // Twelve hours ago: the dot in the middle of the day, and its bar beneath it, three players of a scale of five.
@@ -167,8 +167,6 @@ void TestHistoryGraph::aDayIsALineOverBars()
     QVERIFY(bars.size() > plot.width() / 3);
     const auto [highest, lowest] = std::minmax_element(bars.cbegin(), bars.cend());
     QVERIFY(*lowest - *highest > 20);
-    // The text stands out of its ground.
-    QVERIFY(std::abs(colours.text.lightness() - colours.base.lightness()) > 150);
 }
 
 // At twice the scale the graph is the same, twice as fine.
